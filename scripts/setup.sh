@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need, when any
+# is missing; does nothing when all are there.
+set -euo pipefail
+
+packages=(
+  cmake g++ make libgtest-dev          # build and unit tests
+  qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers and JPEG tools for the tests
+  qt6-base-dev xvfb xauth              # the window, and an X server for its tests
+  clang libclang-rt-14-dev             # fuzzing with libFuzzer
+  imagemagick                          # benchmark inputs
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
