@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("jpeg-to-pdf"));
+  TForm1 Form1;
+  Form1.show();
+  return app.exec();
+}

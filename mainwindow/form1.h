@@ -1,0 +1,35 @@
+// The program's only window: the list of JPEG files that become the pages, and
+// the three commands that add pictures, delete an entry and convert the list.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TOpenPictureDialog;
+class TSaveDialog;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // The window's components, in the order they are declared and tabbed.
+  QPushButton* Button1;
+  QPushButton* Button2;
+  TOpenPictureDialog* OpenPictureDialog1;
+  QPushButton* Button3;
+  TSaveDialog* SaveDialog1;
+  QLabel* Label1;
+  QListWidget* ListBox1;
+
+ public slots:
+  void Button1Click();  // add pictures
+  void Button2Click();  // delete the selected entry
+  void Button3Click();  // convert the list to PDF
+
+ private:
+  void UpdateButtons();
+};
