@@ -1,0 +1,30 @@
+// Files that the window tests work on, made at test time in a folder of their own.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+class TFixtureFolder {
+ public:
+  TFixtureFolder();
+
+  const QDir& Dir() const { return dir_; }
+  QString Path(const QString& name) const { return dir_.absoluteFilePath(name); }
+
+  // A JPEG file of one colour; Format_Grayscale8 gives a one-component (greyscale) JPEG.
+  QString Jpeg(const QString& name, QSize size = {64, 48}, QImage::Format format = QImage::Format_RGB32,
+               QColor colour = Qt::red) const;
+  QString File(const QString& name, const QByteArray& contents) const;
+  QByteArray Contents(const QString& name) const;
+
+ private:
+  QTemporaryDir temp_;
+  QDir dir_;
+};
+
+// The number of pages of a PDF file as a PDF reader (pdfinfo) sees it; -1 when
+// it cannot read the file.
+int PdfPageCount(const QString& path);

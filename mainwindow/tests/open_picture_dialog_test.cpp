@@ -1,0 +1,210 @@
+// The open-picture dialog on its own: what it lists, what it returns, its
+// preview pane, and where it opens again.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "qt_printers.h"
+#include "dialog_driver.h"
+#include "fixtures.h"
+#include "modal_script.h"
+#include "open_picture_dialog.h"
+#include "picture_preview.h"
+
+namespace {
+
+class OpenPictureDialog : public ::testing::Test {
+ protected:
+  // Runs the dialog with `act` as the person in front of it; answers Execute's result.
+  bool Execute(const std::function<void(QFileDialog*)>& act) {
+    bool confirmed = false;
+    TModalScript().Then<QFileDialog>("the open-picture dialog", act).Run([&] { confirmed = dialog.Execute(); });
+    return confirmed;
+  }
+
+  TFixtureFolder files;
+  QWidget owner;
+  TOpenPictureDialog dialog{&owner};
+};
+
+TEST_F(OpenPictureDialog, IsAResizableWidgetDialogWithOneJpegFilterAndNoReadOnlyBox) {
+  Execute([](QFileDialog* d) {
+    EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(d->isSizeGripEnabled());
+    EXPECT_LT(d->minimumWidth(), d->maximumWidth());
+    EXPECT_TRUE(d->windowTitle().isEmpty() || d->windowTitle() == QFileDialog().windowTitle());
+    QComboBox* filters = FilterBox(d);
+    ASSERT_NE(filters, nullptr);
+    EXPECT_EQ(filters->count(), 1);
+    EXPECT_EQ(filters->currentText(), "Fichier image JPEG (*.jpg)");
+    EXPECT_EQ(d->findChild<QCheckBox*>(), nullptr);
+    PressCancel(d);
+  });
+}
+
+TEST_F(OpenPictureDialog, ListsJpgAndJpegFilesWhateverTheirCaseAndNothingElse) {
+  files.Jpeg("a.jpg");
+  files.Jpeg("b.jpeg");
+  files.Jpeg("C.JPG");
+  files.File("d.png", "png");
+  files.File("e.pdf", "pdf");
+  files.File("jpg", "no extension");
+  QDir(files.Dir()).mkdir("folder");
+
+  Execute([&](QFileDialog* d) {
+    OpenFolder(d, files.Dir());
+    ASSERT_TRUE(WaitUntilListed(d, "a.jpg") && WaitUntilListed(d, "b.jpeg") && WaitUntilListed(d, "C.JPG"));
+    QStringList listed = ListedNames(d);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"C.JPG", "a.jpg", "b.jpeg", "folder"}));
+    PressCancel(d);
+  });
+}
+
+TEST_F(OpenPictureDialog, ReturnsClickedFilesAsFullPathsInTheOrderClicked) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) files.Jpeg(name);
+
+  ASSERT_TRUE(Execute([&](QFileDialog* d) { ChooseFiles(d, files.Dir(), {"c.jpg", "a.jpg"}); }));
+
+  EXPECT_EQ(dialog.Files(), QStringList({files.Path("c.jpg"), files.Path("a.jpg")}));
+  EXPECT_EQ(dialog.FileName(), files.Path("c.jpg"));
+}
+
+struct TypedCase {
+  const char* name;
+  QString typed;           // "@" stands for the fixture folder's path
+  QStringList returned;    // likewise
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
+
+class TypedNames : public OpenPictureDialog, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedNames, AreReturnedAsTypedEvenWhenNoSuchFileExists) {
+  files.Jpeg("a.jpg");
+  const QString folder = files.Dir().absolutePath();
+  QString typed = GetParam().typed;
+  typed.replace("@", folder);
+
+  ASSERT_TRUE(Execute([&](QFileDialog* d) {
+    OpenFolder(d, files.Dir());
+    ASSERT_TRUE(WaitUntilListed(d, "a.jpg"));
+    TypeAndAccept(d, typed);
+  }));
+
+  QStringList expected = GetParam().returned;
+  expected.replaceInStrings("@", folder);
+  EXPECT_EQ(dialog.Files(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedNames,
+    ::testing::Values(TypedCase{"MissingName", "gone.jpg", {"@/gone.jpg"}},
+                      TypedCase{"MissingFullPath", "/no/such/folder/x.jpg", {"/no/such/folder/x.jpg"}},
+                      TypedCase{"MissingWithoutExtension", "gone", {"@/gone"}},
+                      TypedCase{"ExistingName", "a.jpg", {"@/a.jpg"}},
+                      TypedCase{"ExistingBesideMissing", "\"a.jpg\" \"gone.jpg\"", {"@/a.jpg", "@/gone.jpg"}},
+                      TypedCase{"MissingBesideExisting", "\"gone.jpg\" \"a.jpg\"", {"@/gone.jpg", "@/a.jpg"}}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OpenPictureDialog, CancelAnswersFalseAndKeepsThePreviousSelection) {
+  files.Jpeg("a.jpg");
+  files.Jpeg("b.jpg");
+  ASSERT_TRUE(Execute([&](QFileDialog* d) { ChooseFiles(d, files.Dir(), {"a.jpg"}); }));
+
+  EXPECT_FALSE(Execute([&](QFileDialog* d) {
+    ClickFiles(d, {"b.jpg"});
+    PressCancel(d);
+  }));
+
+  EXPECT_EQ(dialog.Files(), QStringList({files.Path("a.jpg")}));
+}
+
+TEST_F(OpenPictureDialog, OpensAgainWithTheFirstPathOfThePreviousSelection) {
+  for (const char* name : {"a.jpg", "b.jpg"}) files.Jpeg(name);
+  ASSERT_TRUE(Execute([&](QFileDialog* d) { ChooseFiles(d, files.Dir(), {"b.jpg", "a.jpg"}); }));
+
+  QString shownFolder;
+  QString shownName;
+  Execute([&](QFileDialog* d) {
+    shownFolder = d->directory().absolutePath();
+    shownName = FileNameBox(d)->text();
+    PressCancel(d);
+  });
+
+  EXPECT_EQ(shownFolder, files.Dir().absolutePath());
+  EXPECT_EQ(shownName, "b.jpg");
+}
+
+// The pane's pixels where the picture is drawn, and outside it.
+QColor PaneColourAt(TPicturePreview* pane, QPoint where) {
+  return pane->grab().toImage().pixelColor(where);
+}
+
+TEST_F(OpenPictureDialog, PreviewShowsTheHighlightedJpegShrunkToFitWithItsProportions) {
+  files.Jpeg("wide.jpg", {1200, 600}, QImage::Format_RGB32, Qt::red);
+  files.Jpeg("small.jpg", {40, 30}, QImage::Format_RGB32, Qt::blue);
+
+  Execute([&](QFileDialog* d) {
+    auto* pane = d->findChild<TPicturePreview*>("picturePreview");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->isVisible());
+    OpenFolder(d, files.Dir());
+
+    ClickFiles(d, {"wide.jpg"});
+    ASSERT_FALSE(pane->Picture().isNull());
+    const QRect area = pane->PictureArea();
+    EXPECT_TRUE(pane->contentsRect().contains(area));
+    EXPECT_LT(area.width(), 1200);
+    EXPECT_NEAR(double(area.width()) / area.height(), 2.0, 0.05);
+    const QColor centre = PaneColourAt(pane, area.center());
+    EXPECT_TRUE(centre.red() > 200 && centre.green() < 60 && centre.blue() < 60) << centre.name().toStdString();
+
+    ClickFiles(d, {"small.jpg"});
+    EXPECT_EQ(pane->PictureArea().size(), QSize(40, 30));  // small pictures are not blown up
+    PressCancel(d);
+  });
+}
+
+TEST_F(OpenPictureDialog, PreviewIsEmptyForAFileTheJpegDecoderCannotRead) {
+  QImage png(50, 50, QImage::Format_RGB32);
+  png.fill(Qt::red);
+  png.save(files.Path("png-named.jpg"), "PNG");
+  files.File("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really", 16));
+  files.Jpeg("good.jpg");
+
+  Execute([&](QFileDialog* d) {
+    auto* pane = d->findChild<TPicturePreview*>("picturePreview");
+    ASSERT_NE(pane, nullptr);
+    OpenFolder(d, files.Dir());
+    const QColor empty = PaneColourAt(pane, pane->rect().center());
+    for (const char* name : {"png-named.jpg", "broken.jpg"}) {
+      ClickFiles(d, {"good.jpg"});
+      ASSERT_FALSE(pane->Picture().isNull());
+      ClickFiles(d, {name});
+      EXPECT_TRUE(pane->Picture().isNull()) << name;
+      EXPECT_EQ(PaneColourAt(pane, pane->rect().center()), empty) << name;
+    }
+    PressCancel(d);
+  });
+}
+
+TEST(FitInside, ShrinksWhatIsTooLargeKeepingProportionsAndLeavesTheRest) {
+  struct Case {
+    QSize picture, box, fitted;
+  };
+  const Case cases[] = {
+      {{1200, 600}, {200, 200}, {200, 100}},  // too wide
+      {{300, 900}, {200, 200}, {66, 200}},    // too tall
+      {{40, 30}, {200, 200}, {40, 30}},       // fits already
+      {{200, 200}, {200, 200}, {200, 200}},   // exactly
+      {{0, 0}, {200, 200}, {0, 0}},           // no picture
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitInside(c.picture, c.box), c.fitted) << c.picture.width() << "x" << c.picture.height();
+}
+
+}  // namespace
