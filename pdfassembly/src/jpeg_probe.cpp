@@ -1,1 +1,133 @@
-// placeholder while the library is written
+// The JPEG header search: from the start-of-image marker through the marker
+// segments to the first baseline or progressive frame header.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "input_file.h"
+#include "jpeg_probe_file.h"
+#include "pdfassembly/jpeg_probe.h"
+
+namespace pdfassembly {
+namespace {
+
+constexpr uint16_t kStartOfImage = 0xFFD8;
+constexpr uint16_t kBaselineFrame = 0xFFC0;     // SOF0
+constexpr uint16_t kProgressiveFrame = 0xFFC2;  // SOF2
+constexpr uint16_t kEndOfImage = 0xFFD9;
+constexpr uint16_t kFillBytes = 0xFFFF;
+
+// The first block of a file is read in one call; most headers end inside it,
+// and anything beyond is read where the search leads.
+constexpr size_t kFirstBlockSize = 16 * 1024;
+
+// Bytes in memory, read at any position; a read past the end fails.
+class TMemoryBytes {
+ public:
+  TMemoryBytes(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}
+  bool ReadAt(uint64_t position, void* out, size_t count) const {
+    if (position > size_ || count > size_ - position) return false;
+    std::memcpy(out, data_ + position, count);
+    return true;
+  }
+
+ private:
+  const uint8_t* data_;
+  uint64_t size_;
+};
+
+// A file read at any position: served from its first block when the bytes lie
+// there, otherwise read from the file. A read past the end fails.
+class TFileBytes {
+ public:
+  explicit TFileBytes(const TInputFile& file) : file_(file) {
+    ssize_t n = ReadFully(file.Descriptor(), block_.data(), block_.size(), 0);
+    blockSize_ = n > 0 ? static_cast<size_t>(n) : 0;
+  }
+  bool ReadAt(uint64_t position, void* out, size_t count) const {
+    if (position + count <= blockSize_) {
+      std::memcpy(out, block_.data() + position, count);
+      return true;
+    }
+    return ReadFully(file_.Descriptor(), out, count, position) == static_cast<ssize_t>(count);
+  }
+
+ private:
+  const TInputFile& file_;
+  std::array<uint8_t, kFirstBlockSize> block_{};
+  size_t blockSize_ = 0;
+};
+
+// Reads a big-endian 16-bit value: the bytes as they lie in memory, turned
+// around on a little-endian machine.
+template <typename Bytes>
+bool ReadWord(const Bytes& bytes, uint64_t position, uint16_t& value) {
+  uint16_t raw;
+  if (!bytes.ReadAt(position, &raw, sizeof raw)) return false;
+  value = std::endian::native == std::endian::little ? SwapWord(raw) : raw;
+  return true;
+}
+
+// The search itself. Every 16-bit value read where a marker is expected counts
+// as a marker; segments other than the two accepted frame headers, the end of
+// the image and fill bytes are stepped over by their length, which may move
+// the position back by up to two bytes (lengths 0 and 1). Each pass still
+// advances by at least two bytes, so the search ends at the end of the data.
+template <typename Bytes>
+bool SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Height, bool& IsCmyk) {
+  uint16_t word;
+  if (!ReadWord(bytes, 0, word) || word != kStartOfImage) return false;
+  uint64_t position = 2;
+  for (;;) {
+    uint16_t marker;
+    if (!ReadWord(bytes, position, marker)) return false;
+    position += 2;
+    if (marker == kBaselineFrame || marker == kProgressiveFrame) {
+      position += 2 + 1;  // segment length, sample precision
+      uint16_t height, width;
+      if (!ReadWord(bytes, position, height)) return false;
+      Height = height;
+      if (!ReadWord(bytes, position + 2, width)) return false;
+      Width = width;
+      uint8_t components;
+      if (!bytes.ReadAt(position + 4, &components, 1)) return false;
+      if (components == 3 || components == 4) {
+        IsCmyk = components == 4;
+        return true;
+      }
+      return false;
+    }
+    if (marker == kFillBytes || marker == kEndOfImage) return false;
+    uint16_t length;
+    if (!ReadWord(bytes, position, length)) return false;
+    // The length counts its own two bytes, which have just been read.
+    position += length;
+  }
+}
+
+}  // namespace
+
+uint16_t SwapWord(uint16_t value) {
+  return static_cast<uint16_t>((value << 8) | (value >> 8));
+}
+
+bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height,
+                           bool& IsCmyk) {
+  return SearchFrameHeader(TMemoryBytes(data, size), Width, Height, IsCmyk);
+}
+
+bool ProbeJpegFile(const TInputFile& file, TJpegInfo& info) {
+  TJpegInfo found = info;
+  if (!SearchFrameHeader(TFileBytes(file), found.Width, found.Height, found.IsCmyk)) return false;
+  info = found;
+  return true;
+}
+
+bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool& IsCmyk) {
+  std::optional<TInputFile> file = TInputFile::Open(path);
+  if (!file) return false;
+  return SearchFrameHeader(TFileBytes(*file), Width, Height, IsCmyk);
+}
+
+}  // namespace pdfassembly

@@ -1,1 +1,43 @@
-// placeholder while the library is written
+// Byte destinations for the document: a 64-bit position and a failure that sticks.
+#include "pdfassembly/output_stream.h"
+
+#include "input_file.h"
+
+namespace pdfassembly {
+
+bool TOutputStream::Write(std::string_view bytes) {
+  if (!good_) return false;
+  if (!PutBytes(bytes.data(), bytes.size())) {
+    good_ = false;
+    return false;
+  }
+  position_ += bytes.size();
+  return true;
+}
+
+bool TOutputStream::CopyFromFile(int fd, uint64_t count) {
+  if (!good_) return false;
+  if (!PutFileBytes(fd, count)) {
+    good_ = false;
+    return false;
+  }
+  position_ += count;
+  return true;
+}
+
+bool TMemoryStream::PutBytes(const char* data, size_t size) {
+  bytes_.append(data, size);
+  return true;
+}
+
+bool TMemoryStream::PutFileBytes(int fd, uint64_t count) {
+  size_t start = bytes_.size();
+  bytes_.resize(start + count);
+  if (ReadFully(fd, bytes_.data() + start, count, 0) != static_cast<ssize_t>(count)) {
+    bytes_.resize(start);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pdfassembly

@@ -1,0 +1,122 @@
+// The conversion's answers: which position is reported for an unusable entry,
+// when the output is refused, and that a refusal writes nothing.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "pdfassembly/convert.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace testsupport;
+using namespace pdfassembly;
+
+// A folder of inputs of every kind, made once per test.
+class ConvertResults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    good = dir / "good.jpg";
+    WriteFile(good, PaddedTo(JpegHeader(64, 48, 3), 500));
+    grey = MakeRealJpeg(dir, "grey.jpg", 32, 24, "-grayscale");
+    sof1 = TestData("extended-12bit-sof1.jpg");
+    png = dir / "picture.jpg";
+    WriteFile(png, "\x89PNG\r\n\x1a\n" + std::string(100, '\0'));
+    folder = dir / "folder.jpg";
+    std::filesystem::create_directory(folder);
+    fifo = dir / "fifo.jpg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fifoLink = dir / "fifo-link.jpg";
+    std::filesystem::create_symlink(fifo, fifoLink);
+  }
+
+  TTempDir dir;
+  std::string good, grey, sof1, png, folder, fifo, fifoLink;
+};
+
+TEST_F(ConvertResults, FirstUnusableEntryIsReportedAndNothingIsWritten) {
+  struct {
+    std::vector<std::string> Paths;
+    TConvertResult Expected;
+  } cases[] = {
+      {{good, good, grey}, 2},
+      {{good, ""}, 1},
+      {{folder, good}, 0},
+      {{good, dir / "missing.jpg"}, 1},
+      {{good, png}, 1},
+      {{good, good, good, sof1, grey}, 3},
+      {{fifo}, 0},  // must answer, not wait for a writer
+      {{good, fifoLink}, 1},
+      {{"/dev/null"}, 0},
+      {{good, " " + good}, 1},  // paths are taken as they are, not trimmed
+  };
+  for (const auto& c : cases) {
+    const std::string output = dir / "out.pdf";
+    EXPECT_EQ(ConvertJpegsToPdf(c.Paths, output), c.Expected) << c.Paths.back();
+    EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+TEST_F(ConvertResults, UnusableEntryLeavesAnExistingOutputAsItWas) {
+  const std::string output = dir / "old.pdf";
+  WriteFile(output, "the user's old document");
+  EXPECT_EQ(ConvertJpegsToPdf({good, grey}, output), 1);
+  EXPECT_EQ(ReadFile(output), "the user's old document");
+}
+
+TEST_F(ConvertResults, EmptyOutputPathIsRefusedBeforeAnyEntryIsChecked) {
+  EXPECT_EQ(ConvertJpegsToPdf({grey, good}, ""), crBadOutput);
+  EXPECT_EQ(ConvertJpegsToPdf({}, ""), crBadOutput);
+}
+
+TEST_F(ConvertResults, OutputThatCannotBeADocumentIsRefused) {
+  const std::vector<std::string> outputs = {
+      folder,                          // a folder
+      dir / "no-such-folder/out.pdf",  // a missing folder
+      dir / "out.pdf/",                // names a folder by its form
+      "/dev/null",                     // a device must never be replaced
+      fifo,
+  };
+  for (const std::string& output : outputs) {
+    const auto before = dir.Names();
+    EXPECT_EQ(ConvertJpegsToPdf({good}, output), crBadOutput) << output;
+    EXPECT_EQ(dir.Names(), before) << output;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST_F(ConvertResults, ExistingOutputIsReplacedWholeAndNothingIsLeftBeside) {
+  const std::string output = dir / "old.pdf";
+  WriteFile(output, std::string(100000, 'x'));  // longer than the new document
+  chmod(output.c_str(), 0640);
+  const auto before = dir.Names();
+
+  ASSERT_EQ(ConvertJpegsToPdf({good}, output), crSuccess);
+  const std::string doc = ReadFile(output);
+  EXPECT_EQ(doc.substr(0, 9), "%PDF-1.2\n");
+  EXPECT_EQ(doc.substr(doc.size() - 5), "%%EOF");
+  EXPECT_EQ(dir.Names(), before);
+  struct stat st {};
+  ASSERT_EQ(stat(output.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+}
+
+TEST_F(ConvertResults, SymbolicLinkAtTheOutputHasItsTargetReplaced) {
+  const std::string target = dir / "real.pdf";
+  const std::string link = dir / "link.pdf";
+  const std::string dangling = dir / "dangling.pdf";
+  WriteFile(target, "old");
+  std::filesystem::create_symlink("real.pdf", link);  // relative, as users make them
+  std::filesystem::create_symlink(dir / "made-through-link.pdf", dangling);
+
+  ASSERT_EQ(ConvertJpegsToPdf({good}, link), crSuccess);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(target).substr(0, 8), "%PDF-1.2");
+
+  ASSERT_EQ(ConvertJpegsToPdf({good}, dangling), crSuccess);
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(ReadFile(dir / "made-through-link.pdf"), ReadFile(target));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The JPEG header search over hand-made headers, over files from other
+// encoders, and over paths that are not regular files.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "pdfassembly/jpeg_probe.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace testsupport;
+using pdfassembly::ReadJpegInfo;
+using pdfassembly::ReadJpegInfoFromBytes;
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes += static_cast<char>(v);
+  return bytes;
+}
+
+const std::string kSoi = Bytes({0xFF, 0xD8});
+// The 640 × 480 frame header: FF C0, 00 11, 08, 01 E0, 02 80, then the component count.
+std::string Sof0With(int components) {
+  return Bytes({0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80, components});
+}
+
+// An APP1 block of a camera: EXIF data whose embedded thumbnail is a JPEG of
+// its own, with its own frame header of 160 × 120. Large enough that the main
+// frame header lies beyond the probe's first block.
+std::string ExifWithThumbnail() {
+  std::string thumbnail = kSoi + FrameHeader(0xFFC0, 160, 120, 3) + std::string(100, '\x55') +
+                          Bytes({0xFF, 0xD9});
+  std::string body = std::string("Exif\0\0", 6) + std::string(200, '\0') + thumbnail;
+  return Segment(0xFFE1, PaddedTo(body, 30000));
+}
+
+struct TProbeCase {
+  const char* Name;
+  std::string Bytes;
+  bool Accepted;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool IsCmyk = false;
+};
+
+std::vector<TProbeCase> ProbeCases() {
+  const std::string dqt = Segment(0xFFDB, std::string(65, '\x01'));
+  const std::string dht = Segment(0xFFC4, std::string(30, '\x02'));
+  const std::string sos = Segment(0xFFDA, std::string(10, '\0'));
+  return {
+      {"Rgb640x480", kSoi + Sof0With(3), true, 640, 480, false},
+      {"Cmyk640x480", kSoi + Sof0With(4), true, 640, 480, true},
+      {"GreyscaleRefused", kSoi + Sof0With(1), false},
+      {"TwoComponentsRefused", kSoi + Sof0With(2), false},
+      {"FiveComponentsRefused", kSoi + Sof0With(5), false},
+      {"JfifTablesThenProgressive",
+       JpegHeader(1, 1, 3).substr(0, 20) + dqt + dht + FrameHeader(0xFFC2, 800, 600, 3), true, 800,
+       600, false},
+      // Frame headers other than SOF0 and SOF2 are ordinary segments, skipped by length.
+      {"ExtendedSequentialSkippedToBaseline",
+       kSoi + FrameHeader(0xFFC1, 10, 10, 3) + FrameHeader(0xFFC0, 33, 44, 3), true, 33, 44, false},
+      {"LosslessSkippedToProgressive",
+       kSoi + FrameHeader(0xFFC3, 10, 10, 3) + FrameHeader(0xFFC2, 55, 66, 4), true, 55, 66, true},
+      {"ArithmeticSkippedToBaseline",
+       kSoi + FrameHeader(0xFFC9, 10, 10, 3) + FrameHeader(0xFFC0, 77, 88, 3), true, 77, 88, false},
+      // After an unaccepted frame header the search walks into the scan and the
+      // coded data, and here runs off the end.
+      {"ExtendedSequentialOnlyRunsOffTheEnd",
+       kSoi + FrameHeader(0xFFC1, 10, 10, 3) + sos + std::string(40, '\x12'), false},
+      {"PngSignature", Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) + Sof0With(3), false},
+      {"GifSignature", std::string("GIF89a") + Sof0With(3), false},
+      {"Empty", "", false},
+      {"OneByte", Bytes({0xFF}), false},
+      {"OnlyStartOfImage", kSoi, false},
+      {"FillBytesEndTheSearch", kSoi + Bytes({0xFF, 0xFF}) + Sof0With(3), false},
+      {"FillByteBeforeFrameHeader", kSoi + Bytes({0xFF}) + Sof0With(3), false},
+      {"EndOfImageEndsTheSearch", kSoi + Bytes({0xFF, 0xD9}) + Sof0With(3), false},
+      {"ZeroWidthAndHeight", kSoi + FrameHeader(0xFFC0, 0, 0, 3), true, 0, 0, false},
+      {"LargestSize", kSoi + FrameHeader(0xFFC0, 65535, 65535, 3), true, 65535, 65535, false},
+      // Any 16-bit value counts as a marker, whatever its first byte.
+      {"MarkerWithoutFFPrefix", kSoi + Bytes({0x12, 0x34, 0x00, 0x04, 0xAA, 0xBB}) + Sof0With(3), true,
+       640, 480, false},
+      // Length 0 steps back over its own two bytes, which are then read as a
+      // marker (0x0000) whose length 2 leads to the frame header.
+      {"LengthZeroStepsBackTwo", kSoi + Bytes({0xAB, 0xCD, 0x00, 0x00, 0x00, 0x02}) + Sof0With(3),
+       true, 640, 480, false},
+      // Length 1 steps back one byte: the marker read next is 01 FF, length 2.
+      {"LengthOneStepsBackOne", kSoi + Bytes({0xAB, 0xCD, 0x00, 0x01, 0xFF, 0x00, 0x02}) + Sof0With(3),
+       true, 640, 480, false},
+      {"FrameHeaderCutShort", kSoi + Sof0With(3).substr(0, 8), false},
+      {"SegmentLengthPastTheEnd", kSoi + Bytes({0xFF, 0xE0, 0x7F, 0xFF}) + "JFIF" + Sof0With(3), false},
+      {"ExifThumbnailIsNotTheImage", kSoi + ExifWithThumbnail() + dqt + FrameHeader(0xFFC0, 4000, 3000, 3),
+       true, 4000, 3000, false},
+  };
+}
+
+class ProbeTable : public ::testing::TestWithParam<TProbeCase> {};
+
+TEST_P(ProbeTable, MemoryAndFileGiveTheSameAnswer) {
+  const TProbeCase& c = GetParam();
+  TTempDir dir;
+  WriteFile(dir / "image.jpg", c.Bytes);
+
+  int32_t width = -1, height = -1;
+  bool cmyk = !c.IsCmyk;
+  EXPECT_EQ(ReadJpegInfoFromBytes(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size(),
+                                  width, height, cmyk),
+            c.Accepted);
+  int32_t fileWidth = -1, fileHeight = -1;
+  bool fileCmyk = !c.IsCmyk;
+  EXPECT_EQ(ReadJpegInfo(dir / "image.jpg", fileWidth, fileHeight, fileCmyk), c.Accepted);
+  if (c.Accepted) {
+    EXPECT_EQ(width, c.Width);
+    EXPECT_EQ(height, c.Height);
+    EXPECT_EQ(cmyk, c.IsCmyk);
+    EXPECT_EQ(fileWidth, c.Width);
+    EXPECT_EQ(fileHeight, c.Height);
+    EXPECT_EQ(fileCmyk, c.IsCmyk);
+  } else {
+    // On refusal the colour model is left as the caller had it.
+    EXPECT_EQ(cmyk, !c.IsCmyk);
+    EXPECT_EQ(fileCmyk, !c.IsCmyk);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, ProbeTable, ::testing::ValuesIn(ProbeCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The first block of the file is read at once and the rest on demand: a frame
+// header lying across that boundary must read the same at every offset.
+TEST(Probe, FrameHeaderAcrossTheFirstBlockBoundary) {
+  TTempDir dir;
+  for (size_t comment = 16370; comment <= 16392; ++comment) {
+    std::string bytes = kSoi + Segment(0xFFFE, std::string(comment, 'c')) +
+                        FrameHeader(0xFFC2, 1234, 4321, 4);
+    WriteFile(dir / "image.jpg", bytes);
+    int32_t width = 0, height = 0;
+    bool cmyk = false;
+    ASSERT_TRUE(ReadJpegInfo(dir / "image.jpg", width, height, cmyk)) << comment;
+    EXPECT_EQ(width, 1234) << comment;
+    EXPECT_EQ(height, 4321) << comment;
+    EXPECT_TRUE(cmyk) << comment;
+  }
+}
+
+// Files written by other encoders, with the answer worked out from their bytes.
+struct TSharedFileCase {
+  const char* File;
+  bool Accepted;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool IsCmyk = false;
+};
+
+class SharedFiles : public ::testing::TestWithParam<TSharedFileCase> {};
+
+TEST_P(SharedFiles, AnswerFollowsTheBytes) {
+  const TSharedFileCase& c = GetParam();
+  int32_t width = -1, height = -1;
+  bool cmyk = false;
+  ASSERT_EQ(ReadJpegInfo(TestData(c.File), width, height, cmyk), c.Accepted);
+  if (c.Accepted) {
+    EXPECT_EQ(width, c.Width);
+    EXPECT_EQ(height, c.Height);
+    EXPECT_EQ(cmyk, c.IsCmyk);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherEncoders, SharedFiles,
+    ::testing::Values(TSharedFileCase{"baseline-420.jpg", true, 227, 149, false},
+                      TSharedFileCase{"progressive-comment.jpg", true, 115, 48, false},
+                      TSharedFileCase{"cmyk-adobe.jpg", true, 115, 48, true},
+                      // SOF9 and SOF1 are skipped; the search then runs through the
+                      // coded data and off the end of the file without meeting an
+                      // accepted marker.
+                      TSharedFileCase{"arithmetic-sof9.jpg", false},
+                      TSharedFileCase{"extended-12bit-sof1.jpg", false}),
+    [](const auto& info) {
+      std::string name = info.param.File;
+      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(Probe, PathsThatAreNotRegularFilesAreRefusedWithoutBlocking) {
+  TTempDir dir;
+  WriteFile(dir / "good.jpg", kSoi + Sof0With(3));
+  ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.jpg");
+  std::filesystem::create_symlink(dir / "good.jpg", dir / "link.jpg");
+  std::filesystem::create_symlink(dir / "fifo.jpg", dir / "link-to-fifo.jpg");
+
+  struct {
+    std::string Path;
+    bool Accepted;
+  } cases[] = {
+      {dir / "good.jpg", true},       {dir / "link.jpg", true},
+      {dir / "fifo.jpg", false},      {dir / "link-to-fifo.jpg", false},
+      {dir / "folder.jpg", false},    {dir / "missing.jpg", false},
+      {"", false},                    {"/dev/null", false},
+  };
+  for (const auto& c : cases) {
+    int32_t width = 0, height = 0;
+    bool cmyk = false;
+    EXPECT_EQ(ReadJpegInfo(c.Path, width, height, cmyk), c.Accepted) << c.Path;
+  }
+}
+
+TEST(Probe, SwapWordExchangesTheBytes) {
+  EXPECT_EQ(pdfassembly::SwapWord(0xD8FF), 0xFFD8);
+  EXPECT_EQ(pdfassembly::SwapWord(0x1200), 0x0012);
+}
+
+}  // namespace

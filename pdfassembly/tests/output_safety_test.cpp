@@ -1,0 +1,145 @@
+// The user's files are never lost: an output naming an input is refused, a
+// failed write leaves the output path as it was, and only files the user may
+// write are replaced.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "pdfassembly/convert.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace testsupport;
+using namespace pdfassembly;
+namespace fs = std::filesystem;
+
+TEST(OutputSafety, OutputNamingAnInputIsRefusedInEverySpelling) {
+  TTempDir dir;
+  fs::create_directory(dir / "sub");
+  const std::string photo = dir / "photo.jpg";
+  const std::string other = dir / "other.jpg";
+  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  WriteFile(photo, bytes);
+  WriteFile(other, PaddedTo(JpegHeader(32, 32, 3), 300));
+  fs::create_hard_link(photo, dir / "hard.jpg");
+  fs::create_symlink(photo, dir / "soft.jpg");
+  fs::create_symlink(dir / "soft.jpg", dir / "soft-to-soft.jpg");
+
+  const std::vector<std::string> outputs = {
+      photo,
+      dir.Path().string() + "/./photo.jpg",
+      dir.Path().string() + "/sub/../photo.jpg",
+      dir.Path().string() + "//photo.jpg",
+      dir / "hard.jpg",
+      dir / "soft.jpg",
+      dir / "soft-to-soft.jpg",
+  };
+  const auto before = dir.Names();
+  for (const std::string& output : outputs) {
+    // The photo is listed second, so the refusal cannot hinge on the first entry.
+    EXPECT_EQ(ConvertJpegsToPdf({other, photo}, output), crBadOutput) << output;
+    EXPECT_EQ(ReadFile(photo), bytes) << output;
+    EXPECT_EQ(dir.Names(), before) << output;
+  }
+  // Through a symbolic link the input itself may be listed and the link named as output.
+  EXPECT_EQ(ConvertJpegsToPdf({dir / "soft.jpg"}, photo), crBadOutput);
+  EXPECT_EQ(ReadFile(photo), bytes);
+}
+
+// A disk that fills up at a chosen byte, made real in a child process: writes
+// past the file-size limit fail with EFBIG instead of raising SIGXFSZ.
+TConvertResult ConvertWithDiskFullAt(rlim_t limit, const std::vector<std::string>& paths,
+                                     const std::string& output) {
+  return RunInChild([&] { return ConvertJpegsToPdf(paths, output); },
+                    [limit] {
+                      signal(SIGXFSZ, SIG_IGN);
+                      rlimit fileSize{limit, limit};
+                      return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+                    });
+}
+
+TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
+  TTempDir dir;
+  const std::string a = dir / "a.jpg";
+  const std::string b = dir / "b.jpg";
+  WriteFile(a, PaddedTo(JpegHeader(640, 480, 3), 1000));
+  WriteFile(b, PaddedTo(JpegHeader(300, 200, 4), 2000));
+  const std::string a_bytes = ReadFile(a), b_bytes = ReadFile(b);
+  // The two-image document is 4270 bytes: its header line ends at 9, the page
+  // objects at 481, the first image's data lies from 677 to 1677, the cross-
+  // reference table begins at 4027, and the last five bytes are "%%EOF".
+  const rlim_t limits[] = {0, 5, 300, 700, 1500, 2500, 4100, 4265, 4269};
+
+  for (bool oldFile : {false, true}) {
+    const std::string output = dir / "out.pdf";
+    if (oldFile) WriteFile(output, "old document");
+    const auto before = dir.Names();
+    for (rlim_t limit : limits) {
+      EXPECT_EQ(ConvertWithDiskFullAt(limit, {a, b}, output), crWriteFailed) << limit;
+      EXPECT_EQ(dir.Names(), before) << "nothing left behind, limit " << limit;
+      if (oldFile) EXPECT_EQ(ReadFile(output), "old document") << limit;
+      else EXPECT_FALSE(fs::exists(output)) << limit;
+    }
+    EXPECT_EQ(ReadFile(a), a_bytes);
+    EXPECT_EQ(ReadFile(b), b_bytes);
+    // With room for the whole document the same run succeeds.
+    EXPECT_EQ(ConvertWithDiskFullAt(4270, {a, b}, output), crSuccess);
+    EXPECT_EQ(ReadFile(output).size(), 4270u);
+    fs::remove(output);
+  }
+}
+
+// What a user who is not root may and may not replace. Runs the conversion as
+// the unprivileged user 65534 in a child process, since root may write anything.
+class AsOrdinaryUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::permissions(dir.Path(), fs::perms::all);  // nobody may create files here
+    image = dir / "image.jpg";
+    WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+    fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+
+  TConvertResult ConvertAsNobody(const std::string& output) {
+    return RunInChild([&] { return ConvertJpegsToPdf({image}, output); }, BecomeUnprivileged);
+  }
+
+  TTempDir dir;
+  std::string image;
+};
+
+TEST_F(AsOrdinaryUser, ReadOnlyExistingOutputIsRefusedAndUnchanged) {
+  const std::string output = dir / "readonly.pdf";
+  WriteFile(output, "read-only document");
+  fs::permissions(output, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (geteuid() == 0) ASSERT_EQ(chown(output.c_str(), 0, 0), 0);
+  else GTEST_SKIP() << "needs root to hand the file to another owner";
+
+  EXPECT_EQ(ConvertAsNobody(output), crBadOutput);
+  EXPECT_EQ(ReadFile(output), "read-only document");
+}
+
+TEST_F(AsOrdinaryUser, OutputInAFolderThatMayNotBeWrittenIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder another user may not write";
+  fs::create_directory(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+  EXPECT_EQ(ConvertAsNobody(dir / "locked/out.pdf"), crBadOutput);
+  EXPECT_TRUE(fs::is_empty(dir / "locked"));
+}
+
+TEST_F(AsOrdinaryUser, WritableOutputIsReplaced) {
+  const std::string output = dir / "mine.pdf";
+  WriteFile(output, "old");
+  if (geteuid() == 0) ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(ConvertAsNobody(output), crSuccess);
+  EXPECT_EQ(ReadFile(output).substr(0, 8), "%PDF-1.2");
+}
+
+}  // namespace

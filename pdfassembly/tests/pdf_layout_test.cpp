@@ -1,0 +1,206 @@
+// The document's bytes: the worked layouts for none, one and two images, checked
+// to the byte, and the cross-reference table past 32-bit offsets.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "pdfassembly/convert.h"
+#include "pdfassembly/pdf_layout.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace testsupport;
+using namespace pdfassembly;
+
+// Reads the cross-reference table at the end of doc and checks that each entry
+// points at the first byte of its object's "K 0 obj" line; answers the offsets
+// (objects 1 to count, then the offset of "xref").
+std::vector<uint64_t> CheckedOffsets(const std::string& doc) {
+  std::vector<uint64_t> offsets;
+  size_t startxref = doc.rfind("startxref\n");
+  EXPECT_NE(startxref, std::string::npos);
+  if (startxref == std::string::npos) return offsets;
+  uint64_t xref = std::stoull(doc.substr(startxref + 10));
+  EXPECT_EQ(doc.compare(xref, 5, "xref\n"), 0);
+  std::smatch count;
+  std::string section = doc.substr(xref);
+  EXPECT_TRUE(std::regex_search(section, count, std::regex("^xref\n0 (\\d+)\n")));
+  size_t entries = std::stoul(count[1]);
+  size_t line = xref + count.length(0) + 20;  // past the free entry
+  for (size_t k = 1; k < entries; ++k, line += 20) {
+    uint64_t offset = std::stoull(doc.substr(line, 10));
+    EXPECT_EQ(doc.substr(line + 10, 10), " 00000 n \n");
+    std::string objectLine = std::to_string(k) + " 0 obj\n";
+    EXPECT_EQ(doc.compare(offset, objectLine.size(), objectLine), 0) << "object " << k;
+    offsets.push_back(offset);
+  }
+  offsets.push_back(xref);
+  return offsets;
+}
+
+std::string Converted(const std::vector<std::string>& paths, const TTempDir& dir) {
+  std::string output = dir / "out.pdf";
+  EXPECT_EQ(ConvertJpegsToPdf(paths, output), crSuccess);
+  return ReadFile(output);
+}
+
+const char* const kOneImageDocument = R"(%PDF-1.2
+1 0 obj
+<<
+/Type /Catalog
+/Pages 2 0 R
+/OpenAction [3 0 R /XYZ -32768 -32768 1 ]
+>>
+endobj
+2 0 obj
+<<
+/Type /Pages
+/Kids [ 3 0 R ]
+/Count 1
+>>
+endobj
+3 0 obj
+<<
+/Type /Page
+/Parent 2 0 R
+/Resources
+<<
+/XObject << /Im0 4 0 R >>
+/ProcSet [ /PDF /ImageC ]
+>>
+/MediaBox [ 0 0 640 480 ]
+/Contents 5 0 R
+>>
+endobj
+4 0 obj
+<<
+/Type /XObject
+/Subtype /Image
+/Name /Im0
+/Width 640
+/Height 480
+/BitsPerComponent 8
+/Filter [/DCTDecode]
+/ColorSpace /DeviceRGB
+/Length 1000 >>
+stream
+@JPEG@endstream
+endobj
+5 0 obj
+<< /Length 31 >>
+stream
+q
+640 0 0 480 0 0 cm
+/Im0 Do
+Q
+endstream
+endobj
+xref
+0 6
+0000000000 65535 f 
+0000000009 00000 n 
+0000000100 00000 n 
+0000000159 00000 n 
+0000000317 00000 n 
+0000001497 00000 n 
+trailer
+<<
+/Size 6
+/Root 1 0 R
+>>
+startxref
+1577
+%%EOF)";
+
+TEST(Layout, OneImageToTheByte) {
+  TTempDir dir;
+  const std::string jpeg = PaddedTo(JpegHeader(640, 480, 3), 1000);
+  WriteFile(dir / "a.jpg", jpeg);
+  std::string expected = kOneImageDocument;
+  expected.replace(expected.find("@JPEG@"), 6, jpeg);
+
+  std::string doc = Converted({dir / "a.jpg"}, dir);
+  EXPECT_EQ(doc.size(), 1760u);
+  EXPECT_EQ(doc, expected);
+  EXPECT_EQ(CheckedOffsets(doc), (std::vector<uint64_t>{9, 100, 159, 317, 1497, 1577}));
+}
+
+TEST(Layout, NoImagesToTheByte) {
+  TTempDir dir;
+  std::string doc = Converted({}, dir);
+  EXPECT_EQ(doc,
+            "%PDF-1.2\n1 0 obj\n<<\n/Type /Catalog\n/Pages 2 0 R\n"
+            "/OpenAction [3 0 R /XYZ -32768 -32768 1 ]\n>>\nendobj\n"
+            "2 0 obj\n<<\n/Type /Pages\n/Kids [ ]\n/Count 0\n>>\nendobj\n"
+            "xref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000100 00000 n \n"
+            "trailer\n<<\n/Size 3\n/Root 1 0 R\n>>\nstartxref\n153\n%%EOF");
+  EXPECT_EQ(doc.size(), 275u);
+}
+
+TEST(Layout, TwoImagesRgbThenCmyk) {
+  TTempDir dir;
+  const std::string rgb = PaddedTo(JpegHeader(640, 480, 3), 1000);
+  const std::string cmyk = PaddedTo(JpegHeader(300, 200, 4), 2000);
+  WriteFile(dir / "rgb.jpg", rgb);
+  WriteFile(dir / "cmyk.jpg", cmyk);
+
+  std::string doc = Converted({dir / "rgb.jpg", dir / "cmyk.jpg"}, dir);
+  EXPECT_EQ(doc.size(), 4270u);
+  EXPECT_EQ(CheckedOffsets(doc),
+            (std::vector<uint64_t>{9, 100, 165, 323, 481, 1661, 3867, 3947, 4027}));
+  EXPECT_NE(doc.find("/Kids [ 3 0 R 4 0 R ]\n/Count 2\n"), std::string::npos);
+  EXPECT_NE(doc.find("3 0 obj\n<<\n/Type /Page\n/Parent 2 0 R\n/Resources\n<<\n"
+                     "/XObject << /Im0 5 0 R >>\n/ProcSet [ /PDF /ImageC ]\n>>\n"
+                     "/MediaBox [ 0 0 640 480 ]\n/Contents 7 0 R\n"),
+            std::string::npos);
+  EXPECT_NE(doc.find("/MediaBox [ 0 0 300 200 ]\n/Contents 8 0 R\n"), std::string::npos);
+  EXPECT_NE(doc.find("6 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Name /Im0\n/Width 300\n"
+                     "/Height 200\n/BitsPerComponent 8\n/Filter [/DCTDecode]\n"
+                     "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n/Length 2000 >>\nstream\n" +
+                     cmyk + "endstream\nendobj\n"),
+            std::string::npos);
+  EXPECT_NE(doc.find("trailer\n<<\n/Size 9\n/Root 1 0 R\n>>\nstartxref\n4027\n%%EOF"),
+            std::string::npos);
+}
+
+TEST(Layout, SameFileTwiceAndTrailingBytesAreEmbeddedWhole) {
+  TTempDir dir;
+  // Bytes after the end-of-image marker belong to the file and are embedded too.
+  const std::string jpeg = PaddedTo(JpegHeader(20, 10, 3), 300) + "\xFF\xD9" + "trailing data";
+  WriteFile(dir / "a.jpg", jpeg);
+  std::string doc = Converted({dir / "a.jpg", dir / "a.jpg"}, dir);
+  const std::string embedded = "/Length " + std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg +
+                               "endstream\n";
+  size_t first = doc.find(embedded);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(doc.find(embedded, first + 1), std::string::npos);
+  EXPECT_EQ(CheckedOffsets(doc).size(), 3 * 2 + 3u);
+}
+
+TEST(Layout, ContentObjectPaintsTheImageOverThePage) {
+  TMemoryStream stream;
+  ASSERT_TRUE(WriteContentObject(stream, 5, 640, 480));
+  EXPECT_EQ(stream.Bytes(),
+            "5 0 obj\n<< /Length 31 >>\nstream\nq\n640 0 0 480 0 0 cm\n/Im0 Do\nQ\nendstream\nendobj\n");
+  EXPECT_EQ(stream.Position(), stream.Bytes().size());
+}
+
+TEST(Layout, XrefOffsetsPast32BitsKeepAllTenDigits) {
+  TMemoryStream stream;
+  const std::vector<uint64_t> offsets = {9, 2'147'483'648, 4'294'967'296 + 17, 9'999'999'999, 123};
+  ASSERT_TRUE(WriteXrefTable(stream, offsets, 4));
+  EXPECT_EQ(stream.Bytes(),
+            "xref\n0 5\n0000000000 65535 f \n0000000009 00000 n \n2147483648 00000 n \n"
+            "4294967313 00000 n \n9999999999 00000 n \n");
+}
+
+TEST(Layout, XrefOffsetBeyondTenDigitsFailsAndWritesNothing) {
+  TMemoryStream stream;
+  EXPECT_FALSE(WriteXrefTable(stream, {9, 10'000'000'000}, 2));
+  EXPECT_EQ(stream.Bytes(), "");
+  EXPECT_FALSE(stream.Good());
+  EXPECT_FALSE(WriteText(stream, "more"));
+}
+
+}  // namespace

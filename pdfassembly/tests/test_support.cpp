@@ -1,0 +1,146 @@
+// Fixtures shared by the library's tests.
+#include "test_support.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <algorithm>
+
+namespace testsupport {
+
+TTempDir::TTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "pdfassembly-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ignored;
+  // Tests may leave read-only modes behind; make everything removable first.
+  for (auto it = fs::recursive_directory_iterator(path_, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  }
+  fs::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TTempDir::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string Word(uint16_t value) {
+  return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+}
+
+std::string Segment(uint16_t marker, const std::string& body) {
+  return Word(marker) + Word(static_cast<uint16_t>(body.size() + 2)) + body;
+}
+
+std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_t components) {
+  std::string body = "\x08" + Word(height) + Word(width) + static_cast<char>(components);
+  for (uint8_t c = 1; c <= components; ++c) body += std::string{static_cast<char>(c), '\x11', '\0'};
+  return Segment(marker, body);
+}
+
+std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components, uint16_t frameMarker) {
+  const std::string jfif("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+  return Word(0xFFD8) + Segment(0xFFE0, jfif) + FrameHeader(frameMarker, width, height, components);
+}
+
+std::string PaddedTo(std::string bytes, size_t size) {
+  if (bytes.size() < size) bytes.resize(size, '\0');
+  return bytes;
+}
+
+std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width, int height,
+                         const std::string& options) {
+  // A colourful gradient so the encoder has real work and every pixel differs.
+  std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      ppm += static_cast<char>(x * 255 / std::max(1, width - 1));
+      ppm += static_cast<char>(y * 255 / std::max(1, height - 1));
+      ppm += static_cast<char>((x + y) % 256);
+    }
+  }
+  std::string source = dir / (name + ".ppm");
+  std::string jpeg = dir / name;
+  WriteFile(source, ppm);
+  TCommandResult made =
+      RunCommand("cjpeg -quality 85 " + options + " -outfile " + Quoted(jpeg) + " " + Quoted(source));
+  if (made.ExitCode != 0) throw std::runtime_error("cjpeg failed: " + made.Output);
+  fs::remove(source);
+  return jpeg;
+}
+
+std::string TestData(const std::string& name) { return std::string(TESTDATA_DIR) + "/" + name; }
+
+TCommandResult RunCommand(const std::string& command) {
+  TCommandResult result{-1, {}};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> chunk;
+  size_t n;
+  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.Output.append(chunk.data(), n);
+  int status = pclose(pipe);
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+int RunInChild(const std::function<int()>& body, const std::function<bool()>& prepare) {
+  int channel[2];
+  if (pipe(channel) != 0) return -2000;
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    int answer = (!prepare || prepare()) ? body() : -1500;
+    (void)!write(channel[1], &answer, sizeof answer);
+    _exit(0);
+  }
+  close(channel[1]);
+  int answer = -2000;
+  if (read(channel[0], &answer, sizeof answer) != sizeof answer) answer = -2000;
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return answer;
+}
+
+bool BecomeUnprivileged() {
+  if (geteuid() != 0) return true;  // already an ordinary user
+  return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
+         setresuid(65534, 65534, 65534) == 0;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,68 @@
+// Fixtures shared by the library's tests: temporary folders, files, JPEG bytes
+// and running the real PDF readers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const fs::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // Names in the folder, sorted: shows anything a conversion left behind.
+  std::vector<std::string> Names() const;
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// A big-endian 16-bit value as two bytes.
+std::string Word(uint16_t value);
+// A marker segment: marker, length (counting itself), body.
+std::string Segment(uint16_t marker, const std::string& body);
+// A frame header segment with the given marker, size and component count.
+std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_t components);
+// A JPEG file's beginning: start of image, a JFIF APP0 segment, a frame header.
+std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components,
+                       uint16_t frameMarker = 0xFFC0);
+// bytes padded with zeros to size.
+std::string PaddedTo(std::string bytes, size_t size);
+
+// A real JPEG of the given size made by cjpeg from a generated picture.
+// options go to cjpeg, e.g. "-progressive" or "-grayscale".
+std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width, int height,
+                         const std::string& options = "");
+
+// Path of a file in the shared folder of JPEGs written by other encoders.
+std::string TestData(const std::string& name);
+
+struct TCommandResult {
+  int ExitCode;
+  std::string Output;  // standard output and standard error together
+};
+TCommandResult RunCommand(const std::string& command);
+// Quotes text for the shell.
+std::string Quoted(const std::string& text);
+
+// Runs body in a child process and answers what it returned, or a value below
+// -1000 when the child died. prepare runs in the child first (limits, user).
+int RunInChild(const std::function<int()>& body, const std::function<bool()>& prepare = {});
+// Drops to the unprivileged user 65534 in the calling process; false if that fails.
+bool BecomeUnprivileged();
+
+}  // namespace testsupport
