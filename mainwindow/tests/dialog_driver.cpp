@@ -70,6 +70,12 @@ bool WaitUntilListed(QFileDialog* dialog, const QString& name) {
 void TypeFileNames(QFileDialog* dialog, const QString& text) {
   QLineEdit* box = FileNameBox(dialog);
   ASSERT_NE(box, nullptr);
+  // A person types into the box with the keyboard focus in it; the dialog
+  // relies on that focus when it matches typed names against the list.
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  box->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }));
   box->selectAll();
   QTest::keyClick(box, Qt::Key_Backspace);
   QTest::keyClicks(box, text);
