@@ -1,9 +1,7 @@
 #include "open_picture_dialog.h"
 
 #include <QAbstractItemView>
-#include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QSplitter>
 
 #include "file_name_box.h"
@@ -32,6 +30,8 @@ void AddPreviewPane(QFileDialog& dialog) {
     splitter->addWidget(preview);
     splitter->setStretchFactor(splitter->indexOf(preview), 0);
   }
+  // Widen the dialog by the pane, so the file list keeps its usual room.
+  dialog.resize(dialog.sizeHint() + QSize(preview->sizeHint().width(), 0));
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &TPicturePreview::ShowPicture);
 }
 
