@@ -5,7 +5,6 @@
 // Whatever happens, the answer says so, the output path holds what it held
 // before unless the answer is success, no image is changed, and nothing is
 // left beside the output.
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,9 +1,8 @@
 // A document past 2 GiB: every cross-reference offset, many beyond 32 bits of
 // signed range, points at its object, and real readers open it and read the
 // last page, which lies wholly past the 2 GiB mark. The two large images are
-// sparse files: a JPEG header followed by a hole, embedded whole like any
-// bytes after the end of an image.
-#include <fcntl.h>
+// real JPEGs followed by a hole that makes them sparse files of over 1 GiB:
+// bytes after the end of an image are embedded too, and readers skip them.
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -24,9 +23,10 @@ namespace fs = std::filesystem;
 constexpr uint64_t kTwoGiB = uint64_t{1} << 31;
 constexpr uint64_t kLargeImageSize = uint64_t{1075} << 20;  // two of them pass 2 GiB
 
-void MakeSparseJpeg(const std::string& path, uint16_t width, uint16_t height, uint64_t size) {
-  WriteFile(path, JpegHeader(width, height, 3));
-  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+std::string MakeSparseJpeg(const TTempDir& dir, const std::string& name, int width, int height) {
+  const std::string path = MakeRealJpeg(dir, name, width, height);
+  if (truncate(path.c_str(), static_cast<off_t>(kLargeImageSize)) != 0) return {};
+  return path;
 }
 
 TEST(LargeDocument, PastTwoGiBEveryOffsetIsRightAndReadersReadIt) {
@@ -36,16 +36,16 @@ TEST(LargeDocument, PastTwoGiBEveryOffsetIsRightAndReadersReadIt) {
   if (static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize < 3 * kTwoGiB) {
     GTEST_SKIP() << "needs 6 GiB free in the temporary folder";
   }
-  const std::string big1 = dir / "big1.jpg", big2 = dir / "big2.jpg";
-  MakeSparseJpeg(big1, 4000, 3000, kLargeImageSize);
-  MakeSparseJpeg(big2, 3000, 4000, kLargeImageSize);
+  const std::string big1 = MakeSparseJpeg(dir, "big1.jpg", 120, 90);
+  const std::string big2 = MakeSparseJpeg(dir, "big2.jpg", 90, 120);
+  ASSERT_FALSE(big1.empty() || big2.empty());
   const std::string photo = MakeRealJpeg(dir, "photo.jpg", 96, 64);
   const std::string pdf = dir / "large.pdf";
 
   ASSERT_EQ(ConvertJpegsToPdf({big1, big2, photo}, pdf), crSuccess);
   ASSERT_GT(fs::file_size(pdf), kTwoGiB);
-  EXPECT_EQ(CheckDocument(pdf, {{big1, 4000, 3000, false},
-                                {big2, 3000, 4000, false},
+  EXPECT_EQ(CheckDocument(pdf, {{big1, 120, 90, false},
+                                {big2, 90, 120, false},
                                 {photo, 96, 64, false}}),
             "");
 
@@ -57,16 +57,18 @@ TEST(LargeDocument, PastTwoGiBEveryOffsetIsRightAndReadersReadIt) {
   EXPECT_EQ(info.ExitCode, 0) << info.Output;
   EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +3\n"))) << info.Output;
 
-  // The last page's image, past 2 GiB, comes back byte for byte and renders.
+  // The last page's image, past 2 GiB, comes back byte for byte, and every
+  // page renders.
   TCommandResult extracted =
       RunCommand("pdfimages -f 3 -l 3 -all " + Quoted(pdf) + " " + Quoted(dir / "img"));
   ASSERT_EQ(extracted.ExitCode, 0) << extracted.Output;
   ASSERT_TRUE(fs::exists(dir / "img-000.jpg")) << extracted.Output;
   EXPECT_TRUE(ReadFile(dir / "img-000.jpg") == ReadFile(photo));
-  TCommandResult rendered =
-      RunCommand("pdftoppm -f 3 -l 3 -r 72 -png " + Quoted(pdf) + " " + Quoted(dir / "page"));
+  TCommandResult rendered = RunCommand("pdftoppm -r 72 -png " + Quoted(pdf) + " " + Quoted(dir / "page"));
   EXPECT_EQ(rendered.ExitCode, 0) << rendered.Output;
-  EXPECT_TRUE(fs::exists(dir / "page-3.png")) << rendered.Output;
+  for (const char* page : {"page-1.png", "page-2.png", "page-3.png"}) {
+    EXPECT_TRUE(fs::exists(dir / page)) << page << rendered.Output;
+  }
 }
 
 }  // namespace
