@@ -1,6 +1,8 @@
 // The user's files are never lost: an output naming an input is refused, a
 // failed write leaves the output path as it was, and only files the user may
 // write are replaced.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,65 @@ TEST(OutputSafety, OutputNamingAnInputIsRefusedInEverySpelling) {
   // Through a symbolic link the input itself may be listed and the link named as output.
   EXPECT_EQ(ConvertJpegsToPdf({dir / "soft.jpg"}, photo), crBadOutput);
   EXPECT_EQ(ReadFile(photo), bytes);
+}
+
+// Spellings that depend on the working folder or pass through a linked folder
+// or a bind mount. Run in a child, which may change its working folder.
+TEST(OutputSafety, OutputNamingAnInputIsRefusedThroughRelativeAndLinkedFolders) {
+  TTempDir dir;
+  fs::create_directory(dir / "sub");
+  const std::string photo = dir / "photo.jpg";
+  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  WriteFile(photo, bytes);
+  fs::create_symlink(dir.Path(), dir / "sub/back");  // a linked folder
+  const auto before = dir.Names();
+
+  struct {
+    std::string Input;
+    std::string Output;
+  } cases[] = {
+      {photo, "photo.jpg"},
+      {"photo.jpg", photo},
+      {"photo.jpg", "./photo.jpg"},
+      {"./photo.jpg", "sub/../photo.jpg"},
+      {photo, "sub/back/photo.jpg"},
+      {"sub/back/photo.jpg", "photo.jpg"},
+      {photo, dir / "sub/back/sub/back/photo.jpg"},
+      {photo, "/proc/self/cwd/photo.jpg"},
+  };
+  for (const auto& c : cases) {
+    const int answer = RunInChild([&] { return ConvertJpegsToPdf({c.Input}, c.Output); },
+                                  [&] { return chdir(dir.Path().c_str()) == 0; });
+    EXPECT_EQ(answer, crBadOutput) << c.Input << " -> " << c.Output;
+    EXPECT_EQ(ReadFile(photo), bytes) << c.Output;
+    EXPECT_EQ(dir.Names(), before) << c.Output;
+  }
+}
+
+TEST(OutputSafety, OutputNamingAnInputThroughABindMountIsRefused) {
+  TTempDir dir;
+  fs::create_directory(dir / "photos");
+  fs::create_directory(dir / "mirror");
+  const std::string photo = dir / "photos/photo.jpg";
+  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  WriteFile(photo, bytes);
+
+  // In a child with mounts of its own, so the bind vanishes with it.
+  constexpr int kCannotMount = 1000;
+  const int answer = RunInChild(
+      [&] {
+        const std::string mirror = dir / "mirror";
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount((dir / "photos").c_str(), mirror.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+          return kCannotMount;
+        }
+        return ConvertJpegsToPdf({photo}, mirror + "/photo.jpg");
+      });
+  if (answer == kCannotMount) GTEST_SKIP() << "this system does not let the test bind a folder";
+  EXPECT_EQ(answer, crBadOutput);
+  EXPECT_EQ(ReadFile(photo), bytes);
+  EXPECT_TRUE(fs::is_empty(dir / "mirror"));
+  EXPECT_EQ(fs::directory_iterator(dir / "photos")->path(), photo);
 }
 
 // A disk that fills up at a chosen byte, made real in a child process: writes
@@ -132,6 +193,38 @@ TEST_F(AsOrdinaryUser, OutputInAFolderThatMayNotBeWrittenIsRefused) {
                                       fs::perms::others_exec);
   EXPECT_EQ(ConvertAsNobody(dir / "locked/out.pdf"), crBadOutput);
   EXPECT_TRUE(fs::is_empty(dir / "locked"));
+}
+
+TEST_F(AsOrdinaryUser, OutputFolderThatIsMissingOrMayNotBeWrittenIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make folders another user may not use";
+  // Folders the user may look into but not write, or not even look into; in
+  // the first, an old document the user may write still cannot be replaced,
+  // since the new one cannot be made beside it.
+  const fs::perms lookOnly = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  fs::create_directory(dir / "look-only");
+  fs::create_directory(dir / "closed");
+  WriteFile(dir / "look-only/mine.pdf", "old document");
+  ASSERT_EQ(chown((dir / "look-only/mine.pdf").c_str(), 65534, 65534), 0);
+  fs::permissions(dir / "look-only", lookOnly);
+  fs::permissions(dir / "closed", fs::perms::owner_all);
+  const auto before = dir.Names();
+
+  const std::string outputs[] = {
+      dir / "look-only/mine.pdf",
+      dir / "look-only/new.pdf",
+      dir / "closed/new.pdf",
+      dir / "missing/new.pdf",
+      dir / "closed/missing/new.pdf",
+  };
+  for (const std::string& output : outputs) {
+    EXPECT_EQ(ConvertAsNobody(output), crBadOutput) << output;
+    EXPECT_EQ(dir.Names(), before) << output;
+    EXPECT_EQ(ReadFile(dir / "look-only/mine.pdf"), "old document") << output;
+    EXPECT_EQ(fs::directory_iterator(dir / "look-only")->path(), dir / "look-only/mine.pdf");
+    EXPECT_TRUE(fs::is_empty(dir / "closed")) << output;
+  }
+  EXPECT_EQ(ReadFile(image).size(), 400u);
 }
 
 TEST_F(AsOrdinaryUser, WritableOutputIsReplaced) {

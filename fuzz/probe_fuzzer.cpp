@@ -1,0 +1,58 @@
+// Fuzzes the JPEG header search. Any bytes must get an answer, never a crash,
+// a hang or a read outside the data; the search over memory and the search
+// over a file of the same bytes (read as a first block, then piece by piece)
+// must give the same answer and the same values.
+#include <cstdint>
+#include <cstddef>
+
+#include "fuzz_check.h"
+#include "pdfassembly/jpeg_probe.h"
+#include "scratch_folder.h"
+
+namespace {
+
+struct TProbeAnswer {
+  bool Accepted = false;
+  int32_t Width = -1;
+  int32_t Height = -1;
+  bool IsCmyk = false;
+};
+
+void CheckAnswer(const TProbeAnswer& answer, bool isCmykBefore, const char* where) {
+  if (answer.Accepted) {
+    FUZZ_CHECK(answer.Width >= 0 && answer.Width <= 65535, "%s: width %d", where, answer.Width);
+    FUZZ_CHECK(answer.Height >= 0 && answer.Height <= 65535, "%s: height %d", where, answer.Height);
+  } else {
+    FUZZ_CHECK(answer.IsCmyk == isCmykBefore, "%s: IsCmyk changed on a refusal", where);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const TScratchFolder folder;
+  // Start IsCmyk at either value, so that "unchanged on false" is checked both ways.
+  const bool isCmykBefore = size % 2 == 1;
+
+  TProbeAnswer inMemory;
+  inMemory.IsCmyk = isCmykBefore;
+  inMemory.Accepted = pdfassembly::ReadJpegInfoFromBytes(data, size, inMemory.Width,
+                                                         inMemory.Height, inMemory.IsCmyk);
+  CheckAnswer(inMemory, isCmykBefore, "memory");
+
+  TProbeAnswer inFile;
+  inFile.IsCmyk = isCmykBefore;
+  inFile.Accepted = pdfassembly::ReadJpegInfo(folder.Write("probe.jpg", data, size), inFile.Width,
+                                              inFile.Height, inFile.IsCmyk);
+  CheckAnswer(inFile, isCmykBefore, "file");
+
+  FUZZ_CHECK(inMemory.Accepted == inFile.Accepted, "memory %d, file %d", inMemory.Accepted,
+             inFile.Accepted);
+  if (inMemory.Accepted) {
+    FUZZ_CHECK(inMemory.Width == inFile.Width && inMemory.Height == inFile.Height &&
+                   inMemory.IsCmyk == inFile.IsCmyk,
+               "memory %dx%d cmyk %d, file %dx%d cmyk %d", inMemory.Width, inMemory.Height,
+               inMemory.IsCmyk, inFile.Width, inFile.Height, inFile.IsCmyk);
+  }
+  return 0;
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and UBSan) and runs
+# each for a bounded time (FUZZ_SECONDS, default 60) from its seed corpus, the
+# saved failures and the shared JPEG files. Fails on any crash, hang, leak,
+# sanitizer report or runaway memory use. A failing input is saved under
+# build/fuzz/artifacts/<target>/; copy it into fuzz/regressions/<target>/ so that
+# every test build keeps replaying it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${FUZZ_SECONDS:-60}
+
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DJPEG_TO_PDF_FUZZ=ON -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j "$(nproc)"
+
+for target in probe convert; do
+  found=build/fuzz/corpus/$target         # what this run discovers; the seeds stay untouched
+  artifacts=build/fuzz/artifacts/$target/
+  mkdir -p "$found" "$artifacts"
+  echo "Fuzzing $target for ${seconds}s"
+  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+       UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+       "build/fuzz/fuzz/${target}_fuzzer" \
+         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1 \
+         -max_len=20000 -print_final_stats=1 -artifact_prefix="$artifacts" \
+         "$found" "fuzz/corpus/$target" "fuzz/regressions/$target" ../shared/testdata; then
+    echo "Fuzzing $target failed; the input is in $artifacts" >&2
+    exit 1
+  fi
+done
