@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and integration tests in a
-# release build (window tests against a real X server), then the library's tests
-# again under AddressSanitizer and UBSan, then a minute of fuzzing per target.
+# Builds everything and runs every test: the library's tests under
+# AddressSanitizer and UBSan, a minute of fuzzing per target, then every test in
+# a release build (the window's against a real X server), whose summary closes
+# the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,8 +29,8 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
+bash scripts/fuzz.sh
+
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
-
-bash scripts/fuzz.sh
