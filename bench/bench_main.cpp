@@ -4,6 +4,9 @@
 // ratio of their times and the conversion's peak resident memory.
 //
 //   jpeg_to_pdf_bench [--folder DIR] [--rounds N] [--only photos,small,big]
+//                     [--baseline PROGRAM] [--convert PROGRAM]
+// With --baseline, the conversion is also timed against another build of the
+// conversion program (jpeg_to_pdf_bench_convert), to measure a change.
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,8 @@ struct TOptions {
   std::string Folder = "bench/out";
   int Rounds = 11;
   std::string Only = "photos,small,big";
+  std::string Baseline;
+  std::string Convert;  // default: jpeg_to_pdf_bench_convert beside this program
 };
 
 // One side of a comparison: a command that writes a new file.
@@ -40,6 +45,7 @@ struct TSide {
 
 struct TSideFigures {
   std::vector<double> Seconds;
+  std::vector<double> CpuSeconds;
   long PeakKiB = 0;  // for the conversion: the largest VmHWM it reported
 };
 
@@ -60,6 +66,7 @@ bool RunSide(const TSide& side, TSideFigures* figures) {
   }
   if (figures) {
     figures->Seconds.push_back(run.Seconds);
+    figures->CpuSeconds.push_back(run.CpuSeconds);
     if (side.StdoutPath != side.Output) {
       long kib = -1;
       std::ifstream(side.StdoutPath) >> kib;
@@ -81,12 +88,24 @@ bool Alternate(const TSide& a, const TSide& b, int rounds, TSideFigures& fa, TSi
   return true;
 }
 
-std::vector<double> Ratios(const TSideFigures& num, const TSideFigures& den) {
+// The ratio of each round's times, wall-clock or CPU.
+std::vector<double> Ratios(const TSideFigures& num, const TSideFigures& den, bool cpu = false) {
+  const std::vector<double>& a = cpu ? num.CpuSeconds : num.Seconds;
+  const std::vector<double>& b = cpu ? den.CpuSeconds : den.Seconds;
   std::vector<double> ratios;
-  for (size_t i = 0; i < num.Seconds.size() && i < den.Seconds.size(); ++i) {
-    ratios.push_back(num.Seconds[i] / den.Seconds[i]);
-  }
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(a[i] / b[i]);
   return ratios;
+}
+
+// "median (lowest to highest)"
+std::string Spread(const std::vector<double>& values, const char* format) {
+  if (values.empty()) return "-";
+  char text[128];
+  std::string f = std::string("**") + format + "** (" + format + " to " + format + ")";
+  std::snprintf(text, sizeof text, f.c_str(), Median(values),
+                *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
+  return text;
 }
 
 std::string ProgramFolder() {
@@ -105,6 +124,8 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
     if (arg == "--folder") options.Folder = argv[++i];
     else if (arg == "--rounds") options.Rounds = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--only") options.Only = argv[++i];
+    else if (arg == "--baseline") options.Baseline = argv[++i];
+    else if (arg == "--convert") options.Convert = argv[++i];
     else return std::nullopt;
   }
   return options;
@@ -124,10 +145,11 @@ struct TReportLine {
 int main(int argc, char** argv) {
   std::optional<TOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big]\n";
+    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big] [--baseline PROGRAM] [--convert PROGRAM]\n";
     return 2;
   }
-  const std::string convert = ProgramFolder() + "/jpeg_to_pdf_bench_convert";
+  const std::string convert =
+      options->Convert.empty() ? ProgramFolder() + "/jpeg_to_pdf_bench_convert" : options->Convert;
   const std::string cat = bench::FindProgram("cat");
   const std::string cjpeg = bench::FindProgram("cjpeg");
   const std::string img2pdf = bench::FindProgram("img2pdf");
@@ -144,7 +166,6 @@ int main(int argc, char** argv) {
                                                   {"small", bench::PrepareSmallImages},
                                                   {"big", bench::PrepareBigDocument}};
   std::vector<TReportLine> report;
-  bool allGood = true;
   for (const auto& [name, prepare] : all) {
     if (!Wanted(*options, name)) continue;
     std::optional<TWorkload> workload = prepare(inputs, cjpeg);
@@ -161,27 +182,38 @@ int main(int argc, char** argv) {
     TSideFigures conv, cated;
     std::cerr << workload->Name << ": " << rounds << " rounds\n";
     if (!Alternate(conversion, concatenation, rounds, conv, cated)) return 1;
-    std::vector<double> ratios = Ratios(conv, cated);
 
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "| %s (%.0f MB) | %.3f s | %.3f s | **%.3f** (%.3f to %.3f) | %.1f MiB |",
+    std::snprintf(line, sizeof line, "| %s (%.0f MB) | %.3f s | %.3f s | %s | %s | %.1f MiB |",
                   workload->Description.c_str(), workload->Bytes / 1e6, Median(conv.Seconds),
-                  Median(cated.Seconds), Median(ratios),
-                  *std::min_element(ratios.begin(), ratios.end()),
-                  *std::max_element(ratios.begin(), ratios.end()), conv.PeakKiB / 1024.0);
+                  Median(cated.Seconds), Spread(Ratios(conv, cated), "%.3f").c_str(),
+                  Spread(Ratios(conv, cated, true), "%.3f").c_str(), conv.PeakKiB / 1024.0);
     report.push_back({workload->Name, line});
     std::cout << line << "\n" << std::flush;
 
+    if (!options->Baseline.empty()) {
+      TSide baseline = conversion;
+      baseline.Argv[0] = options->Baseline;
+      TSideFigures theirs, ours;
+      std::cerr << "baseline: " << rounds << " rounds\n";
+      if (!Alternate(baseline, conversion, rounds, theirs, ours)) return 1;
+      std::snprintf(line, sizeof line, "| %s: this build / baseline build | %.3f s | %.3f s | %s | %s | %.1f MiB |",
+                    workload->Description.c_str(), Median(ours.Seconds), Median(theirs.Seconds),
+                    Spread(Ratios(ours, theirs), "%.3f").c_str(),
+                    Spread(Ratios(ours, theirs, true), "%.3f").c_str(), theirs.PeakKiB / 1024.0);
+      report.push_back({"baseline", line});
+      std::cout << line << "\n" << std::flush;
+    }
     if (workload->Name == "photos" && !img2pdf.empty()) {
       TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, "/dev/null", results + "/img2pdf.pdf"};
       other.Argv.insert(other.Argv.end(), workload->Images.begin(), workload->Images.end());
       TSideFigures theirs, ours;
       std::cerr << "img2pdf: 3 rounds\n";
       if (!Alternate(other, conversion, 3, theirs, ours)) return 1;
-      std::snprintf(line, sizeof line, "| %s, img2pdf | %.3f s | — | **%.1f × faster** | — |",
-                    workload->Description.c_str(), Median(theirs.Seconds),
-                    Median(Ratios(theirs, ours)));
+      std::snprintf(line, sizeof line, "| %s: img2pdf / this conversion | %.3f s | %.3f s | %s | %s | — |",
+                    workload->Description.c_str(), Median(theirs.Seconds), Median(ours.Seconds),
+                    Spread(Ratios(theirs, ours), "%.1f").c_str(),
+                    Spread(Ratios(theirs, ours, true), "%.1f").c_str());
       report.push_back({"img2pdf", line});
       std::cout << line << "\n" << std::flush;
     }
@@ -190,8 +222,8 @@ int main(int argc, char** argv) {
     fs::remove(results + "/img2pdf.pdf");
   }
 
-  std::cout << "\n| workload | conversion (median) | cat (median) | ratio conversion / cat: median (range) "
-               "| conversion's peak memory |\n|---|---|---|---|---|\n";
+  std::cout << "\n| workload | conversion | cat | wall-clock ratio: median (range) | CPU-time ratio: median (range) "
+               "| conversion's peak memory |\n|---|---|---|---|---|---|\n";
   for (const TReportLine& r : report) std::cout << r.Figures << "\n";
-  return allGood ? 0 : 1;
+  return 0;
 }

@@ -9,6 +9,8 @@ namespace bench {
 struct TProcessRun {
   bool Succeeded = false;  // started, and exited with status 0
   double Seconds = 0;      // wall-clock time from spawning to reaping
+  double CpuSeconds = 0;   // user and system time the child used: steadier than
+                           // wall-clock time when other work shares the machine
 };
 
 // Runs argv[0] (an absolute path) with standard output sent to stdoutPath, which
