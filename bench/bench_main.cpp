@@ -4,7 +4,9 @@
 // ratio of their times and the conversion's peak resident memory.
 //
 //   jpeg_to_pdf_bench [--folder DIR] [--rounds N] [--only photos,small,big]
-//                     [--baseline PROGRAM] [--convert PROGRAM]
+//                     [--baseline PROGRAM] [--convert PROGRAM] [--results DIR]
+// With --results, outputs go to another folder, such as one on another file
+// system, where copy_file_range is refused and the fallbacks are measured.
 // With --baseline, the conversion is also timed against another build of the
 // conversion program (jpeg_to_pdf_bench_convert), to measure a change.
 #include <unistd.h>
@@ -34,6 +36,7 @@ struct TOptions {
   std::string Only = "photos,small,big";
   std::string Baseline;
   std::string Convert;  // default: jpeg_to_pdf_bench_convert beside this program
+  std::string Results;  // default: FOLDER/results
 };
 
 // One side of a comparison: a command that writes a new file.
@@ -126,6 +129,7 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
     else if (arg == "--only") options.Only = argv[++i];
     else if (arg == "--baseline") options.Baseline = argv[++i];
     else if (arg == "--convert") options.Convert = argv[++i];
+    else if (arg == "--results") options.Results = argv[++i];
     else return std::nullopt;
   }
   return options;
@@ -145,7 +149,7 @@ struct TReportLine {
 int main(int argc, char** argv) {
   std::optional<TOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big] [--baseline PROGRAM] [--convert PROGRAM]\n";
+    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big] [--baseline PROGRAM] [--convert PROGRAM]\n       [--results DIR]\n";
     return 2;
   }
   const std::string convert =
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string inputs = options->Folder + "/inputs";
-  const std::string results = options->Folder + "/results";
+  const std::string results = options->Results.empty() ? options->Folder + "/results" : options->Results;
   fs::create_directories(results);
 
   using TPrepare = std::optional<TWorkload> (*)(const std::string&, const std::string&);

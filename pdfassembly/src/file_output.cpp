@@ -2,6 +2,7 @@
 // copied from file to file inside the kernel where it can be.
 #include "file_output.h"
 
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +18,15 @@ namespace {
 constexpr size_t kTextBufferSize = 64 * 1024;
 // Used only where the kernel cannot copy between the two files itself.
 constexpr size_t kCopyBufferSize = 1024 * 1024;
-// copy_file_range moves at most this much per call on Linux.
+// copy_file_range and sendfile move less than 2 GiB per call on Linux.
 constexpr uint64_t kMaxKernelCopy = 1 << 30;
+
+// Errors by which the kernel declines to copy between a pair of files, as
+// opposed to failing to read or write them.
+bool IsRefusal(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+         error == EBADF;
+}
 
 }  // namespace
 
@@ -50,9 +58,17 @@ bool TFileOutputStream::PutFileBytes(int fd, uint64_t count) {
   if (!WriteOut(buffer_.get(), buffered_)) return false;
   buffered_ = 0;
   uint64_t copied = 0;
-  if (kernelCopyWorks_ && CopyInKernel(fd, copied, count)) return true;
-  if (kernelCopyWorks_) return false;  // a real error, not a refusal
-  return CopyThroughBuffer(fd, copied, count);
+  TCopyOutcome outcome = TCopyOutcome::Refused;
+  if (copyWay_ == TCopyWay::CopyFileRange) {
+    outcome = CopyByRange(fd, copied, count);
+    if (outcome == TCopyOutcome::Refused) copyWay_ = TCopyWay::Sendfile;
+  }
+  if (copyWay_ == TCopyWay::Sendfile && outcome == TCopyOutcome::Refused) {
+    outcome = CopyBySendfile(fd, copied, count);
+    if (outcome == TCopyOutcome::Refused) copyWay_ = TCopyWay::Buffer;
+  }
+  if (outcome == TCopyOutcome::Refused) return CopyThroughBuffer(fd, copied, count);
+  return outcome == TCopyOutcome::Done;
 }
 
 bool TFileOutputStream::WriteOut(const char* data, size_t size) {
@@ -66,25 +82,38 @@ bool TFileOutputStream::WriteOut(const char* data, size_t size) {
   return true;
 }
 
-// Copies with copy_file_range, which keeps the bytes inside the kernel. When
-// the kernel refuses the pair of files before anything was copied, clears
-// kernelCopyWorks_ so this and later copies go through a buffer instead.
-bool TFileOutputStream::CopyInKernel(int fd, uint64_t& copied, uint64_t count) {
-  loff_t inputOffset = 0;
+// Copies with copy_file_range, which keeps the bytes inside the kernel. It is
+// refused between different file systems (EXDEV), among others; a refusal
+// counts only before anything was copied.
+TFileOutputStream::TCopyOutcome TFileOutputStream::CopyByRange(int fd, uint64_t& copied,
+                                                               uint64_t count) {
+  loff_t inputOffset = static_cast<loff_t>(copied);
   while (copied < count) {
     size_t chunk = static_cast<size_t>(std::min(count - copied, kMaxKernelCopy));
     ssize_t n = copy_file_range(fd, &inputOffset, fd_, nullptr, chunk, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      bool refused = errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                     errno == EOPNOTSUPP || errno == EBADF;
-      if (refused && copied == 0) kernelCopyWorks_ = false;
-      return false;
-    }
-    if (n == 0) return false;  // the file is shorter than its size said
+    if (n < 0) return IsRefusal(errno) && copied == 0 ? TCopyOutcome::Refused : TCopyOutcome::Failed;
+    if (n == 0) return TCopyOutcome::Failed;  // the file is shorter than its size said
     copied += static_cast<uint64_t>(n);
   }
-  return true;
+  return TCopyOutcome::Done;
+}
+
+// Copies with sendfile, also inside the kernel, which works between different
+// file systems where copy_file_range is refused.
+TFileOutputStream::TCopyOutcome TFileOutputStream::CopyBySendfile(int fd, uint64_t& copied,
+                                                                  uint64_t count) {
+  const uint64_t start = copied;
+  off_t inputOffset = static_cast<off_t>(copied);
+  while (copied < count) {
+    size_t chunk = static_cast<size_t>(std::min(count - copied, kMaxKernelCopy));
+    ssize_t n = sendfile(fd_, fd, &inputOffset, chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return IsRefusal(errno) && copied == start ? TCopyOutcome::Refused : TCopyOutcome::Failed;
+    if (n == 0) return TCopyOutcome::Failed;  // the file is shorter than its size said
+    copied += static_cast<uint64_t>(n);
+  }
+  return TCopyOutcome::Done;
 }
 
 bool TFileOutputStream::CopyThroughBuffer(int fd, uint64_t copied, uint64_t count) {

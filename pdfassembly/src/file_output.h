@@ -23,14 +23,21 @@ class TFileOutputStream final : public TOutputStream {
   bool PutFileBytes(int fd, uint64_t count) override;
 
  private:
+  // The ways of copying image data, fastest first. A way the kernel refuses for
+  // this pair of files is not tried again for later images.
+  enum class TCopyWay { CopyFileRange, Sendfile, Buffer };
+  // What one way of copying came to.
+  enum class TCopyOutcome { Done, Refused, Failed };
+
   bool WriteOut(const char* data, size_t size);
-  bool CopyInKernel(int fd, uint64_t& copied, uint64_t count);
+  TCopyOutcome CopyByRange(int fd, uint64_t& copied, uint64_t count);
+  TCopyOutcome CopyBySendfile(int fd, uint64_t& copied, uint64_t count);
   bool CopyThroughBuffer(int fd, uint64_t copied, uint64_t count);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
   size_t buffered_ = 0;
-  bool kernelCopyWorks_ = true;
+  TCopyWay copyWay_ = TCopyWay::CopyFileRange;
 };
 
 }  // namespace pdfassembly
