@@ -174,8 +174,8 @@ int main(int argc, char** argv) {
     if (!Wanted(*options, name)) continue;
     std::optional<TWorkload> workload = prepare(inputs, cjpeg);
     if (!workload) return 1;
-    // The big document writes gigabytes per run; fewer rounds say enough.
-    const int rounds = workload->Name == "big" ? std::min(options->Rounds, 3) : options->Rounds;
+    // The big document writes gigabytes per run; five rounds say enough.
+    const int rounds = workload->Name == "big" ? std::min(options->Rounds, 5) : options->Rounds;
 
     TSide conversion{{convert, results + "/converted.pdf"}, results + "/peak-kib.txt", results + "/converted.pdf"};
     TSide concatenation{{cat}, results + "/concatenated", results + "/concatenated"};

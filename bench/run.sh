@@ -13,5 +13,7 @@ cmake -S . -B build/bench-release -DCMAKE_BUILD_TYPE=Release \
       -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF >/dev/null
 cmake --build build/bench-release -j "$(nproc)" --target jpeg_to_pdf_bench >/dev/null
 
-echo "$(uptime)"
+# Other work on the machine shows in the figures: the load is printed around them.
+echo "before: $(uptime)"
 build/bench-release/bench/jpeg_to_pdf_bench --folder bench/out "$@"
+echo "after: $(uptime)"

@@ -22,7 +22,7 @@ constexpr uint16_t kFillBytes = 0xFFFF;
 // most headers end, and further blocks only where the search leads beyond it
 // (past a camera's metadata and thumbnail, for instance). Measured with the
 // benchmark in bench/ on 3,000 small images, 4 KiB costs 3 % less CPU time than
-// 16 KiB and 9 % less than 64 KiB (less copied for nothing); 1 KiB gains no more.
+// 16 KiB and 8 % less than 64 KiB (less copied for nothing); 1 KiB gains no more.
 constexpr size_t kProbeBlockSize = 4 * 1024;
 
 // Bytes in memory, read at any position; a read past the end fails.
