@@ -1,5 +1,5 @@
-// The document's file stream: small texts gathered in a buffer, image data
-// copied from file to file inside the kernel where it can be.
+// The document's file stream: texts and small images gathered in a buffer,
+// bigger images copied from file to file inside the kernel where it can be.
 #pragma once
 
 #include <memory>
@@ -8,8 +8,9 @@
 
 namespace pdfassembly {
 
-// Writes to an open file descriptor it does not own. Texts wait in a buffer
-// until it fills, until image data follows, or until Flush.
+// Writes to an open file descriptor it does not own. Texts, and the data of
+// small images, wait in a buffer until it fills, until a bigger image's data
+// follows, or until Flush.
 class TFileOutputStream final : public TOutputStream {
  public:
   explicit TFileOutputStream(int fd);
@@ -30,6 +31,8 @@ class TFileOutputStream final : public TOutputStream {
   enum class TCopyOutcome { Done, Refused, Failed };
 
   bool WriteOut(const char* data, size_t size);
+  // Reads a small file's count bytes into the text buffer, after the texts.
+  bool BufferFileBytes(int fd, size_t count);
   TCopyOutcome CopyByRange(int fd, uint64_t& copied, uint64_t count);
   TCopyOutcome CopyBySendfile(int fd, uint64_t& copied, uint64_t count);
   bool CopyThroughBuffer(int fd, uint64_t copied, uint64_t count);

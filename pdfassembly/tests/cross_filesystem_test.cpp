@@ -27,10 +27,14 @@ TEST(CrossFileSystem, DocumentIsTheSameAsOnTheImagesFileSystem) {
   if (DeviceOf(kOtherFileSystem) == 0 || DeviceOf(kOtherFileSystem) == DeviceOf(dir.Path())) {
     GTEST_SKIP() << kOtherFileSystem << " is missing or on the temporary folder's file system";
   }
-  // Several images: the way chosen for the first must serve the later ones.
+  // Small images go out with the texts; big ones are copied by the kernel, and
+  // the way chosen for the first big one must serve the later ones.
+  const std::string big1 = dir / "big1.jpg", big2 = dir / "big2.jpg";
+  WriteFile(big1, PaddedTo(JpegHeader(640, 480, 3), 100'000));
+  WriteFile(big2, PaddedTo(JpegHeader(800, 600, 4), 2'000'000));
   const std::vector<std::string> images = {
-      MakeRealJpeg(dir, "a.jpg", 64, 48), MakeRealJpeg(dir, "b.jpg", 320, 200, "-progressive"),
-      MakeRealJpeg(dir, "c.jpg", 17, 9)};
+      MakeRealJpeg(dir, "a.jpg", 64, 48), big1, MakeRealJpeg(dir, "b.jpg", 320, 200, "-progressive"),
+      big2, MakeRealJpeg(dir, "c.jpg", 17, 9)};
   const std::string here = dir / "here.pdf";
   ASSERT_EQ(ConvertJpegsToPdf(images, here), crSuccess);
 
@@ -43,7 +47,11 @@ TEST(CrossFileSystem, DocumentIsTheSameAsOnTheImagesFileSystem) {
   } removeOther{otherDir};
   const std::string there = otherDir + "/there.pdf";
   ASSERT_EQ(ConvertJpegsToPdf(images, there), crSuccess);
-  EXPECT_EQ(ReadFile(there), ReadFile(here));
+  const std::string document = ReadFile(there);
+  EXPECT_EQ(document, ReadFile(here));
+  for (const std::string& image : images) {
+    EXPECT_NE(document.find("stream\n" + ReadFile(image) + "endstream\n"), std::string::npos) << image;
+  }
   EXPECT_EQ(std::filesystem::directory_iterator(otherDir)->path().filename(), "there.pdf");
 }
 
