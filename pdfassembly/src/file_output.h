@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "pdfassembly/output_stream.h"
 
@@ -40,7 +41,9 @@ class TFileOutputStream final : public TOutputStream {
   int fd_;
   std::unique_ptr<char[]> buffer_;
   size_t buffered_ = 0;
+  uint64_t pageSize_;
   TCopyWay copyWay_ = TCopyWay::CopyFileRange;
+  std::vector<char> copyBuffer_;  // allocated at the first copy through a buffer, then kept
 };
 
 }  // namespace pdfassembly
