@@ -15,7 +15,9 @@
 namespace pdfassembly {
 namespace {
 
-constexpr size_t kTextBufferSize = 64 * 1024;
+// Texts and small images. Measured over 3,000 images of 20 KB: 256 KiB takes
+// 6 % less time than 64 KiB (a quarter of the writes); 1 MiB gains no more.
+constexpr size_t kTextBufferSize = 256 * 1024;
 // Files up to this size are read into the text buffer and go out with the texts
 // around them: for a small file one read costs less than a write of the texts
 // plus a kernel copy, whose fixed cost outweighs the copying it saves. Measured
@@ -24,7 +26,8 @@ constexpr size_t kTextBufferSize = 64 * 1024;
 constexpr uint64_t kSmallFileSize = 32 * 1024;
 // For bigger images whose data does not start on a page boundary, and where the
 // kernel cannot copy between the two files itself. Measured: 1 MiB copies a
-// 2.3 GB file in 30 % less time than 128 KiB and half the time of 2 MiB.
+// 2.3 GB file in about 25 % less time than 128 KiB, and in less than half the
+// time of 2 MiB.
 constexpr size_t kCopyBufferSize = 1024 * 1024;
 // copy_file_range and sendfile move less than 2 GiB per call on Linux.
 constexpr uint64_t kMaxKernelCopy = 1 << 30;

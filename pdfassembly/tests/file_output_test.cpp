@@ -110,6 +110,31 @@ TEST_P(FileOutput, FileShorterThanItsSizeFailsEveryWay) {
   }
 }
 
+// Small images fill the buffer many times over; their bytes and the texts
+// between them keep their order.
+TEST_P(FileOutput, ManySmallImagesKeepTheirOrder) {
+  const std::string folder = OutputFolder();
+  if (folder.empty()) GTEST_SKIP() << kOtherFileSystem << " is not another file system here";
+  const std::string input = dir / "image.jpg";
+  const std::string bytes = Pattern(30'000);
+  WriteFile(input, bytes);
+  const std::string output = folder + "/out.pdf";
+  std::string expected;
+  {
+    TDescriptor out{open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    TDescriptor in{open(input.c_str(), O_RDONLY | O_CLOEXEC)};
+    TFileOutputStream stream(out.Fd);
+    for (int i = 0; i < 40; ++i) {
+      const std::string text = "image " + std::to_string(i) + "\n";
+      stream.Write(text);
+      ASSERT_TRUE(stream.CopyFromFile(in.Fd, bytes.size())) << i;
+      expected += text + bytes;
+    }
+    ASSERT_TRUE(stream.Flush());
+  }
+  EXPECT_TRUE(ReadFile(output) == expected);
+}
+
 // A full disk, made real by a file-size limit in a child process, with SIGXFSZ
 // ignored so that writes past the limit fail with EFBIG.
 TEST_P(FileOutput, FullDiskFailsEveryWay) {
