@@ -81,12 +81,19 @@ bool RunSide(const TSide& side, TSideFigures* figures) {
 
 // Runs a then b, b then a, and so on, after one untimed run of each that warms
 // the page cache and the programs; answers false when any run fails.
+// Both outputs are removed before every run, so that neither run shares the
+// machine with the other's output still waiting to be written to the disk.
 bool Alternate(const TSide& a, const TSide& b, int rounds, TSideFigures& fa, TSideFigures& fb) {
-  if (!RunSide(a, nullptr) || !RunSide(b, nullptr)) return false;
+  auto run = [&](const TSide& side, TSideFigures* figures) {
+    fs::remove(a.Output);
+    fs::remove(b.Output);
+    return RunSide(side, figures);
+  };
+  if (!run(a, nullptr) || !run(b, nullptr)) return false;
   for (int r = 0; r < rounds; ++r) {
     bool aFirst = r % 2 == 0;
-    if (!RunSide(aFirst ? a : b, aFirst ? &fa : &fb)) return false;
-    if (!RunSide(aFirst ? b : a, aFirst ? &fb : &fa)) return false;
+    if (!run(aFirst ? a : b, aFirst ? &fa : &fb)) return false;
+    if (!run(aFirst ? b : a, aFirst ? &fb : &fa)) return false;
   }
   return true;
 }
