@@ -60,8 +60,7 @@ double Median(std::vector<double> values) {
 }
 
 bool RunSide(const TSide& side, TSideFigures* figures) {
-  fs::remove(side.Output);
-  fs::remove(side.StdoutPath);
+  fs::remove(side.Output);  // standard output is emptied by the spawn itself
   bench::TProcessRun run = bench::RunTimed(side.Argv, side.StdoutPath);
   if (!run.Succeeded) {
     std::cerr << "failed: " << side.Argv[0] << "\n";
@@ -216,7 +215,8 @@ int main(int argc, char** argv) {
       std::cout << line << "\n" << std::flush;
     }
     if (workload->Name == "photos" && !img2pdf.empty()) {
-      TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, "/dev/null", results + "/img2pdf.pdf"};
+      TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, results + "/img2pdf-says.txt",
+                  results + "/img2pdf.pdf"};
       other.Argv.insert(other.Argv.end(), workload->Images.begin(), workload->Images.end());
       TSideFigures theirs, ours;
       std::cerr << "img2pdf: 3 rounds\n";
@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
     fs::remove(results + "/converted.pdf");
     fs::remove(results + "/concatenated");
     fs::remove(results + "/img2pdf.pdf");
+    fs::remove(results + "/img2pdf-says.txt");
+    fs::remove(results + "/peak-kib.txt");
   }
 
   std::cout << "\n| workload | conversion | cat | wall-clock ratio: median (range) | CPU-time ratio: median (range) "
