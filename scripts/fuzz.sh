@@ -11,7 +11,7 @@ cd "$root"
 seconds=${FUZZ_SECONDS:-60}
 
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DJPEG_TO_PDF_FUZZ=ON -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF >/dev/null
+      -DJPEG_TO_PDF_FUZZ=ON -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
 for target in probe convert; do

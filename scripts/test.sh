@@ -23,7 +23,7 @@ xvfb_pid=
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 start_xvfb
 
-cmake -S . -B build/sanitize -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_SANITIZE=ON \
+cmake -S . -B build/sanitize -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF -DJPEG_TO_PDF_SANITIZE=ON \
       -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

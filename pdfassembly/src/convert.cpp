@@ -39,7 +39,7 @@ TConvertResult PositionResult(size_t position) {
 // copied in whole, reopened now so that the length is the file's size as copied.
 bool WriteImageObject(TFileOutputStream& out, int64_t objectNumber, const TJpegInfo& info,
                       const std::string& path) {
-  std::optional<TInputFile> file = TInputFile::Open(path);
+  std::optional<TInputFile> file = TInputFile::Reopen(path);
   if (!file) {
     out.Fail();
     return false;

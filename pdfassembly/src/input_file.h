@@ -24,6 +24,10 @@ class TInputFile {
   // followed); folders, FIFOs, sockets and devices answer nothing, and so does
   // anything that cannot be opened.
   static std::optional<TInputFile> Open(const std::string& path);
+  // Opens again a path that Open accepted a moment ago, with one system call
+  // fewer: the look before opening is left out (see the definition for why
+  // that is safe). Answers nothing unless the file is still a regular file.
+  static std::optional<TInputFile> Reopen(const std::string& path);
 
   TInputFile(TInputFile&& other) noexcept;
   TInputFile& operator=(TInputFile&& other) noexcept;
@@ -36,6 +40,10 @@ class TInputFile {
   TFileIdentity Identity() const { return identity_; }
 
  private:
+  // Wraps an open descriptor; answers nothing, closing it, unless it holds a
+  // regular file (and, when expected is given, that very file).
+  static std::optional<TInputFile> Adopt(int fd, const TFileIdentity* expected);
+
   TInputFile(int fd, uint64_t size, TFileIdentity identity)
       : fd_(fd), size_(size), identity_(identity) {}
 

@@ -2,6 +2,9 @@
 // are plain decimals except the ten-digit offsets of the cross-reference table.
 #include "pdfassembly/pdf_layout.h"
 
+#include <algorithm>
+#include <charconv>
+#include <concepts>
 #include <string>
 
 namespace pdfassembly {
@@ -10,14 +13,46 @@ namespace {
 // Offsets in the cross-reference table have exactly ten digits.
 constexpr uint64_t kLargestXrefOffset = 9'999'999'999;
 
-std::string Number(int64_t value) { return std::to_string(value); }
+// The text of one object, put together in a buffer that keeps its capacity from
+// one object to the next, so that writing thousands of objects allocates
+// nothing. One TText at a time per thread; texts that grow with the number of
+// images go out in pieces, so the buffer stays small.
+class TText {
+ public:
+  TText() : text_(Buffer()) { text_.clear(); }
+  TText& operator<<(std::string_view piece) {
+    text_.append(piece);
+    return *this;
+  }
+  // Integers in plain decimal.
+  template <std::integral T>
+  TText& operator<<(T value) {
+    char digits[24];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text_.append(digits, result.ptr);
+    return *this;
+  }
+  std::string_view View() const { return text_; }
 
-std::string ObjectLine(int64_t objectNumber) { return Number(objectNumber) + " 0 obj\n"; }
+ private:
+  static std::string& Buffer() {
+    thread_local std::string buffer;
+    return buffer;
+  }
+  std::string& text_;
+};
 
-// The offset as at least ten digits, zeros on the left.
-std::string TenDigits(uint64_t value) {
-  std::string digits = std::to_string(value);
-  return std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits;
+struct TObjectLine {
+  int64_t ObjectNumber;
+};
+TText& operator<<(TText& text, TObjectLine line) { return text << line.ObjectNumber << " 0 obj\n"; }
+
+// A cross-reference entry: the offset as exactly ten digits, zeros on the
+// left, then the generation and the in-use mark; 20 bytes.
+std::string_view XrefEntry(uint64_t offset, char (&entry)[21]) {
+  std::copy_n("0000000000 00000 n \n", 21, entry);
+  for (int k = 9; k >= 0 && offset > 0; --k, offset /= 10) entry[k] = static_cast<char>('0' + offset % 10);
+  return {entry, 20};
 }
 
 }  // namespace
@@ -27,36 +62,49 @@ bool WriteText(TOutputStream& stream, std::string_view text) { return stream.Wri
 bool WriteHeader(TOutputStream& stream) { return WriteText(stream, "%PDF-1.2\n"); }
 
 bool WriteCatalog(TOutputStream& stream) {
-  return WriteText(stream, ObjectLine(1) +
-                               "<<\n"
-                               "/Type /Catalog\n"
-                               "/Pages 2 0 R\n"
-                               "/OpenAction [3 0 R /XYZ -32768 -32768 1 ]\n"
-                               ">>\n"
-                               "endobj\n");
+  TText text;
+  text << TObjectLine{1}
+       << "<<\n"
+          "/Type /Catalog\n"
+          "/Pages 2 0 R\n"
+          "/OpenAction [3 0 R /XYZ -32768 -32768 1 ]\n"
+          ">>\n"
+          "endobj\n";
+  return WriteText(stream, text.View());
 }
 
 bool WritePageTree(TOutputStream& stream, int64_t imageCount) {
-  std::string kids = "/Kids [ ";
-  for (int64_t i = 0; i < imageCount; ++i) kids += Number(3 + i) + " 0 R ";
-  return WriteText(stream, ObjectLine(2) + "<<\n/Type /Pages\n" + kids + "]\n" +
-                               "/Count " + Number(imageCount) + "\n>>\nendobj\n");
+  {
+    TText text;
+    text << TObjectLine{2} << "<<\n/Type /Pages\n/Kids [ ";
+    WriteText(stream, text.View());
+  }
+  for (int64_t i = 0; i < imageCount; ++i) {
+    TText kid;
+    kid << 3 + i << " 0 R ";
+    WriteText(stream, kid.View());
+  }
+  TText text;
+  text << "]\n/Count " << imageCount << "\n>>\nendobj\n";
+  return WriteText(stream, text.View());
 }
 
 bool WritePageObject(TOutputStream& stream, int64_t imageCount, int64_t i, const TJpegInfo& info) {
-  return WriteText(stream, ObjectLine(3 + i) +
-                               "<<\n"
-                               "/Type /Page\n"
-                               "/Parent 2 0 R\n"
-                               "/Resources\n"
-                               "<<\n"
-                               "/XObject << /Im0 " + Number(imageCount + 3 + i) + " 0 R >>\n"
-                               "/ProcSet [ /PDF /ImageC ]\n"
-                               ">>\n"
-                               "/MediaBox [ 0 0 " + Number(info.Width) + " " + Number(info.Height) + " ]\n"
-                               "/Contents " + Number(2 * imageCount + 3 + i) + " 0 R\n"
-                               ">>\n"
-                               "endobj\n");
+  TText text;
+  text << TObjectLine{3 + i}
+       << "<<\n"
+          "/Type /Page\n"
+          "/Parent 2 0 R\n"
+          "/Resources\n"
+          "<<\n"
+          "/XObject << /Im0 " << imageCount + 3 + i << " 0 R >>\n"
+          "/ProcSet [ /PDF /ImageC ]\n"
+          ">>\n"
+          "/MediaBox [ 0 0 " << info.Width << " " << info.Height << " ]\n"
+          "/Contents " << 2 * imageCount + 3 + i << " 0 R\n"
+          ">>\n"
+          "endobj\n";
+  return WriteText(stream, text.View());
 }
 
 bool WriteImageObjectStart(TOutputStream& stream, int64_t objectNumber, const TJpegInfo& info,
@@ -65,51 +113,62 @@ bool WriteImageObjectStart(TOutputStream& stream, int64_t objectNumber, const TJ
   // turns them back.
   const char* colorSpace = info.IsCmyk ? "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n"
                                        : "/ColorSpace /DeviceRGB\n";
-  return WriteText(stream, ObjectLine(objectNumber) +
-                               "<<\n"
-                               "/Type /XObject\n"
-                               "/Subtype /Image\n"
-                               "/Name /Im0\n"
-                               "/Width " + Number(info.Width) + "\n"
-                               "/Height " + Number(info.Height) + "\n"
-                               "/BitsPerComponent 8\n"
-                               "/Filter [/DCTDecode]\n" +
-                               colorSpace +
-                               "/Length " + std::to_string(fileSize) + " >>\n"
-                               "stream\n");
+  TText text;
+  text << TObjectLine{objectNumber}
+       << "<<\n"
+          "/Type /XObject\n"
+          "/Subtype /Image\n"
+          "/Name /Im0\n"
+          "/Width " << info.Width << "\n"
+          "/Height " << info.Height << "\n"
+          "/BitsPerComponent 8\n"
+          "/Filter [/DCTDecode]\n"
+       << colorSpace << "/Length " << fileSize << " >>\n"
+       << "stream\n";
+  return WriteText(stream, text.View());
 }
 
 bool WriteImageObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
 
 bool WriteContentObject(TOutputStream& stream, int64_t objectNumber, int32_t width, int32_t height) {
-  // Scale the unit square to the page and paint the image into it.
-  std::string content = "q\n" + Number(width) + " 0 0 " + Number(height) + " 0 0 cm\n/Im0 Do\nQ\n";
-  return WriteText(stream, ObjectLine(objectNumber) + "<< /Length " +
-                               Number(static_cast<int64_t>(content.size())) + " >>\nstream\n" +
-                               content + "endstream\nendobj\n");
+  // Scale the unit square to the page and paint the image into it. The content
+  // comes first because the dictionary before it gives its length.
+  char content[64];
+  char* end = content;
+  auto put = [&](std::string_view piece) { end = std::copy(piece.begin(), piece.end(), end); };
+  put("q\n");
+  end = std::to_chars(end, content + sizeof content, width).ptr;
+  put(" 0 0 ");
+  end = std::to_chars(end, content + sizeof content, height).ptr;
+  put(" 0 0 cm\n/Im0 Do\nQ\n");
+  const std::string_view contentText(content, static_cast<size_t>(end - content));
+
+  TText text;
+  text << TObjectLine{objectNumber} << "<< /Length " << contentText.size() << " >>\nstream\n"
+       << contentText << "endstream\nendobj\n";
+  return WriteText(stream, text.View());
 }
 
 bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets, size_t count) {
-  if (count > offsets.size()) {
+  if (count > offsets.size() ||
+      std::any_of(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(count),
+                  [](uint64_t offset) { return offset > kLargestXrefOffset; })) {
     stream.Fail();
     return false;
   }
-  std::string table = "xref\n0 " + std::to_string(count + 1) + "\n0000000000 65535 f \n";
-  table.reserve(table.size() + 20 * count);
-  for (size_t k = 0; k < count; ++k) {
-    if (offsets[k] > kLargestXrefOffset) {
-      stream.Fail();
-      return false;
-    }
-    table += TenDigits(offsets[k]) + " 00000 n \n";
-  }
-  return WriteText(stream, table);
+  TText text;
+  text << "xref\n0 " << count + 1 << "\n0000000000 65535 f \n";
+  WriteText(stream, text.View());
+  char entry[21];
+  for (size_t k = 0; k < count; ++k) WriteText(stream, XrefEntry(offsets[k], entry));
+  return stream.Good();
 }
 
 bool WriteTrailer(TOutputStream& stream, int64_t objectCount, uint64_t xrefOffset) {
-  return WriteText(stream, "trailer\n<<\n/Size " + Number(objectCount) +
-                               "\n/Root 1 0 R\n>>\nstartxref\n" + std::to_string(xrefOffset) +
-                               "\n%%EOF");
+  TText text;
+  text << "trailer\n<<\n/Size " << objectCount << "\n/Root 1 0 R\n>>\nstartxref\n" << xrefOffset
+       << "\n%%EOF";
+  return WriteText(stream, text.View());
 }
 
 }  // namespace pdfassembly

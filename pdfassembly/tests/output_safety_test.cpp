@@ -155,6 +155,22 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   }
 }
 
+// Big images are copied by the kernel rather than through the text buffer; a
+// full disk in the middle of such a copy fails the same way.
+TEST(OutputSafety, FullDiskDuringABigImageFailsAndLeavesNothing) {
+  TTempDir dir;
+  const std::string big = dir / "big.jpg";
+  WriteFile(big, PaddedTo(JpegHeader(640, 480, 3), 300'000));
+  const std::string output = dir / "out.pdf";
+  const auto before = dir.Names();
+  for (rlim_t limit : {1'000, 100'000, 299'000, 300'500}) {
+    EXPECT_EQ(ConvertWithDiskFullAt(limit, {big, big}, output), crWriteFailed) << limit;
+    EXPECT_EQ(dir.Names(), before) << "nothing left behind, limit " << limit;
+  }
+  EXPECT_EQ(ConvertWithDiskFullAt(1'000'000, {big, big}, output), crSuccess);
+  EXPECT_GT(ReadFile(output).size(), 600'000u);
+}
+
 // What a user who is not root may and may not replace. Runs the conversion as
 // the unprivileged user 65534 in a child process, since root may write anything.
 class AsOrdinaryUser : public ::testing::Test {

@@ -1,0 +1,242 @@
+// The conversion benchmark. For each workload it converts the images with
+// ConvertJpegsToPdf (in a process of its own) and concatenates the same files
+// with cat, alternating the two over several rounds, and prints the median
+// ratio of their times and the conversion's peak resident memory.
+//
+//   jpeg_to_pdf_bench [--folder DIR] [--rounds N] [--only photos,small,big]
+//                     [--baseline PROGRAM] [--convert PROGRAM] [--results DIR]
+// With --results, outputs go to another folder, such as one on another file
+// system, where copy_file_range is refused and the fallbacks are measured.
+// With --baseline, the conversion is also timed against another build of the
+// conversion program (jpeg_to_pdf_bench_convert), to measure a change.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "timed_process.h"
+#include "workloads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::TWorkload;
+
+struct TOptions {
+  std::string Folder = "bench/out";
+  int Rounds = 11;
+  std::string Only = "photos,small,big";
+  std::string Baseline;
+  std::string Convert;  // default: jpeg_to_pdf_bench_convert beside this program
+  std::string Results;  // default: FOLDER/results
+};
+
+// One side of a comparison: a command that writes a new file.
+struct TSide {
+  std::vector<std::string> Argv;
+  std::string StdoutPath;
+  std::string Output;  // removed before every run, so each run writes a new file
+};
+
+struct TSideFigures {
+  std::vector<double> Seconds;
+  std::vector<double> CpuSeconds;
+  long PeakKiB = 0;  // for the conversion: the largest VmHWM it reported
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+bool RunSide(const TSide& side, TSideFigures* figures) {
+  fs::remove(side.Output);  // standard output is emptied by the spawn itself
+  bench::TProcessRun run = bench::RunTimed(side.Argv, side.StdoutPath);
+  if (!run.Succeeded) {
+    std::cerr << "failed: " << side.Argv[0] << "\n";
+    return false;
+  }
+  if (figures) {
+    figures->Seconds.push_back(run.Seconds);
+    figures->CpuSeconds.push_back(run.CpuSeconds);
+    if (side.StdoutPath != side.Output) {
+      long kib = -1;
+      std::ifstream(side.StdoutPath) >> kib;
+      figures->PeakKiB = std::max(figures->PeakKiB, kib);
+    }
+  }
+  return true;
+}
+
+// Runs a then b, b then a, and so on, after one untimed run of each that warms
+// the page cache and the programs; answers false when any run fails.
+// Both outputs are removed before every run, so that neither run shares the
+// machine with the other's output still waiting to be written to the disk.
+bool Alternate(const TSide& a, const TSide& b, int rounds, TSideFigures& fa, TSideFigures& fb) {
+  auto run = [&](const TSide& side, TSideFigures* figures) {
+    fs::remove(a.Output);
+    fs::remove(b.Output);
+    return RunSide(side, figures);
+  };
+  if (!run(a, nullptr) || !run(b, nullptr)) return false;
+  for (int r = 0; r < rounds; ++r) {
+    bool aFirst = r % 2 == 0;
+    if (!run(aFirst ? a : b, aFirst ? &fa : &fb)) return false;
+    if (!run(aFirst ? b : a, aFirst ? &fb : &fa)) return false;
+  }
+  return true;
+}
+
+// The ratio of each round's times, wall-clock or CPU.
+std::vector<double> Ratios(const TSideFigures& num, const TSideFigures& den, bool cpu = false) {
+  const std::vector<double>& a = cpu ? num.CpuSeconds : num.Seconds;
+  const std::vector<double>& b = cpu ? den.CpuSeconds : den.Seconds;
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(a[i] / b[i]);
+  return ratios;
+}
+
+// "median (lowest to highest)"
+std::string Spread(const std::vector<double>& values, const char* format) {
+  if (values.empty()) return "-";
+  char text[128];
+  std::string f = std::string("**") + format + "** (" + format + " to " + format + ")";
+  std::snprintf(text, sizeof text, f.c_str(), Median(values),
+                *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
+  return text;
+}
+
+std::string ProgramFolder() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return ".";
+  self[n] = '\0';
+  return fs::path(self).parent_path().string();
+}
+
+std::optional<TOptions> ParseOptions(int argc, char** argv) {
+  TOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (i + 1 >= argc) return std::nullopt;
+    if (arg == "--folder") options.Folder = argv[++i];
+    else if (arg == "--rounds") options.Rounds = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--only") options.Only = argv[++i];
+    else if (arg == "--baseline") options.Baseline = argv[++i];
+    else if (arg == "--convert") options.Convert = argv[++i];
+    else if (arg == "--results") options.Results = argv[++i];
+    else return std::nullopt;
+  }
+  return options;
+}
+
+bool Wanted(const TOptions& options, const std::string& name) {
+  return ("," + options.Only + ",").find("," + name + ",") != std::string::npos;
+}
+
+struct TReportLine {
+  std::string Workload;
+  std::string Figures;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<TOptions> options = ParseOptions(argc, argv);
+  if (!options) {
+    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big] [--baseline PROGRAM] [--convert PROGRAM]\n       [--results DIR]\n";
+    return 2;
+  }
+  const std::string convert =
+      options->Convert.empty() ? ProgramFolder() + "/jpeg_to_pdf_bench_convert" : options->Convert;
+  const std::string cat = bench::FindProgram("cat");
+  const std::string cjpeg = bench::FindProgram("cjpeg");
+  const std::string img2pdf = bench::FindProgram("img2pdf");
+  if (cat.empty() || cjpeg.empty()) {
+    std::cerr << "cat and cjpeg are needed (bash scripts/setup.sh installs cjpeg)\n";
+    return 2;
+  }
+  const std::string inputs = options->Folder + "/inputs";
+  const std::string results = options->Results.empty() ? options->Folder + "/results" : options->Results;
+  fs::create_directories(results);
+
+  using TPrepare = std::optional<TWorkload> (*)(const std::string&, const std::string&);
+  const std::pair<const char*, TPrepare> all[] = {{"photos", bench::PreparePhotos},
+                                                  {"small", bench::PrepareSmallImages},
+                                                  {"big", bench::PrepareBigDocument}};
+  std::vector<TReportLine> report;
+  for (const auto& [name, prepare] : all) {
+    if (!Wanted(*options, name)) continue;
+    std::optional<TWorkload> workload = prepare(inputs, cjpeg);
+    if (!workload) return 1;
+    // The big document writes gigabytes per run; five rounds say enough.
+    const int rounds = workload->Name == "big" ? std::min(options->Rounds, 5) : options->Rounds;
+
+    TSide conversion{{convert, results + "/converted.pdf"}, results + "/peak-kib.txt", results + "/converted.pdf"};
+    TSide concatenation{{cat}, results + "/concatenated", results + "/concatenated"};
+    for (const std::string& image : workload->Images) {
+      conversion.Argv.push_back(image);
+      concatenation.Argv.push_back(image);
+    }
+    TSideFigures conv, cated;
+    std::cerr << workload->Name << ": " << rounds << " rounds\n";
+    if (!Alternate(conversion, concatenation, rounds, conv, cated)) return 1;
+
+    char line[512];
+    std::snprintf(line, sizeof line, "| %s (%.0f MB) | %.3f s | %.3f s | %s | %s | %.1f MiB |",
+                  workload->Description.c_str(), workload->Bytes / 1e6, Median(conv.Seconds),
+                  Median(cated.Seconds), Spread(Ratios(conv, cated), "%.3f").c_str(),
+                  Spread(Ratios(conv, cated, true), "%.3f").c_str(), conv.PeakKiB / 1024.0);
+    report.push_back({workload->Name, line});
+    std::cout << line << "\n" << std::flush;
+
+    if (!options->Baseline.empty()) {
+      TSide baseline = conversion;
+      baseline.Argv[0] = options->Baseline;
+      TSideFigures theirs, ours;
+      std::cerr << "baseline: " << rounds << " rounds\n";
+      if (!Alternate(baseline, conversion, rounds, theirs, ours)) return 1;
+      std::snprintf(line, sizeof line, "| %s: this build / baseline build | %.3f s | %.3f s | %s | %s | %.1f MiB |",
+                    workload->Description.c_str(), Median(ours.Seconds), Median(theirs.Seconds),
+                    Spread(Ratios(ours, theirs), "%.3f").c_str(),
+                    Spread(Ratios(ours, theirs, true), "%.3f").c_str(), theirs.PeakKiB / 1024.0);
+      report.push_back({"baseline", line});
+      std::cout << line << "\n" << std::flush;
+    }
+    if (workload->Name == "photos" && !img2pdf.empty()) {
+      TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, results + "/img2pdf-says.txt",
+                  results + "/img2pdf.pdf"};
+      other.Argv.insert(other.Argv.end(), workload->Images.begin(), workload->Images.end());
+      TSideFigures theirs, ours;
+      std::cerr << "img2pdf: 3 rounds\n";
+      if (!Alternate(other, conversion, 3, theirs, ours)) return 1;
+      std::snprintf(line, sizeof line, "| %s: img2pdf / this conversion | %.3f s | %.3f s | %s | %s | — |",
+                    workload->Description.c_str(), Median(theirs.Seconds), Median(ours.Seconds),
+                    Spread(Ratios(theirs, ours), "%.1f").c_str(),
+                    Spread(Ratios(theirs, ours, true), "%.1f").c_str());
+      report.push_back({"img2pdf", line});
+      std::cout << line << "\n" << std::flush;
+    }
+    fs::remove(results + "/converted.pdf");
+    fs::remove(results + "/concatenated");
+    fs::remove(results + "/img2pdf.pdf");
+    fs::remove(results + "/img2pdf-says.txt");
+    fs::remove(results + "/peak-kib.txt");
+  }
+
+  std::cout << "\n| workload | conversion | cat | wall-clock ratio: median (range) | CPU-time ratio: median (range) "
+               "| conversion's peak memory |\n|---|---|---|---|---|---|\n";
+  for (const TReportLine& r : report) std::cout << r.Figures << "\n";
+  return 0;
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the benchmark in release mode and runs it. Inputs are made on the first
+# run and kept in bench/out/inputs (about 370 MB, plus one sparse 2.25 GiB file
+# that takes little disk); each run writes outputs of up to 2.3 GB there too,
+# removed when the workload ends. Arguments go to the benchmark, e.g.
+#   bash bench/run.sh --rounds 21 --only photos,small
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+cmake -S . -B build/bench-release -DCMAKE_BUILD_TYPE=Release \
+      -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF >/dev/null
+cmake --build build/bench-release -j "$(nproc)" --target jpeg_to_pdf_bench >/dev/null
+
+# Other work on the machine shows in the figures: the load is printed around them.
+echo "before: $(uptime)"
+build/bench-release/bench/jpeg_to_pdf_bench --folder bench/out "$@"
+echo "after: $(uptime)"

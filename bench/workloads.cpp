@@ -1,0 +1,93 @@
+// The benchmark's workloads: sets of JPEG files made once and kept for later runs.
+#include "workloads.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "jpeg_maker.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCompleteStamp = "complete";
+
+std::string NumberedName(const std::string& folder, const char* stem, int index) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s-%04d.jpg", stem, index);
+  return folder + "/" + name;
+}
+
+uint64_t FileSize(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+// Makes count pictures in folder (unless a previous run finished making them)
+// and answers the workload that lists them.
+std::optional<TWorkload> PrepareSet(const std::string& folder, const char* stem, int count,
+                                    const std::string& cjpeg, TPictureLook (*lookOf)(int)) {
+  fs::create_directories(folder);
+  const bool complete = fs::exists(folder + "/" + kCompleteStamp);
+  TWorkload workload;
+  for (int i = 0; i < count; ++i) {
+    std::string path = NumberedName(folder, stem, i);
+    if (!complete) {
+      if (i % 100 == 0) std::cerr << "  making " << folder << ": " << i << "/" << count << "\r" << std::flush;
+      if (!MakeJpeg(cjpeg, path, lookOf(i))) {
+        std::cerr << "cannot make " << path << "\n";
+        return std::nullopt;
+      }
+    }
+    workload.Images.push_back(path);
+    workload.Bytes += FileSize(path);
+  }
+  if (!complete) {
+    std::ofstream(folder + "/" + kCompleteStamp) << "made\n";
+    std::cerr << "\n";
+  }
+  return workload;
+}
+
+TPictureLook PhotoLook(int i) {
+  return {.Width = 2400, .Height = 1800, .Quality = 94, .Noise = 44, .Seed = static_cast<uint32_t>(i + 1),
+          .CameraBlockSize = 8 * 1024 + static_cast<size_t>(i % 7) * 2048};
+}
+
+TPictureLook SmallLook(int i) {
+  return {.Width = 320, .Height = 240, .Quality = 85, .Noise = 20,
+          .Seed = static_cast<uint32_t>(100000 + i)};
+}
+
+}  // namespace
+
+std::optional<TWorkload> PreparePhotos(const std::string& folder, const std::string& cjpeg) {
+  std::optional<TWorkload> w = PrepareSet(folder + "/photos", "photo", 100, cjpeg, PhotoLook);
+  if (w) w->Name = "photos", w->Description = "100 photos of ~3 MB";
+  return w;
+}
+
+std::optional<TWorkload> PrepareSmallImages(const std::string& folder, const std::string& cjpeg) {
+  std::optional<TWorkload> w = PrepareSet(folder + "/small", "small", 3000, cjpeg, SmallLook);
+  if (w) w->Name = "small", w->Description = "3,000 images of ~20 KB";
+  return w;
+}
+
+std::optional<TWorkload> PrepareBigDocument(const std::string& folder, const std::string& cjpeg) {
+  constexpr uint64_t kBigSize = 2304ull << 20;  // 2.25 GiB
+  std::string big = folder + "/big/sparse.jpg";
+  fs::create_directories(folder + "/big");
+  if (FileSize(big) != kBigSize && !MakeSparseJpeg(cjpeg, big, kBigSize)) return std::nullopt;
+  std::string photo = folder + "/big/after.jpg";
+  if (FileSize(photo) == 0 && !MakeJpeg(cjpeg, photo, PhotoLook(0))) return std::nullopt;
+  TWorkload w{.Name = "big", .Description = "one document past 2 GiB", .Images = {big, photo}, .Bytes = 0};
+  for (const std::string& p : w.Images) w.Bytes += FileSize(p);
+  return w;
+}
+
+}  // namespace bench
