@@ -13,13 +13,12 @@ namespace {
 // Offsets in the cross-reference table have exactly ten digits.
 constexpr uint64_t kLargestXrefOffset = 9'999'999'999;
 
-// The text of one object, put together in a buffer that keeps its capacity from
-// one object to the next, so that writing thousands of objects allocates
-// nothing. One TText at a time per thread; texts that grow with the number of
-// images go out in pieces, so the buffer stays small.
+// The text of one object (or a piece of one), put together before it is written
+// in one call. Every object's text is a few hundred bytes at most; texts that
+// grow with the number of images go out in pieces.
 class TText {
  public:
-  TText() : text_(Buffer()) { text_.clear(); }
+  TText() { text_.reserve(kObjectTextCapacity); }
   TText& operator<<(std::string_view piece) {
     text_.append(piece);
     return *this;
@@ -35,11 +34,8 @@ class TText {
   std::string_view View() const { return text_; }
 
  private:
-  static std::string& Buffer() {
-    thread_local std::string buffer;
-    return buffer;
-  }
-  std::string& text_;
+  static constexpr size_t kObjectTextCapacity = 512;
+  std::string text_;
 };
 
 struct TObjectLine {
@@ -133,15 +129,9 @@ bool WriteImageObjectEnd(TOutputStream& stream) { return WriteText(stream, "ends
 bool WriteContentObject(TOutputStream& stream, int64_t objectNumber, int32_t width, int32_t height) {
   // Scale the unit square to the page and paint the image into it. The content
   // comes first because the dictionary before it gives its length.
-  char content[64];
-  char* end = content;
-  auto put = [&](std::string_view piece) { end = std::copy(piece.begin(), piece.end(), end); };
-  put("q\n");
-  end = std::to_chars(end, content + sizeof content, width).ptr;
-  put(" 0 0 ");
-  end = std::to_chars(end, content + sizeof content, height).ptr;
-  put(" 0 0 cm\n/Im0 Do\nQ\n");
-  const std::string_view contentText(content, static_cast<size_t>(end - content));
+  TText content;
+  content << "q\n" << width << " 0 0 " << height << " 0 0 cm\n/Im0 Do\nQ\n";
+  const std::string_view contentText = content.View();
 
   TText text;
   text << TObjectLine{objectNumber} << "<< /Length " << contentText.size() << " >>\nstream\n"
