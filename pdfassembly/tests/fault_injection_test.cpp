@@ -140,17 +140,6 @@ TEST_F(FaultedConversion, FailureWhilePuttingTheDocumentInPlaceLeavesTheOutputAs
   }
 }
 
-// A disk that fills up at a chosen byte, in a child process: writes past the
-// file-size limit fail instead of raising SIGXFSZ.
-TConvertResult ConvertWithDiskFullAt(rlim_t limit, const std::vector<std::string>& paths,
-                                     const std::string& output) {
-  return RunInChild([&] { return ConvertJpegsToPdf(paths, output); },
-                    [limit] {
-                      signal(SIGXFSZ, SIG_IGN);
-                      rlimit fileSize{limit, limit};
-                      return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-                    });
-}
 
 TEST_F(FaultedConversion, FullDiskInABufferedCopyOrANamedFileLeavesTheOutputAsItWas) {
   PrepareOutput(false);

@@ -135,8 +135,7 @@ TEST_P(FileOutput, ManySmallImagesKeepTheirOrder) {
   EXPECT_TRUE(ReadFile(output) == expected);
 }
 
-// A full disk, made real by a file-size limit in a child process, with SIGXFSZ
-// ignored so that writes past the limit fail with EFBIG.
+// A full disk at several points of a copy, by every way of copying.
 TEST_P(FileOutput, FullDiskFailsEveryWay) {
   const std::string folder = OutputFolder();
   if (folder.empty()) GTEST_SKIP() << kOtherFileSystem << " is not another file system here";
@@ -145,12 +144,8 @@ TEST_P(FileOutput, FullDiskFailsEveryWay) {
   WriteFile(input, Pattern(300'000));
   for (size_t lead : {size_t(page), size_t{600}}) {
     for (rlim_t limit : {rlim_t(lead + 10'000), rlim_t(lead + 299'999)}) {
-      int answer = RunInChild([&] { return WriteThrough(folder + "/out.pdf", lead, input, 300'000) ? 1 : 0; },
-                              [limit] {
-                                signal(SIGXFSZ, SIG_IGN);
-                                rlimit fileSize{limit, limit};
-                                return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-                              });
+      int answer = RunWithDiskFullAt(
+          limit, [&] { return WriteThrough(folder + "/out.pdf", lead, input, 300'000) ? 1 : 0; });
       EXPECT_EQ(answer, 0) << "limit " << limit << " after " << lead;
     }
   }

@@ -6,7 +6,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -49,13 +48,7 @@ TEST(LargeDocument, PastTwoGiBEveryOffsetIsRightAndReadersReadIt) {
                                 {photo, 96, 64, false}}),
             "");
 
-  TCommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
-  EXPECT_EQ(check.ExitCode, 0) << check.Output;
-  EXPECT_NE(check.Output.find("No syntax or stream encoding errors"), std::string::npos)
-      << check.Output;
-  TCommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
-  EXPECT_EQ(info.ExitCode, 0) << info.Output;
-  EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +3\n"))) << info.Output;
+  ExpectReadersAccept(pdf, 3);
 
   // The last page's image, past 2 GiB, comes back byte for byte, and every
   // page renders.

@@ -112,17 +112,6 @@ TEST(OutputSafety, OutputNamingAnInputThroughABindMountIsRefused) {
   EXPECT_EQ(fs::directory_iterator(dir / "photos")->path(), photo);
 }
 
-// A disk that fills up at a chosen byte, made real in a child process: writes
-// past the file-size limit fail with EFBIG instead of raising SIGXFSZ.
-TConvertResult ConvertWithDiskFullAt(rlim_t limit, const std::vector<std::string>& paths,
-                                     const std::string& output) {
-  return RunInChild([&] { return ConvertJpegsToPdf(paths, output); },
-                    [limit] {
-                      signal(SIGXFSZ, SIG_IGN);
-                      rlimit fileSize{limit, limit};
-                      return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-                    });
-}
 
 TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   TTempDir dir;

@@ -2,7 +2,6 @@
 // every JPEG back byte for byte, pdftoppm renders each page at the image's size.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "pdfassembly/convert.h"
 #include "test_support.h"
@@ -44,15 +43,7 @@ TEST(PdfReaders, DocumentOfRealJpegsReadsBackExactly) {
   const std::string pdf = dir / "document.pdf";
   ASSERT_EQ(ConvertJpegsToPdf(paths, pdf), crSuccess);
 
-  TCommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
-  EXPECT_EQ(check.ExitCode, 0) << check.Output;
-  EXPECT_NE(check.Output.find("No syntax or stream encoding errors"), std::string::npos)
-      << check.Output;
-
-  TCommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
-  EXPECT_EQ(info.ExitCode, 0) << info.Output;
-  EXPECT_TRUE(std::regex_search(info.Output, std::regex("PDF version: +1\\.2\n"))) << info.Output;
-  EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +6\n"))) << info.Output;
+  ExpectReadersAccept(pdf, 6);
 
   fs::create_directory(dir / "images");
   TCommandResult extracted =

@@ -2,15 +2,22 @@
 #include "test_support.h"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
+#include <regex>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "pdfassembly/convert.h"
 
 namespace testsupport {
 
@@ -135,6 +142,31 @@ int RunInChild(const std::function<int()>& body, const std::function<bool()>& pr
   int status = 0;
   waitpid(child, &status, 0);
   return answer;
+}
+
+int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body) {
+  return RunInChild(body, [limit] {
+                      signal(SIGXFSZ, SIG_IGN);
+                      rlimit fileSize{limit, limit};
+                      return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+                    });
+}
+
+int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
+                          const std::string& output) {
+  return RunWithDiskFullAt(limit, [&] { return pdfassembly::ConvertJpegsToPdf(paths, output); });
+}
+
+void ExpectReadersAccept(const std::string& pdf, int pages) {
+  TCommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
+  EXPECT_EQ(check.ExitCode, 0) << check.Output;
+  EXPECT_NE(check.Output.find("No syntax or stream encoding errors"), std::string::npos)
+      << check.Output;
+  TCommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
+  EXPECT_EQ(info.ExitCode, 0) << info.Output;
+  EXPECT_TRUE(std::regex_search(info.Output, std::regex("PDF version: +1\\.2\n"))) << info.Output;
+  EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +" + std::to_string(pages) + "\n")))
+      << info.Output;
 }
 
 bool BecomeUnprivileged() {

@@ -62,6 +62,15 @@ std::string Quoted(const std::string& text);
 // Runs body in a child process and answers what it returned, or a value below
 // -1000 when the child died. prepare runs in the child first (limits, user).
 int RunInChild(const std::function<int()>& body, const std::function<bool()>& prepare = {});
+// Runs body in a child process whose disk fills up at byte limit: its writes
+// past the file-size limit fail with EFBIG instead of raising SIGXFSZ.
+int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body);
+// A conversion run so.
+int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
+                          const std::string& output);
+// Checks a document with qpdf --check and pdfinfo: both must accept it, and
+// pdfinfo must count pages pages.
+void ExpectReadersAccept(const std::string& pdf, int pages);
 // Drops to the unprivileged user 65534 in the calling process; false if that fails.
 bool BecomeUnprivileged();
 
