@@ -5,10 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ make libgtest-dev          # build and unit tests
-  qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers and JPEG tools for the tests
+  qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers; cjpeg makes test and benchmark JPEGs
   qt6-base-dev xvfb xauth              # the window, and an X server for its tests
   clang libclang-rt-14-dev             # fuzzing with libFuzzer
-  imagemagick                          # benchmark inputs
 )
 
 missing=()
