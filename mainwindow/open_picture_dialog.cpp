@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QSplitter>
 
+#include "file_dialog_setup.h"
 #include "file_name_box.h"
 #include "picture_preview.h"
 
@@ -41,14 +42,9 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* owner) : QObject(owner), owner_(
 
 bool TOpenPictureDialog::Execute() {
   QFileDialog dialog(owner_);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(kJpegFilter);
+  SetUpFileDialog(dialog, QFileDialog::AcceptOpen, kJpegFilter, FileName());
   AllowSeveralFiles(dialog);
   AddPreviewPane(dialog);
-  if (!FileName().isEmpty()) dialog.selectFile(FileName());
 
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = FileNamesInBox(dialog);

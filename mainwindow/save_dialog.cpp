@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "file_dialog_setup.h"
+
 namespace {
 
 // With HideNameFilterDetails the description shows without its patterns.
@@ -15,13 +17,9 @@ TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool TSaveDialog::Execute() {
   QFileDialog dialog(owner_);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(kPdfFilter);
+  // A save dialog asks before an existing file is overwritten.
+  SetUpFileDialog(dialog, QFileDialog::AcceptSave, kPdfFilter, fileName_);
   dialog.setDefaultSuffix(kDefaultExtension);
-  if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
 
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
