@@ -111,4 +111,13 @@ TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths,
   return crSuccess;
 }
 
+// Placeholder until the reasons are gathered: only the result code.
+TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
+                                          const std::string& outputPath,
+                                          const TConvertOptions& /*options*/) {
+  TConvertReport report;
+  report.Result = ConvertJpegsToPdf(paths, outputPath);
+  return report;
+}
+
 }  // namespace pdfassembly

@@ -143,4 +143,7 @@ bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool
   return SearchFrameHeader(TFileBytes(*file), Width, Height, IsCmyk);
 }
 
+// Placeholder until the EXIF segment is read: every file counts as upright.
+int32_t ReadJpegOrientation(const std::string& /*path*/) { return 1; }
+
 }  // namespace pdfassembly

@@ -1,7 +1,10 @@
 // The one entry point of the PDF assembly: turns a list of JPEG files into one PDF.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +27,45 @@ constexpr TConvertResult crWriteFailed = -3;
 // than crSuccess the output path is left exactly as it was.
 TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths,
                                  const std::string& outputPath);
+
+// One listed image that cannot become a page, and why, in words a person reads.
+struct TImageProblem {
+  size_t Position = 0;  // zero-based position in the list
+  std::string Reason;   // e.g. "not a JPEG file", "arithmetic-coded frame (SOF9)"
+};
+
+// What a conversion came to, with reasons beside the result code.
+struct TConvertReport {
+  TConvertResult Result = crSuccess;  // exactly what ConvertJpegsToPdf answers
+  // Every unusable image, in list order; Result is the first one's position.
+  std::vector<TImageProblem> UnusableImages;
+  // Why the output could not be created or written (crBadOutput, crWriteFailed):
+  // "No space left on device", "would overwrite the listed image PATH", ...
+  std::string OutputReason;
+};
+
+// How far the writing has come, reported after each image's data.
+struct TConvertProgress {
+  size_t PagesWritten = 0;
+  size_t PageCount = 0;
+  uint64_t BytesWritten = 0;
+  uint64_t DocumentSize = 0;  // known before anything is written
+};
+
+// What a caller may ask of a conversion beyond the document itself.
+struct TConvertOptions {
+  // Called on the caller's thread while the document is written.
+  std::function<void(const TConvertProgress&)> OnProgress;
+  // When set and it becomes true (a signal handler may set it), the run stops
+  // soon, answers crWriteFailed with the reason "interrupted", and leaves the
+  // output path exactly as it was.
+  const std::atomic<bool>* StopRequested = nullptr;
+};
+
+// The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
+// listed image before answering and says why each failure happened.
+TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
+                                          const std::string& outputPath,
+                                          const TConvertOptions& options = {});
 
 }  // namespace pdfassembly

@@ -12,6 +12,8 @@ struct TJpegInfo {
   bool IsCmyk = false;  // true for four colour components, false for three
   int32_t Width = 0;    // pixels per line, 0 to 65535
   int32_t Height = 0;   // number of lines, 0 to 65535
+  // EXIF orientation, 1 to 8 (1: stored upright); 1 when the file has none.
+  int32_t Orientation = 1;
 };
 
 // Returns value with its two bytes exchanged.
@@ -23,6 +25,10 @@ uint16_t SwapWord(uint16_t value);
 // file, not a JPEG, greyscale, no accepted frame header, file ends early); then
 // Width and Height may have been overwritten and IsCmyk is unchanged.
 bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool& IsCmyk);
+
+// The EXIF orientation (1 to 8) the header of the file at path gives, as the
+// document's page will show it; 1 when there is none or the file cannot be read.
+int32_t ReadJpegOrientation(const std::string& path);
 
 // The same search over bytes already in memory, for callers that hold a header.
 bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height,
