@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UBSan) and runs
 # each for a bounded time (FUZZ_SECONDS, default 60) from its seed corpus, the
-# saved failures and the shared JPEG files. Fails on any crash, hang, leak,
+# saved failures and the JPEG files from other encoders (the folder named by the
+# CMake cache variable JPEG_TO_PDF_TESTDATA_DIR; set that variable in the
+# environment to use another folder). Fails on any crash, hang, leak,
 # sanitizer report or runaway memory use. A failing input is saved under
 # build/fuzz/artifacts/<target>/; copy it into fuzz/regressions/<target>/ so that
 # every test build keeps replaying it.
@@ -11,8 +13,13 @@ cd "$root"
 seconds=${FUZZ_SECONDS:-60}
 
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DJPEG_TO_PDF_FUZZ=ON -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
+      -DJPEG_TO_PDF_FUZZ=ON -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF -DJPEG_TO_PDF_BENCH=OFF \
+      ${JPEG_TO_PDF_TESTDATA_DIR:+"-DJPEG_TO_PDF_TESTDATA_DIR=$JPEG_TO_PDF_TESTDATA_DIR"} >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
+
+# The same folder the tests read, as the build's cache holds it.
+testdata=$(sed -n 's/^JPEG_TO_PDF_TESTDATA_DIR:PATH=//p' build/fuzz/CMakeCache.txt)
+[ -d "$testdata" ] || { echo "No test data folder: '$testdata'" >&2; exit 1; }
 
 for target in probe convert; do
   found=build/fuzz/corpus/$target         # what this run discovers; the seeds stay untouched
@@ -24,7 +31,7 @@ for target in probe convert; do
        "build/fuzz/fuzz/${target}_fuzzer" \
          -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1 \
          -max_len=20000 -print_final_stats=1 -artifact_prefix="$artifacts" \
-         "$found" "fuzz/corpus/$target" "fuzz/regressions/$target" ../shared/testdata; then
+         "$found" "fuzz/corpus/$target" "fuzz/regressions/$target" "$testdata"; then
     echo "Fuzzing $target failed; the input is in $artifacts" >&2
     exit 1
   fi

@@ -10,18 +10,10 @@ jobs=$(nproc)
 
 bash scripts/setup.sh
 
-# An X server of our own for the window tests, on the first free display.
-start_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
-}
-xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
-start_xvfb
+# An X server of our own for the window tests, on a display it finds free.
+source scripts/x_server.sh
+trap stop_x_servers EXIT
+start_x_server
 
 cmake -S . -B build/sanitize -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF -DJPEG_TO_PDF_SANITIZE=ON \
       -DCMAKE_BUILD_TYPE=Debug >/dev/null

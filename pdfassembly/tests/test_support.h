@@ -48,7 +48,8 @@ std::string PaddedTo(std::string bytes, size_t size);
 std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width, int height,
                          const std::string& options = "");
 
-// Path of a file in the shared folder of JPEGs written by other encoders.
+// Path of a file in the folder of JPEGs written by other encoders
+// (JPEG_TO_PDF_TESTDATA_DIR, the repository's testdata/ unless set otherwise).
 std::string TestData(const std::string& name);
 
 struct TCommandResult {
