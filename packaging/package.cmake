@@ -1,0 +1,41 @@
+# The Debian package (CPack's DEB generator): whatever the install rules put
+# under the prefix, plus the Debian copyright and changelog. Built and checked
+# by scripts/package.sh.
+include(GNUInstallDirs)
+
+set(JPEG_TO_PDF_MAINTAINER "JPEG to PDF maintainers <maintainers@users.noreply.c-seed-1d8622de.example>"
+    CACHE STRING "Name and address the package names as its maintainer")
+
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/jpeg-to-pdf)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
+# Debian keeps changelogs gzip-compressed, without a time stamp in the header.
+set(changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog > ${changelog_gz}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog)
+add_custom_target(package_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${changelog_gz} DESTINATION ${doc_dir})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME jpeg-to-pdf)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${JPEG_TO_PDF_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "put JPEG photos into one PDF document, one page per photo")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/description.txt)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+if(JPEG_TO_PDF_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${JPEG_TO_PDF_HOMEPAGE})
+endif()
+# Libraries the binaries link come from dpkg-shlibdeps; these are what Qt loads
+# at run time: the X11 (xcb) platform plugin. The JPEG decoder of the preview
+# (imageformats/libqjpeg.so) ships in libqt6gui6, which shlibdeps already names.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Man pages are compressed in the staging folder, whichever install rule put them there.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_man_pages.cmake)
+include(CPack)

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Checks a built package: its control fields, that it holds exactly the files
+# of packaging/expected-files.txt, that its desktop entry, software-centre
+# description and man pages pass Debian's validators, that its programs are
+# stripped, and that lintian finds no error. Prints lintian's other findings.
+#   bash scripts/check_package.sh build/package/jpeg-to-pdf_1.0_amd64.deb
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+deb=$(realpath "$1")
+failures=0
+fail() { echo "package check: $*" >&2; failures=$((failures + 1)); }
+
+work=$(mktemp -d /tmp/jpeg-to-pdf-package-check.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# Control fields.
+field() { dpkg-deb --field "$deb" "$1"; }
+version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
+[ "$(field Package)" = jpeg-to-pdf ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = graphics ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(basename "$deb")" = "jpeg-to-pdf_${version}_amd64.deb" ] || fail "file name is $(basename "$deb")"
+depends=$(field Depends)
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+[ "$(field Description | sed -n 2p)" != "" ] || fail "no long description"
+
+# File list: exactly the expected files.
+app_id=$(sed -n 's/^set(JPEG_TO_PDF_APP_ID \(.*\))$/\1/p' "$root/CMakeLists.txt")
+grep -v '^#' "$root/packaging/expected-files.txt" | sed "s/@APP_ID@/$app_id/" | sort >"$work/expected"
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/actual"
+if ! diff -u "$work/expected" "$work/actual" >"$work/files.diff"; then
+  fail "file list differs from packaging/expected-files.txt (- expected, + in the package):"
+  sed -n '3,$p' "$work/files.diff" | grep '^[-+]' >&2
+fi
+
+# Contents.
+dpkg-deb --extract "$deb" "$work/tree"
+for entry in "$work"/tree/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || fail "desktop-file-validate rejects $(basename "$entry")"
+done
+for metainfo in "$work"/tree/usr/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --no-net --no-color "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
+  grep -q "<release version=\"$version\"" "$metainfo" || fail "$(basename "$metainfo") lists no release $version"
+done
+for page in "$work"/tree/usr/share/man/man*/*; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$work/page.txt") ||
+    fail "man cannot show $(basename "$page")"
+  [ -z "$warnings" ] || fail "man warns on $(basename "$page"): $warnings"
+  grep -q '^NAME' "$work/page.txt" || fail "$(basename "$page") shows no NAME section"
+done
+while IFS= read -r -d '' program; do
+  file -b "$program" | grep -q 'not stripped' && fail "$(basename "$program") is not stripped"
+  readelf -d "$program" | grep -Eq 'RPATH|RUNPATH' && fail "$(basename "$program") carries a library search path"
+done < <(find "$work/tree" -type f -perm -u+x -print0)
+
+# Lintian: errors fail; warnings and notes are shown.
+if ! lintian --fail-on error --display-info --tag-display-limit 0 "$deb"; then
+  fail "lintian reports errors"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "package check: $failures problem(s) in $(basename "$deb")" >&2
+  exit 1
+fi
+echo "package check: $(basename "$deb") is fine"
