@@ -36,6 +36,18 @@ endif()
 # (imageformats/libqjpeg.so) ships in libqt6gui6, which shlibdeps already names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# Man pages are compressed in the staging folder, whichever install rule put them there.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_man_pages.cmake)
+# Man pages compressed and programs stripped in the staged tree, whichever
+# install rule put them there.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/finish_staged_tree.cmake)
 include(CPack)
+
+# The test run packs this build and checks the package as scripts/package.sh
+# does (that script builds it with Debian's compiler flags instead).
+if(JPEG_TO_PDF_TESTS AND JPEG_TO_PDF_GUI)
+  add_test(NAME package_check
+    COMMAND bash -c [[rm -rf package-check && "$0" --config CPackConfig.cmake -B package-check >/dev/null &&
+                      bash "$1" package-check/jpeg-to-pdf_*_amd64.deb]]
+            ${CMAKE_CPACK_COMMAND} ${PROJECT_SOURCE_DIR}/scripts/check_package.sh
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(package_check PROPERTIES TIMEOUT 600)
+endif()

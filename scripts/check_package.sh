@@ -24,7 +24,7 @@ version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([^ ]*\) .*/\1/p' "$root/CMake
 [ "$(basename "$deb")" = "jpeg-to-pdf_${version}_amd64.deb" ] || fail "file name is $(basename "$deb")"
 depends=$(field Depends)
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
-  grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+  tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
 done
 [ "$(field Description | sed -n 2p)" != "" ] || fail "no long description"
 

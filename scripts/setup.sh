@@ -8,6 +8,8 @@ packages=(
   qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers; cjpeg makes test and benchmark JPEGs
   qt6-base-dev xvfb xauth              # the window, and an X server for its tests
   clang libclang-rt-14-dev             # fuzzing with libFuzzer
+  dpkg-dev lintian file man-db         # building the Debian package and checking it:
+  appstream desktop-file-utils         #   its software-centre description and menu entry
 )
 
 missing=()

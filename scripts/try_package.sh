@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Tries a built package as a new user of a minimal Debian 12 would: in a
+# throw-away root made by `debootstrap --variant=minbase bookworm`, installs it
+# with apt-get (which must pull in everything it needs), opens the installed
+# program's window on an X server shared into that root and takes a screenshot
+# (build/package/try-screenshot.png), then purges the package and what it pulled
+# in and compares the root's file list with the one before. Needs root and the
+# network; not part of the tests. Run through `bash scripts/package.sh --try`.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+deb=$(realpath "$1")
+mirror=http://deb.debian.org/debian
+try=$root/build/try
+tarball=$try/bookworm-minbase.tgz     # the downloaded base system, kept for the next run
+sysroot=$try/root
+screenshot=$root/build/package/try-screenshot.png
+
+# Tools of this script only.
+need=()
+for p in debootstrap imagemagick x11-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if [ ${#need[@]} -ne 0 ]; then
+  echo "Installing: ${need[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+source scripts/x_server.sh
+unmount_all() {
+  local target
+  for target in $(findmnt -rn -o TARGET | grep "^$sysroot/" | sort -r); do umount "$target"; done
+}
+remove_sysroot() {
+  unmount_all
+  if findmnt -rn -o TARGET | grep -q "^$sysroot/"; then
+    echo "Still mounted under $sysroot; not removing it" >&2
+    return 1
+  fi
+  rm -rf "$sysroot"
+}
+trap 'stop_x_servers; remove_sysroot' EXIT
+
+step() { echo; echo "== $*"; }
+
+if [ ! -f "$tarball" ]; then
+  step "Downloading a minimal Debian 12 (once; kept in $tarball)"
+  mkdir -p "$try"
+  debootstrap --variant=minbase --make-tarball="$tarball" bookworm "$try/tarball-work" "$mirror" >/dev/null
+  rm -rf "$try/tarball-work"
+fi
+
+step "Making a throw-away minimal Debian 12 in $sysroot"
+remove_sysroot
+debootstrap --variant=minbase --unpack-tarball="$tarball" bookworm "$sysroot" "$mirror" >"$try/debootstrap.log" 2>&1 ||
+  { tail -20 "$try/debootstrap.log" >&2; exit 1; }
+cat >"$sysroot/etc/apt/sources.list" <<SOURCES
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb http://deb.debian.org/debian-security bookworm-security main
+SOURCES
+cp /etc/resolv.conf "$sysroot/etc/resolv.conf"
+printf '#!/bin/sh\nexit 101\n' >"$sysroot/usr/sbin/policy-rc.d"   # start no services in here
+chmod +x "$sysroot/usr/sbin/policy-rc.d"
+mount -t proc proc "$sysroot/proc"
+mount --bind /dev "$sysroot/dev"
+mkdir -p "$sysroot/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$sysroot/tmp/.X11-unix"
+cp "$deb" "$sysroot/tmp/"
+
+in_root() {
+  chroot "$sysroot" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive "$@"
+}
+# Every file and folder of the root but the ones that apt, dpkg and the kernel
+# keep for themselves.
+file_list() {
+  in_root find / -xdev \( -path /proc -o -path /dev -o -path /sys -o -path /run -o -path /tmp \
+    -o -path /var/log -o -path /var/cache/apt -o -path /var/cache/debconf -o -path /var/cache/ldconfig \
+    -o -path /var/lib/apt -o -path /var/lib/dpkg \) -prune -o -print | sort
+}
+installed() { in_root dpkg-query -W -f='${binary:Package}\n' | sort; }
+
+in_root apt-get update -qq
+file_list >"$try/files-before"
+installed >"$try/packages-before"
+echo "Base system: $(wc -l <"$try/packages-before") packages"
+
+step "apt-get install --no-install-recommends ./$(basename "$deb")"
+in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$try/install.log" 2>&1 ||
+  { tail -30 "$try/install.log" >&2; exit 1; }
+installed >"$try/packages-installed"
+pulled=$(comm -13 "$try/packages-before" "$try/packages-installed")
+echo "Installed jpeg-to-pdf and $(($(wc -l <<<"$pulled") - 1)) packages it needs:"
+grep -vx jpeg-to-pdf <<<"$pulled" | fmt -w 100 | sed 's/^/  /'
+
+step "Opening the installed program's window"
+start_x_server
+mkdir -p "$sysroot/tmp/home" "$sysroot/tmp/runtime"
+chmod 700 "$sysroot/tmp/runtime"
+chroot "$sysroot" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime \
+  LANG=C.UTF-8 DISPLAY="$DISPLAY" jpeg-to-pdf >"$try/program.log" 2>&1 &
+program=$!
+shown=
+for _ in $(seq 300); do
+  kill -0 "$program" 2>/dev/null || break
+  if xwininfo -root -tree | grep -qF '"Convert JPEG to PDF"'; then shown=yes; break; fi
+  sleep 0.1
+done
+if [ -z "$shown" ]; then
+  echo "The window did not open; the program said:" >&2
+  sed 's/^/  /' "$try/program.log" >&2
+  exit 1
+fi
+sleep 1   # let it paint before the screenshot
+window=$(xwininfo -root -tree | grep -F '"Convert JPEG to PDF"' | awk '{print $1; exit}')
+import -window "$window" "$screenshot"
+kill -0 "$program" 2>/dev/null || { echo "The program ended by itself" >&2; exit 1; }
+xwininfo -root -tree | grep -F '"Convert JPEG to PDF"' | sed 's/^ */  window: /'
+echo "  screenshot: $screenshot"
+kill "$program"
+wait "$program" 2>/dev/null || true
+if [ -s "$try/program.log" ]; then
+  echo "  the program wrote:"
+  sed 's/^/    /' "$try/program.log"
+else
+  echo "  the program wrote nothing on standard output or error"
+fi
+rm -rf "$sysroot/tmp/home" "$sysroot/tmp/runtime"
+
+step "apt-get purge jpeg-to-pdf; apt-get autoremove --purge"
+in_root dpkg -L jpeg-to-pdf >"$try/package-files"
+in_root apt-get purge -y -q jpeg-to-pdf >"$try/purge.log" 2>&1 || { tail -30 "$try/purge.log" >&2; exit 1; }
+in_root apt-get autoremove --purge -y -q >>"$try/purge.log" 2>&1 || { tail -30 "$try/purge.log" >&2; exit 1; }
+left=0
+while IFS= read -r path; do
+  if [ -e "$sysroot$path" ] && [ ! -d "$sysroot$path" ]; then echo "  left behind: $path"; left=1; fi
+done <"$try/package-files"
+[ -e "$sysroot/usr/share/doc/jpeg-to-pdf" ] && { echo "  left behind: /usr/share/doc/jpeg-to-pdf"; left=1; }
+installed >"$try/packages-after"
+file_list >"$try/files-after"
+if ! cmp -s "$try/packages-before" "$try/packages-after"; then
+  echo "  packages differ from the base system:"; diff "$try/packages-before" "$try/packages-after" | sed 's/^/    /'
+  left=1
+fi
+if ! cmp -s "$try/files-before" "$try/files-after"; then
+  echo "  files differ from before the install (< gone, > new):"
+  diff "$try/files-before" "$try/files-after" | grep '^[<>]' | sed 's/^/    /'
+  left=1
+fi
+[ "$left" -eq 0 ] || { echo "Purging left things behind" >&2; exit 1; }
+echo "Purged: the package list and the file list are as before the install ($(wc -l <"$try/files-after") paths)"
