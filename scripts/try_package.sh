@@ -3,7 +3,8 @@
 # throw-away root made by `debootstrap --variant=minbase bookworm`, installs it
 # with apt-get (which must pull in everything it needs), opens the installed
 # program's window on an X server shared into that root and takes a screenshot
-# (build/package/try-screenshot.png), then purges the package and what it pulled
+# (build/package/try-screenshot.png) and its open-picture dialog with the
+# preview of a JPEG (try-preview.png: Qt's JPEG plugin at work), then purges the package and what it pulled
 # in and compares the root's file list with the one before. Needs root and the
 # network; not part of the tests. Run through `bash scripts/package.sh --try`.
 set -euo pipefail
@@ -15,10 +16,11 @@ try=$root/build/try
 tarball=$try/bookworm-minbase.tgz     # the downloaded base system, kept for the next run
 sysroot=$try/root
 screenshot=$root/build/package/try-screenshot.png
+preview=$root/build/package/try-preview.png
 
 # Tools of this script only.
 need=()
-for p in debootstrap imagemagick x11-utils; do
+for p in debootstrap imagemagick x11-utils xdotool; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -ne 0 ]; then
@@ -96,10 +98,12 @@ grep -vx jpeg-to-pdf <<<"$pulled" | fmt -w 100 | sed 's/^/  /'
 
 step "Opening the installed program's window"
 start_x_server
-mkdir -p "$sysroot/tmp/home" "$sysroot/tmp/runtime"
+mkdir -p "$sysroot/tmp/home" "$sysroot/tmp/runtime" "$sysroot/tmp/photos"
 chmod 700 "$sysroot/tmp/runtime"
+cp testdata/baseline-420.jpg "$sysroot/tmp/photos/"
+# Started in the photos' folder, where its open dialog starts too.
 chroot "$sysroot" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime \
-  LANG=C.UTF-8 DISPLAY="$DISPLAY" jpeg-to-pdf >"$try/program.log" 2>&1 &
+  LANG=C.UTF-8 DISPLAY="$DISPLAY" sh -c 'cd /tmp/photos && exec jpeg-to-pdf' >"$try/program.log" 2>&1 &
 program=$!
 shown=
 for _ in $(seq 300); do
@@ -118,6 +122,29 @@ import -window "$window" "$screenshot"
 kill -0 "$program" 2>/dev/null || { echo "The program ended by itself" >&2; exit 1; }
 xwininfo -root -tree | grep -F '"Convert JPEG to PDF"' | sed 's/^ */  window: /'
 echo "  screenshot: $screenshot"
+
+# "Sekil ac", then highlight the photo in the dialog's file view (Shift+Tab from
+# the name box, Home). A decoded photo brings thousands of colours to a screen
+# of plain widgets.
+xdotool mousemove --window "$window" 59 17 click 1
+for _ in $(seq 100); do xwininfo -root -tree | grep -qF '"Open"' && break; sleep 0.1; done
+sleep 1
+xdotool key shift+Tab
+sleep 0.3
+xdotool key Home
+colours=0
+for _ in $(seq 20); do
+  sleep 0.5
+  import -window root "$preview"
+  colours=$(identify -format '%k' "$preview")
+  [ "$colours" -gt 5000 ] && break
+done
+if [ "$colours" -le 5000 ]; then
+  echo "The open dialog showed no preview of the photo: see $preview; the program said:" >&2
+  sed 's/^/  /' "$try/program.log" >&2
+  exit 1
+fi
+echo "  the open dialog previews a JPEG ($colours colours on screen): $preview"
 kill "$program"
 wait "$program" 2>/dev/null || true
 if [ -s "$try/program.log" ]; then
@@ -126,7 +153,7 @@ if [ -s "$try/program.log" ]; then
 else
   echo "  the program wrote nothing on standard output or error"
 fi
-rm -rf "$sysroot/tmp/home" "$sysroot/tmp/runtime"
+rm -rf "$sysroot/tmp/home" "$sysroot/tmp/runtime" "$sysroot/tmp/photos"
 
 step "apt-get purge jpeg-to-pdf; apt-get autoremove --purge"
 in_root dpkg -L jpeg-to-pdf >"$try/package-files"
