@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the library's tests under
 # AddressSanitizer and UBSan, a minute of fuzzing per target, then every test in
-# a release build (the window's against a real X server), whose summary closes
-# the run.
+# a release build (the window's against an X server of their own, and a check of
+# the Debian package packed from that build), whose summary closes the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
