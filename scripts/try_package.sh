@@ -11,6 +11,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 deb=$(realpath "$1")
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Trying the package needs root (debootstrap, chroot, mounts): sudo bash scripts/package.sh --try" >&2
+  exit 1
+fi
 mirror=http://deb.debian.org/debian
 try=$root/build/try
 tarball=$try/bookworm-minbase.tgz     # the downloaded base system, kept for the next run
