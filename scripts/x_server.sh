@@ -25,14 +25,14 @@ start_x_server() {
     sleep 0.1
   done
   if [ -z "$number" ] || ! kill -0 "$pid" 2>/dev/null || [ ! -S "/tmp/.X11-unix/X$number" ]; then
-    echo "The X server for the window tests (Xvfb) did not start; its output was:" >&2
+    echo "The X server (Xvfb) did not start; its output was:" >&2
     sed 's/^/  /' "$log" >&2
     rm -f "$log" "$number_file"
     exit 1
   fi
   rm -f "$log" "$number_file"
   export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
-  echo "X server for the window tests: display $DISPLAY"
+  echo "X server (Xvfb) on display $DISPLAY"
 }
 
 stop_x_servers() {
