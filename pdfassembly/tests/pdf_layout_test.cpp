@@ -180,7 +180,7 @@ TEST(Layout, SameFileTwiceAndTrailingBytesAreEmbeddedWhole) {
 
 TEST(Layout, ContentObjectPaintsTheImageOverThePage) {
   TMemoryStream stream;
-  ASSERT_TRUE(WriteContentObject(stream, 5, 640, 480));
+  ASSERT_TRUE(WriteContentObject(stream, TObjectNumbers{1}, 0, TJpegInfo{false, 640, 480}));
   EXPECT_EQ(stream.Bytes(),
             "5 0 obj\n<< /Length 31 >>\nstream\nq\n640 0 0 480 0 0 cm\n/Im0 Do\nQ\nendstream\nendobj\n");
   EXPECT_EQ(stream.Position(), stream.Bytes().size());
