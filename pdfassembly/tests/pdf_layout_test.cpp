@@ -1,6 +1,6 @@
 // The document's bytes: the worked layouts for none, one and two images and for
-// each EXIF orientation, checked
-// to the byte, and the cross-reference table past 32-bit offsets.
+// each EXIF orientation, checked to the byte, and the cross-reference table past
+// 32-bit offsets.
 #include <gtest/gtest.h>
 
 #include <regex>
