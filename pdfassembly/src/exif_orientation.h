@@ -17,7 +17,7 @@ class TSegmentData {
   // Number of bytes in the segment's data.
   virtual uint64_t Size() const = 0;
   // Copies count bytes from position (counted from the data's first byte) to
-  // out; false when they cannot all be read. Called only inside Size().
+  // out; false when they cannot all be read. Asked only for bytes inside Size().
   virtual bool ReadAt(uint64_t position, void* out, size_t count) const = 0;
 };
 
