@@ -1,7 +1,8 @@
 // Fuzzes the JPEG header search. Any bytes must get an answer, never a crash,
 // a hang or a read outside the data; the search over memory and the search
 // over a file of the same bytes (read as a first block, then piece by piece)
-// must give the same answer and the same values.
+// must give the same answer and the same values. The EXIF orientation read on
+// the same walk is always one of the eight values, whatever the bytes.
 #include <cstdint>
 #include <cstddef>
 
@@ -40,11 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                          inMemory.Height, inMemory.IsCmyk);
   CheckAnswer(inMemory, isCmykBefore, "memory");
 
+  const std::string path = folder.Write("probe.jpg", data, size);
   TProbeAnswer inFile;
   inFile.IsCmyk = isCmykBefore;
-  inFile.Accepted = pdfassembly::ReadJpegInfo(folder.Write("probe.jpg", data, size), inFile.Width,
-                                              inFile.Height, inFile.IsCmyk);
+  inFile.Accepted = pdfassembly::ReadJpegInfo(path, inFile.Width, inFile.Height, inFile.IsCmyk);
   CheckAnswer(inFile, isCmykBefore, "file");
+
+  const int32_t orientation = pdfassembly::ReadJpegOrientation(path);
+  FUZZ_CHECK(orientation >= 1 && orientation <= 8, "orientation %d", orientation);
 
   FUZZ_CHECK(inMemory.Accepted == inFile.Accepted, "memory %d, file %d", inMemory.Accepted,
              inFile.Accepted);

@@ -35,16 +35,16 @@ TConvertResult PositionResult(size_t position) {
       std::min<size_t>(position, std::numeric_limits<TConvertResult>::max()));
 }
 
-// Writes image object objectNumber: its dictionary, then the file at path
+// Writes the image object of image i: its dictionary, then the file at path
 // copied in whole, reopened now so that the length is the file's size as copied.
-bool WriteImageObject(TFileOutputStream& out, int64_t objectNumber, const TJpegInfo& info,
-                      const std::string& path) {
+bool WriteImageObject(TFileOutputStream& out, const TObjectNumbers& numbers, int64_t i,
+                      const TJpegInfo& info, const std::string& path) {
   std::optional<TInputFile> file = TInputFile::Reopen(path);
   if (!file) {
     out.Fail();
     return false;
   }
-  return WriteImageObjectStart(out, objectNumber, info, file->Size()) &&
+  return WriteImageObjectStart(out, numbers, i, info, file->Size()) &&
          out.CopyFromFile(file->Descriptor(), file->Size()) && WriteImageObjectEnd(out);
 }
 
@@ -52,33 +52,33 @@ bool WriteImageObject(TFileOutputStream& out, int64_t objectNumber, const TJpegI
 bool WriteDocument(TFileOutputStream& out, const std::vector<std::string>& paths,
                    const std::vector<TCheckedImage>& images) {
   const int64_t n = static_cast<int64_t>(images.size());
+  const TObjectNumbers numbers{n};
   std::vector<uint64_t> offsets;
-  offsets.reserve(static_cast<size_t>(3 * n + 3));
+  offsets.reserve(static_cast<size_t>(numbers.XrefSize()));
   auto record = [&] { offsets.push_back(out.Position()); };
 
   WriteHeader(out);
   record();
-  WriteCatalog(out);
+  WriteCatalog(out, numbers);
   record();
-  WritePageTree(out, n);
+  WritePageTree(out, numbers);
   for (int64_t i = 0; i < n; ++i) {
     record();
-    WritePageObject(out, n, i, images[static_cast<size_t>(i)].Info);
+    WritePageObject(out, numbers, i, images[static_cast<size_t>(i)].Info);
   }
   for (int64_t i = 0; i < n && out.Good(); ++i) {
     record();
-    WriteImageObject(out, n + 3 + i, images[static_cast<size_t>(i)].Info,
+    WriteImageObject(out, numbers, i, images[static_cast<size_t>(i)].Info,
                      paths[static_cast<size_t>(i)]);
   }
   for (int64_t i = 0; i < n; ++i) {
-    const TJpegInfo& info = images[static_cast<size_t>(i)].Info;
     record();
-    WriteContentObject(out, 2 * n + 3 + i, info.Width, info.Height);
+    WriteContentObject(out, numbers, i, images[static_cast<size_t>(i)].Info);
   }
   const uint64_t xrefOffset = out.Position();
   offsets.push_back(xrefOffset);
   WriteXrefTable(out, offsets, offsets.size() - 1);
-  WriteTrailer(out, 3 * n + 3, xrefOffset);
+  WriteTrailer(out, numbers, xrefOffset);
   return out.Flush();
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "exif_orientation.h"
 #include "input_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/jpeg_probe.h"
@@ -17,6 +18,7 @@ constexpr uint16_t kBaselineFrame = 0xFFC0;     // SOF0
 constexpr uint16_t kProgressiveFrame = 0xFFC2;  // SOF2
 constexpr uint16_t kEndOfImage = 0xFFD9;
 constexpr uint16_t kFillBytes = 0xFFFF;
+constexpr uint16_t kApp1 = 0xFFE1;  // EXIF, XMP and other metadata
 
 // The probe reads a file a block at a time: the first block in one call, where
 // most headers end, and further blocks only where the search leads beyond it
@@ -82,13 +84,35 @@ bool ReadWord(const Bytes& bytes, uint64_t position, uint16_t& value) {
   return true;
 }
 
+// The data of the segment whose length bytes lie at lengthPosition.
+template <typename Bytes>
+class TSegmentDataIn final : public TSegmentData {
+ public:
+  TSegmentDataIn(const Bytes& bytes, uint64_t lengthPosition, uint16_t length)
+      : bytes_(bytes), start_(lengthPosition + 2), size_(length < 2 ? 0 : length - 2) {}
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t position, void* out, size_t count) const override {
+    return bytes_.ReadAt(start_ + position, out, count);
+  }
+
+ private:
+  const Bytes& bytes_;
+  uint64_t start_;
+  uint64_t size_;
+};
+
 // The search itself. Every 16-bit value read where a marker is expected counts
 // as a marker; segments other than the two accepted frame headers, the end of
 // the image and fill bytes are stepped over by their length, which may move
 // the position back by up to two bytes (lengths 0 and 1). Each pass still
 // advances by at least two bytes, so the search ends at the end of the data.
+// The first APP1 segment holding EXIF data gives the orientation; later ones
+// are not read.
 template <typename Bytes>
-bool SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Height, bool& IsCmyk) {
+bool SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Height, bool& IsCmyk,
+                       int32_t& Orientation) {
+  std::optional<int32_t> exifOrientation;
+  Orientation = 1;
   uint16_t word;
   if (!ReadWord(bytes, 0, word) || word != kStartOfImage) return false;
   uint64_t position = 2;
@@ -114,6 +138,10 @@ bool SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Height, bool
     if (marker == kFillBytes || marker == kEndOfImage) return false;
     uint16_t length;
     if (!ReadWord(bytes, position, length)) return false;
+    if (marker == kApp1 && !exifOrientation) {
+      exifOrientation = ExifOrientation(TSegmentDataIn(bytes, position, length));
+      if (exifOrientation) Orientation = *exifOrientation;
+    }
     // The length counts its own two bytes, which have just been read.
     position += length;
   }
@@ -127,12 +155,16 @@ uint16_t SwapWord(uint16_t value) {
 
 bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height,
                            bool& IsCmyk) {
-  return SearchFrameHeader(TMemoryBytes(data, size), Width, Height, IsCmyk);
+  int32_t orientation;
+  return SearchFrameHeader(TMemoryBytes(data, size), Width, Height, IsCmyk, orientation);
 }
 
 bool ProbeJpegFile(const TInputFile& file, TJpegInfo& info) {
   TJpegInfo found = info;
-  if (!SearchFrameHeader(TFileBytes(file), found.Width, found.Height, found.IsCmyk)) return false;
+  if (!SearchFrameHeader(TFileBytes(file), found.Width, found.Height, found.IsCmyk,
+                         found.Orientation)) {
+    return false;
+  }
   info = found;
   return true;
 }
@@ -140,10 +172,18 @@ bool ProbeJpegFile(const TInputFile& file, TJpegInfo& info) {
 bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool& IsCmyk) {
   std::optional<TInputFile> file = TInputFile::Open(path);
   if (!file) return false;
-  return SearchFrameHeader(TFileBytes(*file), Width, Height, IsCmyk);
+  int32_t orientation;
+  return SearchFrameHeader(TFileBytes(*file), Width, Height, IsCmyk, orientation);
 }
 
-// Placeholder until the EXIF segment is read: every file counts as upright.
-int32_t ReadJpegOrientation(const std::string& /*path*/) { return 1; }
+// The same walk as the check before a conversion, so that a preview and the
+// page agree; what it found before any refusal still counts.
+int32_t ReadJpegOrientation(const std::string& path) {
+  std::optional<TInputFile> file = TInputFile::Open(path);
+  if (!file) return 1;
+  TJpegInfo info;
+  SearchFrameHeader(TFileBytes(*file), info.Width, info.Height, info.IsCmyk, info.Orientation);
+  return info.Orientation;
+}
 
 }  // namespace pdfassembly

@@ -51,66 +51,89 @@ std::string_view XrefEntry(uint64_t offset, char (&entry)[21]) {
   return {entry, 20};
 }
 
+// How a page shows its image for an EXIF orientation: the page turned
+// clockwise by Rotate degrees for a viewer, and the image mirrored left to
+// right on the page before that. Values outside 1 to 8 count as 1, upright.
+struct TPageTurn {
+  int Rotate;
+  bool Mirrored;
+};
+TPageTurn PageTurn(int32_t orientation) {
+  switch (orientation) {
+    case 2: return {0, true};
+    case 3: return {180, false};
+    case 4: return {180, true};
+    case 5: return {270, true};
+    case 6: return {90, false};
+    case 7: return {90, true};
+    case 8: return {270, false};
+    default: return {0, false};
+  }
+}
+
 }  // namespace
 
 bool WriteText(TOutputStream& stream, std::string_view text) { return stream.Write(text); }
 
 bool WriteHeader(TOutputStream& stream) { return WriteText(stream, "%PDF-1.2\n"); }
 
-bool WriteCatalog(TOutputStream& stream) {
+bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers) {
   TText text;
-  text << TObjectLine{1}
+  text << TObjectLine{TObjectNumbers::kCatalog}
        << "<<\n"
           "/Type /Catalog\n"
-          "/Pages 2 0 R\n"
-          "/OpenAction [3 0 R /XYZ -32768 -32768 1 ]\n"
+          "/Pages " << TObjectNumbers::kPageTree << " 0 R\n"
+          "/OpenAction [" << numbers.Page(0) << " 0 R /XYZ -32768 -32768 1 ]\n"
           ">>\n"
           "endobj\n";
   return WriteText(stream, text.View());
 }
 
-bool WritePageTree(TOutputStream& stream, int64_t imageCount) {
+bool WritePageTree(TOutputStream& stream, const TObjectNumbers& numbers) {
   {
     TText text;
-    text << TObjectLine{2} << "<<\n/Type /Pages\n/Kids [ ";
+    text << TObjectLine{TObjectNumbers::kPageTree} << "<<\n/Type /Pages\n/Kids [ ";
     WriteText(stream, text.View());
   }
-  for (int64_t i = 0; i < imageCount; ++i) {
+  for (int64_t i = 0; i < numbers.ImageCount; ++i) {
     TText kid;
-    kid << 3 + i << " 0 R ";
+    kid << numbers.Page(i) << " 0 R ";
     WriteText(stream, kid.View());
   }
   TText text;
-  text << "]\n/Count " << imageCount << "\n>>\nendobj\n";
+  text << "]\n/Count " << numbers.ImageCount << "\n>>\nendobj\n";
   return WriteText(stream, text.View());
 }
 
-bool WritePageObject(TOutputStream& stream, int64_t imageCount, int64_t i, const TJpegInfo& info) {
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                     const TJpegInfo& info) {
+  const TPageTurn turn = PageTurn(info.Orientation);
   TText text;
-  text << TObjectLine{3 + i}
+  text << TObjectLine{numbers.Page(i)}
        << "<<\n"
           "/Type /Page\n"
-          "/Parent 2 0 R\n"
+          "/Parent " << TObjectNumbers::kPageTree << " 0 R\n"
           "/Resources\n"
           "<<\n"
-          "/XObject << /Im0 " << imageCount + 3 + i << " 0 R >>\n"
+          "/XObject << /Im0 " << numbers.Image(i) << " 0 R >>\n"
           "/ProcSet [ /PDF /ImageC ]\n"
           ">>\n"
-          "/MediaBox [ 0 0 " << info.Width << " " << info.Height << " ]\n"
-          "/Contents " << 2 * imageCount + 3 + i << " 0 R\n"
+          "/MediaBox [ 0 0 " << info.Width << " " << info.Height << " ]\n";
+  if (turn.Rotate != 0) text << "/Rotate " << turn.Rotate << "\n";
+  text << "/Contents " << numbers.Content(i) << " 0 R\n"
           ">>\n"
           "endobj\n";
   return WriteText(stream, text.View());
 }
 
-bool WriteImageObjectStart(TOutputStream& stream, int64_t objectNumber, const TJpegInfo& info,
-                           uint64_t fileSize) {
+bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                           const TJpegInfo& info, uint64_t fileSize) {
   // CMYK JPEGs from common encoders store inverted values; the Decode array
   // turns them back.
   const char* colorSpace = info.IsCmyk ? "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n"
                                        : "/ColorSpace /DeviceRGB\n";
   TText text;
-  text << TObjectLine{objectNumber}
+  text << TObjectLine{numbers.Image(i)}
        << "<<\n"
           "/Type /XObject\n"
           "/Subtype /Image\n"
@@ -126,15 +149,23 @@ bool WriteImageObjectStart(TOutputStream& stream, int64_t objectNumber, const TJ
 
 bool WriteImageObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
 
-bool WriteContentObject(TOutputStream& stream, int64_t objectNumber, int32_t width, int32_t height) {
-  // Scale the unit square to the page and paint the image into it. The content
-  // comes first because the dictionary before it gives its length.
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                        const TJpegInfo& info) {
+  // Scale the unit square to the page and paint the image into it; a mirrored
+  // page flips it left to right within the same square. The content comes
+  // first because the dictionary before it gives its length.
   TText content;
-  content << "q\n" << width << " 0 0 " << height << " 0 0 cm\n/Im0 Do\nQ\n";
+  content << "q\n";
+  if (PageTurn(info.Orientation).Mirrored) {
+    content << -info.Width << " 0 0 " << info.Height << " " << info.Width << " 0 cm\n";
+  } else {
+    content << info.Width << " 0 0 " << info.Height << " 0 0 cm\n";
+  }
+  content << "/Im0 Do\nQ\n";
   const std::string_view contentText = content.View();
 
   TText text;
-  text << TObjectLine{objectNumber} << "<< /Length " << contentText.size() << " >>\nstream\n"
+  text << TObjectLine{numbers.Content(i)} << "<< /Length " << contentText.size() << " >>\nstream\n"
        << contentText << "endstream\nendobj\n";
   return WriteText(stream, text.View());
 }
@@ -154,9 +185,10 @@ bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets,
   return stream.Good();
 }
 
-bool WriteTrailer(TOutputStream& stream, int64_t objectCount, uint64_t xrefOffset) {
+bool WriteTrailer(TOutputStream& stream, const TObjectNumbers& numbers, uint64_t xrefOffset) {
   TText text;
-  text << "trailer\n<<\n/Size " << objectCount << "\n/Root 1 0 R\n>>\nstartxref\n" << xrefOffset
+  text << "trailer\n<<\n/Size " << numbers.XrefSize() << "\n/Root " << TObjectNumbers::kCatalog
+       << " 0 R\n>>\nstartxref\n" << xrefOffset
        << "\n%%EOF";
   return WriteText(stream, text.View());
 }

@@ -1,5 +1,6 @@
-// The document's bytes: the worked layouts for none, one and two images, checked
-// to the byte, and the cross-reference table past 32-bit offsets.
+// The document's bytes: the worked layouts for none, one and two images and for
+// each EXIF orientation, checked to the byte, and the cross-reference table past
+// 32-bit offsets.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -126,6 +127,64 @@ TEST(Layout, OneImageToTheByte) {
   EXPECT_EQ(CheckedOffsets(doc), (std::vector<uint64_t>{9, 100, 159, 317, 1497, 1577}));
 }
 
+// One 640 × 480 image of 1000 bytes whose EXIF block gives an orientation: the
+// page gets a /Rotate line after its MediaBox, and a mirrored image's content
+// flips it within the page; everything else is the upright document, moved.
+struct TTurnedCase {
+  const char* Name;
+  uint16_t Orientation;
+  const char* RotateLine;
+  bool Mirrored;
+  std::vector<uint64_t> Offsets;  // objects 1 to 5, then "xref"
+  size_t Size;
+};
+
+class TurnedPage : public ::testing::TestWithParam<TTurnedCase> {};
+
+TEST_P(TurnedPage, ToTheByte) {
+  const TTurnedCase& c = GetParam();
+  TTempDir dir;
+  const std::string jpeg =
+      PaddedTo(Word(0xFFD8) + ExifSegment(c.Orientation) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
+  WriteFile(dir / "a.jpg", jpeg);
+
+  std::string expected = kOneImageDocument;
+  expected.replace(expected.find("@JPEG@"), 6, jpeg);
+  const std::string mediaBox = "/MediaBox [ 0 0 640 480 ]\n";
+  expected.insert(expected.find(mediaBox) + mediaBox.size(), c.RotateLine);
+  if (c.Mirrored) {
+    const std::string upright = "<< /Length 31 >>\nstream\nq\n640 0 0 480 0 0 cm\n";
+    expected.replace(expected.find(upright), upright.size(),
+                     "<< /Length 34 >>\nstream\nq\n-640 0 0 480 640 0 cm\n");
+  }
+  auto entry = [](uint64_t offset) {
+    std::string digits = std::to_string(offset);
+    return std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+  };
+  expected.replace(expected.find(entry(317)), 40, entry(c.Offsets[3]) + entry(c.Offsets[4]));
+  expected.replace(expected.find("startxref\n1577"), 14, "startxref\n" + std::to_string(c.Offsets[5]));
+
+  std::string doc = Converted({dir / "a.jpg"}, dir);
+  EXPECT_EQ(doc, expected);
+  EXPECT_EQ(doc.size(), c.Size);
+  EXPECT_EQ(CheckedOffsets(doc), c.Offsets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExifOrientations, TurnedPage,
+    ::testing::Values(
+        TTurnedCase{"Upright1", 1, "", false, {9, 100, 159, 317, 1497, 1577}, 1760},
+        TTurnedCase{"Mirrored2", 2, "", true, {9, 100, 159, 317, 1497, 1580}, 1763},
+        TTurnedCase{"Rotated180_3", 3, "/Rotate 180\n", false, {9, 100, 159, 329, 1509, 1589}, 1772},
+        TTurnedCase{"MirroredRotated180_4", 4, "/Rotate 180\n", true, {9, 100, 159, 329, 1509, 1592}, 1775},
+        TTurnedCase{"MirroredRotated270_5", 5, "/Rotate 270\n", true, {9, 100, 159, 329, 1509, 1592}, 1775},
+        TTurnedCase{"Rotated90_6", 6, "/Rotate 90\n", false, {9, 100, 159, 328, 1508, 1588}, 1771},
+        TTurnedCase{"MirroredRotated90_7", 7, "/Rotate 90\n", true, {9, 100, 159, 328, 1508, 1591}, 1774},
+        TTurnedCase{"Rotated270_8", 8, "/Rotate 270\n", false, {9, 100, 159, 329, 1509, 1589}, 1772},
+        TTurnedCase{"InvalidZeroIsUpright", 0, "", false, {9, 100, 159, 317, 1497, 1577}, 1760},
+        TTurnedCase{"InvalidNineIsUpright", 9, "", false, {9, 100, 159, 317, 1497, 1577}, 1760}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(Layout, NoImagesToTheByte) {
   TTempDir dir;
   std::string doc = Converted({}, dir);
@@ -180,7 +239,7 @@ TEST(Layout, SameFileTwiceAndTrailingBytesAreEmbeddedWhole) {
 
 TEST(Layout, ContentObjectPaintsTheImageOverThePage) {
   TMemoryStream stream;
-  ASSERT_TRUE(WriteContentObject(stream, 5, 640, 480));
+  ASSERT_TRUE(WriteContentObject(stream, TObjectNumbers{1}, 0, TJpegInfo{false, 640, 480}));
   EXPECT_EQ(stream.Bytes(),
             "5 0 obj\n<< /Length 31 >>\nstream\nq\n640 0 0 480 0 0 cm\n/Im0 Do\nQ\nendstream\nendobj\n");
   EXPECT_EQ(stream.Position(), stream.Bytes().size());

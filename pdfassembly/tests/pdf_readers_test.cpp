@@ -1,7 +1,9 @@
 // Documents checked by real PDF readers: qpdf finds no fault, pdfimages gets
-// every JPEG back byte for byte, pdftoppm renders each page at the image's size.
+// every JPEG back byte for byte, pdftoppm renders each page at the image's size
+// and shows photos with an EXIF orientation upright.
 #include <gtest/gtest.h>
 
+#include <sstream>
 
 #include "pdfassembly/convert.h"
 #include "test_support.h"
@@ -62,6 +64,105 @@ TEST(PdfReaders, DocumentOfRealJpegsReadsBackExactly) {
     EXPECT_TRUE(ReadFile(dir / image) == ReadFile(pages[i].Path)) << "page " << i + 1;
     ASSERT_TRUE(fs::exists(dir / page)) << page;
     EXPECT_EQ(PngSize(dir / page), std::make_pair(pages[i].Width, pages[i].Height)) << page;
+  }
+}
+
+// The pixels of a binary PPM file, as djpeg and pdftoppm write them.
+struct TPixels {
+  int Width = 0;
+  int Height = 0;
+  std::string Rgb;
+  int At(int x, int y, int channel) const {
+    return static_cast<unsigned char>(Rgb[(static_cast<size_t>(y) * Width + x) * 3 + channel]);
+  }
+};
+
+TPixels ReadPpm(const std::string& path) {
+  std::istringstream in(ReadFile(path));
+  std::string magic;
+  int maxValue = 0;
+  TPixels pixels;
+  in >> magic >> pixels.Width >> pixels.Height >> maxValue;
+  in.get();  // the single blank after the header
+  EXPECT_EQ(magic, "P6") << path;
+  EXPECT_EQ(maxValue, 255) << path;
+  pixels.Rgb.assign(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(pixels.Rgb.size(), static_cast<size_t>(pixels.Width) * pixels.Height * 3) << path;
+  return pixels;
+}
+
+// Where the pixel shown at (x, y) lies in the stored picture of width w and
+// height h, for each EXIF orientation: the turn a viewer makes to show it upright.
+std::pair<int, int> StoredPixel(int orientation, int x, int y, int w, int h) {
+  switch (orientation) {
+    case 2: return {w - 1 - x, y};              // mirrored left to right
+    case 3: return {w - 1 - x, h - 1 - y};      // turned half way round
+    case 4: return {x, h - 1 - y};              // mirrored top to bottom
+    case 5: return {y, x};                      // mirrored along the main diagonal
+    case 6: return {y, h - 1 - x};              // turned a quarter clockwise
+    case 7: return {w - 1 - y, h - 1 - x};      // mirrored along the other diagonal
+    case 8: return {w - 1 - y, x};              // turned a quarter anticlockwise
+    default: return {x, y};
+  }
+}
+
+// Photos tagged by exiftool with each orientation become pages that show them
+// as a viewer does; the JPEG files themselves are embedded unchanged.
+TEST(PdfReaders, PhotosWithEveryExifOrientationAreShownUpright) {
+  TTempDir dir;
+  const int w = 64, h = 48;  // not square, so a quarter turn shows in the page size
+  const std::string photo = MakeRealJpeg(dir, "photo.jpg", w, h);
+  TCommandResult decoded =
+      RunCommand("djpeg -ppm -outfile " + Quoted(dir / "stored.ppm") + " " + Quoted(photo));
+  ASSERT_EQ(decoded.ExitCode, 0) << decoded.Output;
+  const TPixels stored = ReadPpm(dir / "stored.ppm");
+
+  std::vector<std::string> paths;
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    paths.push_back(dir / ("turned-" + std::to_string(orientation) + ".jpg"));
+    TCommandResult tagged = RunCommand("exiftool -q -n -Orientation=" + std::to_string(orientation) +
+                                       " -o " + Quoted(paths.back()) + " " + Quoted(photo));
+    ASSERT_EQ(tagged.ExitCode, 0) << tagged.Output;
+  }
+  const std::string pdf = dir / "photos.pdf";
+  ASSERT_EQ(ConvertJpegsToPdf(paths, pdf), crSuccess);
+  ExpectReadersAccept(pdf, 8);
+
+  fs::create_directory(dir / "images");
+  TCommandResult extracted =
+      RunCommand("pdfimages -all " + Quoted(pdf) + " " + Quoted(dir / "images/img"));
+  ASSERT_EQ(extracted.ExitCode, 0) << extracted.Output;
+  fs::create_directory(dir / "pages");
+  TCommandResult rendered = RunCommand("pdftoppm -r 72 " + Quoted(pdf) + " " + Quoted(dir / "pages/page"));
+  ASSERT_EQ(rendered.ExitCode, 0) << rendered.Output;
+
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE("orientation " + std::to_string(orientation));
+    char image[32], page[32];
+    std::snprintf(image, sizeof image, "images/img-%03d.jpg", orientation - 1);
+    std::snprintf(page, sizeof page, "pages/page-%d.ppm", orientation);
+    EXPECT_TRUE(ReadFile(dir / image) == ReadFile(paths[static_cast<size_t>(orientation - 1)]));
+
+    const TPixels shown = ReadPpm(dir / page);
+    const bool quarterTurn = orientation >= 5;
+    ASSERT_EQ(shown.Width, quarterTurn ? h : w);
+    ASSERT_EQ(shown.Height, quarterTurn ? w : h);
+    // Both decoders agree closely; a wrong turn or mirror moves the gradient
+    // by far more than this.
+    long total = 0;
+    int worst = 0;
+    for (int y = 0; y < shown.Height; ++y) {
+      for (int x = 0; x < shown.Width; ++x) {
+        const auto [sx, sy] = StoredPixel(orientation, x, y, w, h);
+        for (int c = 0; c < 3; ++c) {
+          const int difference = std::abs(shown.At(x, y, c) - stored.At(sx, sy, c));
+          total += difference;
+          worst = std::max(worst, difference);
+        }
+      }
+    }
+    EXPECT_LE(total / (w * h * 3), 3) << "mean difference";
+    EXPECT_LE(worst, 24) << "largest difference";
   }
 }
 

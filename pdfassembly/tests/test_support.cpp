@@ -79,6 +79,28 @@ std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components, uint
   return Word(0xFFD8) + Segment(0xFFE0, jfif) + FrameHeader(frameMarker, width, height, components);
 }
 
+std::string ExifData(bool bigEndian, const std::vector<TExifEntry>& entries, uint32_t ifdOffset) {
+  auto word = [bigEndian](uint16_t v) {
+    return bigEndian ? Word(v) : std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+  };
+  auto longWord = [&](uint32_t v) {
+    const std::string high = word(static_cast<uint16_t>(v >> 16)), low = word(static_cast<uint16_t>(v));
+    return bigEndian ? high + low : low + high;
+  };
+  std::string tiff = std::string(bigEndian ? "MM\0*" : "II*\0", 4) + longWord(ifdOffset);
+  tiff.resize(std::max<size_t>(tiff.size(), ifdOffset), '\0');
+  tiff += word(static_cast<uint16_t>(entries.size()));
+  for (const TExifEntry& e : entries) {
+    tiff += word(e.Tag) + word(e.Type) + longWord(e.Count) + word(e.Value) + std::string(2, '\0');
+  }
+  tiff += longWord(0);
+  return std::string("Exif\0\0", 6) + tiff;
+}
+
+std::string ExifSegment(uint16_t orientation, bool bigEndian) {
+  return Segment(0xFFE1, ExifData(bigEndian, {{kOrientationTag, kShortType, 1, orientation}}));
+}
+
 std::string PaddedTo(std::string bytes, size_t size) {
   if (bytes.size() < size) bytes.resize(size, '\0');
   return bytes;

@@ -40,6 +40,24 @@ std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_
 // A JPEG file's beginning: start of image, a JFIF APP0 segment, a frame header.
 std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components,
                        uint16_t frameMarker = 0xFFC0);
+// One entry of an EXIF image file directory; a SHORT value lies in the first
+// two bytes of the four-byte value field.
+struct TExifEntry {
+  uint16_t Tag;
+  uint16_t Type;
+  uint32_t Count;
+  uint16_t Value;
+};
+constexpr uint16_t kOrientationTag = 0x0112;
+constexpr uint16_t kShortType = 3;
+// The data of an EXIF APP1 segment: "Exif\0\0", a TIFF header in the given byte
+// order naming IFD0 at ifdOffset (from the TIFF start), then IFD0 with the
+// entries and a zero link to the next directory.
+std::string ExifData(bool bigEndian, const std::vector<TExifEntry>& entries,
+                     uint32_t ifdOffset = 8);
+// An APP1 segment whose EXIF data gives the orientation.
+std::string ExifSegment(uint16_t orientation, bool bigEndian = false);
+
 // bytes padded with zeros to size.
 std::string PaddedTo(std::string bytes, size_t size);
 

@@ -1,9 +1,5 @@
 // The byte layout of the document: a PDF 1.2 file with one page, one image object
 // and one content stream per image, and a classic cross-reference table.
-//
-// Object numbers for N images (all generation 0):
-//   1 catalog, 2 page tree, 3+i page of image i, N+3+i image object of image i,
-//   2N+3+i content stream of image i.
 // Objects are written in increasing number order, front to back in one pass.
 #pragma once
 
@@ -16,29 +12,55 @@
 
 namespace pdfassembly {
 
+// The object numbers of a document of ImageCount images (all generation 0):
+// 1 catalog, 2 page tree, then the pages, the image objects and the content
+// streams, one of each per image, in image order.
+struct TObjectNumbers {
+  int64_t ImageCount = 0;
+
+  static constexpr int64_t kCatalog = 1;
+  static constexpr int64_t kPageTree = 2;
+  constexpr int64_t Page(int64_t i) const { return 3 + i; }
+  constexpr int64_t Image(int64_t i) const { return ImageCount + 3 + i; }
+  constexpr int64_t Content(int64_t i) const { return 2 * ImageCount + 3 + i; }
+  // Objects 1 to ObjectCount() exist.
+  constexpr int64_t ObjectCount() const { return 3 * ImageCount + 2; }
+  // Entries of the cross-reference table and the trailer's /Size: the free
+  // entry and one per object.
+  constexpr int64_t XrefSize() const { return ObjectCount() + 1; }
+};
+
 // Writes the characters of text as single bytes; false when not all were written.
 bool WriteText(TOutputStream& stream, std::string_view text);
 
+// Each writer below writes whole lines and answers false when the stream has
+// failed. Those of one image's objects take the numbering, the image's
+// position i and what the probe learnt of it, in that order.
+
 // Writes "%PDF-1.2".
 bool WriteHeader(TOutputStream& stream);
-// Writes the catalog, object 1.
-bool WriteCatalog(TOutputStream& stream);
-// Writes the page tree root, object 2, for imageCount pages.
-bool WritePageTree(TOutputStream& stream, int64_t imageCount);
-// Writes the page object of image i out of imageCount.
-bool WritePageObject(TOutputStream& stream, int64_t imageCount, int64_t i, const TJpegInfo& info);
-// Writes an image object up to and including its "stream" line; fileSize bytes of
-// JPEG data must follow, then WriteImageObjectEnd.
-bool WriteImageObjectStart(TOutputStream& stream, int64_t objectNumber, const TJpegInfo& info,
-                           uint64_t fileSize);
+// Writes the catalog, which opens the first page.
+bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers);
+// Writes the page tree root with one page per image.
+bool WritePageTree(TOutputStream& stream, const TObjectNumbers& numbers);
+// Writes the page of image i: as large as the image, turned as its EXIF
+// orientation asks.
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                     const TJpegInfo& info);
+// Writes the image object of image i up to and including its "stream" line;
+// fileSize bytes of JPEG data must follow, then WriteImageObjectEnd.
+bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                           const TJpegInfo& info, uint64_t fileSize);
 // Closes an image object after its JPEG data.
 bool WriteImageObjectEnd(TOutputStream& stream);
-// Writes the content-stream object that paints the page's image over the whole page.
-bool WriteContentObject(TOutputStream& stream, int64_t objectNumber, int32_t width, int32_t height);
+// Writes the content stream of image i, which paints the image over the whole
+// page, mirrored where its EXIF orientation asks.
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                        const TJpegInfo& info);
 // Writes the cross-reference section for count objects whose offsets are given.
 // Fails, writing nothing, when an offset does not fit the ten-digit field.
 bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets, size_t count);
-// Writes the trailer for objectCount objects with the cross-reference section at xrefOffset.
-bool WriteTrailer(TOutputStream& stream, int64_t objectCount, uint64_t xrefOffset);
+// Writes the trailer, with the cross-reference section at xrefOffset.
+bool WriteTrailer(TOutputStream& stream, const TObjectNumbers& numbers, uint64_t xrefOffset);
 
 }  // namespace pdfassembly
