@@ -102,6 +102,9 @@ std::vector<TProbeCase> ProbeCases() {
   };
 }
 
+// Test lists and failure messages show a row by its name, not its bytes.
+void PrintTo(const TProbeCase& c, std::ostream* os) { *os << c.Name; }
+
 class ProbeTable : public ::testing::TestWithParam<TProbeCase> {};
 
 TEST_P(ProbeTable, MemoryAndFileGiveTheSameAnswer) {
@@ -159,6 +162,8 @@ struct TSharedFileCase {
   int32_t Height = 0;
   bool IsCmyk = false;
 };
+
+void PrintTo(const TSharedFileCase& c, std::ostream* os) { *os << c.File; }
 
 class SharedFiles : public ::testing::TestWithParam<TSharedFileCase> {};
 

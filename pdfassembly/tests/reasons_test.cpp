@@ -115,6 +115,9 @@ std::vector<TUnusableCase> UnusableCases() {
   };
 }
 
+// Test lists and failure messages show a row by its name.
+void PrintTo(const TUnusableCase& c, std::ostream* os) { *os << c.Name; }
+
 class UnusableImage : public ::testing::TestWithParam<TUnusableCase> {};
 
 TEST_P(UnusableImage, IsReportedWithItsReasonAndNothingIsWritten) {
@@ -224,6 +227,8 @@ std::vector<TOutputCase> OutputCases() {
        "-1 would overwrite the listed image IMAGE"},
   };
 }
+
+void PrintTo(const TOutputCase& c, std::ostream* os) { *os << c.Name; }
 
 class OutputFailure : public ::testing::TestWithParam<TOutputCase> {};
 
