@@ -68,11 +68,13 @@ class FaultedConversion : public ::testing::Test {
     }
     const std::vector<std::string> images = {first, second};
     for (size_t i = 0; i < images.size(); ++i) {
-      if (images[i] != faulted) EXPECT_TRUE(ReadFile(images[i]) == imagesBefore[i]) << images[i];
+      if (images[i] != faulted) {
+        EXPECT_TRUE(ReadFile(images[i]) == imagesBefore[i]) << images[i];
+      }
     }
     // The faulted image may be gone, and the file that replaced it with it.
     auto withoutFaulted = [&](std::vector<std::string> names) {
-      for (const std::string gone : {fs::path(faulted).filename().string(), std::string("replacement")}) {
+      for (const std::string& gone : {fs::path(faulted).filename().string(), std::string("replacement")}) {
         names.erase(std::remove(names.begin(), names.end(), gone), names.end());
       }
       return names;
