@@ -227,8 +227,10 @@ int TAtomicOutput::GiveTemporaryName() {
 int TAtomicOutput::Commit() {
   if (!fd_.IsOpen()) return EBADF;
   // Complete now: the document takes the permissions of the file it replaces,
-  // or those of any new file.
-  if (fchmod(fd_.Get(), finalMode_) != 0) return errno;
+  // or those of any new file. Where the file system keeps no permissions of
+  // its own (some network and FUSE file systems refuse the change), the
+  // document stays private, which is no reason to fail.
+  (void)fchmod(fd_.Get(), finalMode_);
   // When an old file is replaced, its content is at stake: the new document
   // must be on the disk before the name moves over to it.
   if (replaced_ && fsync(fd_.Get()) != 0) return errno;
