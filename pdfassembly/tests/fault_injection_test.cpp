@@ -185,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TChangeCase{"GrowsWhileCopied", TInputFault::GrowsWhileCopied}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A disk that fails to read a photo: when it is checked, the photo is named
+// unusable with the system's reason; when it is copied, the run fails so.
+TEST_F(FaultedConversion, ReadErrorsNameTheSystemsReason) {
+  for (const std::string& faulted : {first, second}) {
+    SCOPED_TRACE(faulted);
+    PrepareOutput(true);
+    {
+      TArmedFaults armed({.InputPath = faulted, .InputFault = TInputFault::UnreadableWhenChecked});
+      const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
+      EXPECT_GE(FaultsStruck(), 1);
+      ASSERT_EQ(report.UnusableImages.size(), 1u);
+      EXPECT_EQ(report.UnusableImages[0].Reason, "Input/output error");
+      EXPECT_EQ(report.Result, faulted == first ? 0 : 1);
+      ExpectNothingLost(crWriteFailed, true);
+    }
+    TArmedFaults armed({.InputPath = faulted, .InputFault = TInputFault::UnreadableWhenCopied});
+    const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
+    EXPECT_GE(FaultsStruck(), 1);
+    EXPECT_EQ(report.Result, crWriteFailed);
+    EXPECT_EQ(report.OutputReason, "the listed image " + faulted + " could not be read: Input/output error");
+    ExpectNothingLost(crWriteFailed, true);
+  }
+}
+
 struct TCommitCase {
   const char* Name;
   TCommitFault Fault;

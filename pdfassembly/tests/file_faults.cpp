@@ -18,6 +18,7 @@ namespace {
 struct TState {
   std::optional<TFaultPlan> Plan;
   int InputOpenings = 0;     // openings of Plan->InputPath so far
+  int CheckedInputFd = -1;   // the first opening: the one the header check reads
   int CopiedInputFd = -1;    // the second opening: the one the copy reads
   int DocumentFd = -1;       // the file the document is being written to
   unsigned DocumentMode = 0;
@@ -99,8 +100,18 @@ void BeforeOpening(const char* path) {
 
 int AfterOpening(const char* path, int fd) {
   TState& s = State();
-  if (Armed() && fd >= 0 && Plan().InputPath == path && s.InputOpenings == 2) s.CopiedInputFd = fd;
+  if (!Armed() || fd < 0 || Plan().InputPath != path) return fd;
+  if (s.InputOpenings == 1) s.CheckedInputFd = fd;
+  if (s.InputOpenings == 2) s.CopiedInputFd = fd;
   return fd;
+}
+
+// Whether a read of fd fails by the armed plan.
+bool ReadFails(int fd) {
+  if (!Armed() || fd < 0) return false;
+  const TState& s = State();
+  return (Plan().InputFault == TInputFault::UnreadableWhenChecked && fd == s.CheckedInputFd) ||
+         (Plan().InputFault == TInputFault::UnreadableWhenCopied && fd == s.CopiedInputFd);
 }
 
 // Applied to the copied file just after the copy's first read of it.
@@ -213,6 +224,7 @@ int fstat(int fd, struct stat* st) noexcept {
 // open is the copy of an image.
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   ++readCalls;
+  if (ReadFails(fd)) return Failure(EIO);
   if (Armed() && State().DocumentFd >= 0) State().ImageReadStarted = true;
   const ssize_t answer = CALL_NEXT(pread, fd, buffer, count, offset);
   AfterFirstCopyRead(fd);
@@ -249,7 +261,13 @@ int linkat(int fromDirFd, const char* from, int toDirFd, const char* to, int fla
 // A failed close still releases the descriptor, as on Linux.
 int close(int fd) {
   const bool fails = Armed() && fd == State().DocumentFd && Plan().CommitFault == TCommitFault::Close;
-  if (Armed() && fd == State().DocumentFd) State().DocumentFd = -1;
+  TState& s = State();
+  if (Armed()) {
+    // A closed descriptor's number is soon given to another file.
+    for (int* watched : {&s.DocumentFd, &s.CheckedInputFd, &s.CopiedInputFd}) {
+      if (*watched == fd) *watched = -1;
+    }
+  }
   int answer = CALL_NEXT(close, fd);
   return fails ? Failure(EIO) : answer;
 }

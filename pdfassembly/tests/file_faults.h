@@ -28,6 +28,9 @@ enum class TInputFault {
   ShrinkAfterSize,     // cut to half its size just after the copy took its size
   OverwrittenWhileCopied,  // other bytes written in place after the copy's first read
   GrowsWhileCopied,        // bytes appended after the copy's first read
+  // Reads of the file fail with EIO, as on a failing disk:
+  UnreadableWhenChecked,   // at the first opening, the header check
+  UnreadableWhenCopied,    // at the second opening, the copy
 };
 
 // A step of putting the finished document in place that fails.
