@@ -1,7 +1,8 @@
 // The document's file stream: texts and small images gathered in a buffer,
-// bigger images copied from file to file inside the kernel where it can be.
+// bigger images copied through a buffer of their own.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -14,36 +15,48 @@ namespace pdfassembly {
 // follows, or until Flush.
 class TFileOutputStream final : public TOutputStream {
  public:
+  // Files up to this size are read in one read, into the buffer with the texts.
+  static constexpr uint64_t kSmallFileSize = 32 * 1024;
+
   explicit TFileOutputStream(int fd);
 
   // Writes out whatever waits in the buffer; false when that fails or when the
   // stream failed earlier.
   bool Flush();
 
+  // A copy checks this flag between its pieces and fails once it is set.
+  void StopWhen(const std::atomic<bool>* flag) { stopRequested_ = flag; }
+
+  // Why the stream failed, once it has: the errno of the failed system call;
+  // with InputFailed(), a read of the image file failed (errno) or found fewer
+  // bytes than its size said (0); with Stopped(), the stop flag was set.
+  int Error() const { return error_; }
+  bool InputFailed() const { return inputFailed_; }
+  bool Stopped() const { return stopped_; }
+
  protected:
   bool PutBytes(const char* data, size_t size) override;
   bool PutFileBytes(int fd, uint64_t count) override;
 
  private:
-  // The ways of copying image data, fastest first. A way the kernel refuses for
-  // this pair of files is not tried again for later images.
-  enum class TCopyWay { CopyFileRange, Sendfile, Buffer };
-  // What one way of copying came to.
-  enum class TCopyOutcome { Done, Refused, Failed };
-
   bool WriteOut(const char* data, size_t size);
+  // Fails the copy, noting why; a read of the image file answered n instead of
+  // the count bytes asked for.
+  bool InputFailure(ssize_t n);
+  bool StopNow();
   // Reads a small file's count bytes into the text buffer, after the texts.
   bool BufferFileBytes(int fd, size_t count);
-  TCopyOutcome CopyByRange(int fd, uint64_t& copied, uint64_t count);
-  TCopyOutcome CopyBySendfile(int fd, uint64_t& copied, uint64_t count);
-  bool CopyThroughBuffer(int fd, uint64_t copied, uint64_t count);
+  // Copies a bigger file's count bytes through the copy buffer, a piece at a time.
+  bool CopyThroughBuffer(int fd, uint64_t count);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
   size_t buffered_ = 0;
-  uint64_t pageSize_;
-  TCopyWay copyWay_ = TCopyWay::CopyFileRange;
   std::vector<char> copyBuffer_;  // allocated at the first copy through a buffer, then kept
+  const std::atomic<bool>* stopRequested_ = nullptr;
+  int error_ = 0;
+  bool inputFailed_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace pdfassembly

@@ -98,7 +98,7 @@ TEST_P(ExifTable, ProbeReadsTheOrientationAndNothingElseChanges) {
   std::optional<TInputFile> file = TInputFile::Open(path);
   ASSERT_TRUE(file);
   TJpegInfo info;
-  ASSERT_TRUE(ProbeJpegFile(*file, info));
+  ASSERT_EQ(ProbeJpegFile(*file, info).Verdict, TProbeVerdict::Accepted);
   EXPECT_EQ(info.Orientation, c.Orientation);
   EXPECT_EQ(info.Width, 640);
   EXPECT_EQ(info.Height, 480);
