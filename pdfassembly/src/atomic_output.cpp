@@ -8,14 +8,23 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <utility>
+
+#include "reasons.h"
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
 
 namespace pdfassembly {
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel allows when it follows links
 constexpr int kMaxNameAttempts = 100;
+// Until it is complete, the document is readable by its owner alone.
+constexpr mode_t kPrivateMode = 0600;
 
 struct TSplitPath {
   std::string Folder;
@@ -29,8 +38,8 @@ TSplitPath SplitPath(const std::string& path) {
 }
 
 // Follows symbolic links from path to the name the document must take: the
-// last link's target, which need not exist yet. Nothing when the chain is too
-// long or a step cannot be read.
+// last link's target, which need not exist yet. Nothing, with errno set, when
+// the chain is too long or a step cannot be read.
 std::optional<std::string> FollowLinks(std::string path) {
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
@@ -41,10 +50,14 @@ std::optional<std::string> FollowLinks(std::string path) {
     if (!S_ISLNK(st.st_mode)) return path;
     std::string target(PATH_MAX, '\0');
     ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) == target.size()) return std::nullopt;
+    if (n <= 0 || static_cast<size_t>(n) == target.size()) {
+      if (n >= 0) errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
     target.resize(static_cast<size_t>(n));
     path = target[0] == '/' ? target : SplitPath(path).Folder + "/" + target;
   }
+  errno = ELOOP;
   return std::nullopt;
 }
 
@@ -58,107 +71,181 @@ std::string TemporaryName() {
   return name;
 }
 
+// The process's file-creation mask, read where the kernel shows it so that it
+// need not be changed to be learnt.
+mode_t CreationMask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  const mode_t mask = umask(022);
+  umask(mask);
+  return mask;
+}
+
+// Why an existing file at the destination could never be replaced by a
+// rename, though the user may write it; empty when it can be.
+std::string WhyNotReplaceable(int dirFd, const std::string& name, const struct stat& file) {
+  struct stat folder {};
+  if (fstat(dirFd, &folder) != 0) return SystemReason(errno);
+  // In a sticky folder (such as /tmp) only the file's owner, the folder's
+  // owner and root may remove or replace a file.
+  const uid_t me = geteuid();
+  if ((folder.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && folder.st_uid != me) {
+    return SystemReason(EPERM) + " (another user's file in a folder where only owners replace files)";
+  }
+  // Nothing can be renamed over a mount point. (Its device number tells
+  // nothing: on an overlay file system files and folders show different ones.)
+  struct statx sx {};
+  if (statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
+      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+      (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return SystemReason(EBUSY) + " (a mount point)";
+  }
+  return {};
+}
+
 }  // namespace
 
-std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
-  if (outputPath.empty() || outputPath.back() == '/') return std::nullopt;
-  std::optional<std::string> target = FollowLinks(outputPath);
-  if (!target) return std::nullopt;
-  TSplitPath where = SplitPath(*target);
-  if (where.Name.empty() || where.Name == "." || where.Name == "..") return std::nullopt;
-
-  int dirFd = open(where.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return std::nullopt;
-  TAtomicOutput output(dirFd, where.Name);
-
-  struct stat st {};
-  if (fstatat(dirFd, where.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    // Only a regular file the user may write is replaced: never a folder or a
-    // device, and never a file the user could not have overwritten in place.
-    if (!S_ISREG(st.st_mode)) return std::nullopt;
-    if (faccessat(dirFd, where.Name.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
-    output.replaced_ = TFileIdentity{st.st_dev, st.st_ino};
-    output.replacedMode_ = st.st_mode & 0777;
-    output.replacedOwner_ = st.st_uid;
-    output.replacedGroup_ = st.st_gid;
-  } else if (errno != ENOENT) {
+std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath,
+                                                   std::string& reason) {
+  if (outputPath.empty()) {
+    reason = "no output path";
     return std::nullopt;
   }
-  if (!output.OpenTemporary()) return std::nullopt;
+  if (outputPath.back() == '/') {
+    reason = SystemReason(EISDIR);
+    return std::nullopt;
+  }
+  std::optional<std::string> target = FollowLinks(outputPath);
+  if (!target) {
+    reason = SystemReason(errno);
+    return std::nullopt;
+  }
+  TSplitPath where = SplitPath(*target);
+  if (where.Name.empty() || where.Name == "." || where.Name == "..") {
+    reason = SystemReason(EISDIR);
+    return std::nullopt;
+  }
+
+  TFileDescriptor dirFd(open(where.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd.IsOpen()) {
+    reason = SystemReason(errno);
+    return std::nullopt;
+  }
+  TAtomicOutput output(std::move(dirFd), where.Name);
+  const int folder = output.dirFd_.Get();
+
+  struct stat st {};
+  bool keepOwner = false;
+  uid_t owner = 0;
+  gid_t group = 0;
+  if (fstatat(folder, where.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    // Only a regular file the user may write is replaced: never a folder or a
+    // device, and never a file the user could not have overwritten in place.
+    if (S_ISDIR(st.st_mode)) {
+      reason = SystemReason(EISDIR);
+      return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      reason = OpenFailureReason({0, static_cast<mode_t>(st.st_mode & S_IFMT)});
+      return std::nullopt;
+    }
+    if (faccessat(folder, where.Name.c_str(), W_OK, AT_EACCESS) != 0) {
+      reason = SystemReason(errno);
+      return std::nullopt;
+    }
+    reason = WhyNotReplaceable(folder, where.Name, st);
+    if (!reason.empty()) return std::nullopt;
+    output.replaced_ = SnapshotOf(st);
+    output.finalMode_ = st.st_mode & 0777;
+    keepOwner = st.st_uid != geteuid() || st.st_gid != getegid();
+    owner = st.st_uid;
+    group = st.st_gid;
+  } else if (errno != ENOENT) {
+    reason = SystemReason(errno);
+    return std::nullopt;
+  } else {
+    output.finalMode_ = 0666 & ~CreationMask();
+  }
+  if (const int error = output.OpenTemporary()) {
+    reason = SystemReason(error);
+    return std::nullopt;
+  }
+  // A replaced file keeps its owner where that is allowed.
+  if (keepOwner) (void)fchown(output.fd_.Get(), owner, group);
   return output;
 }
 
 // Opens the file the document is written to: unnamed where the file system
 // allows it, so that nothing is left behind even if the process is killed;
-// otherwise under a hidden temporary name that the destructor removes.
-bool TAtomicOutput::OpenTemporary() {
-  fd_ = openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd_ >= 0) {
+// otherwise under a hidden temporary name that the destructor removes. Either
+// way it is readable by its owner alone until Commit. Answers 0 or the errno.
+int TAtomicOutput::OpenTemporary() {
+  fd_ = TFileDescriptor(openat(dirFd_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
+  if (fd_.IsOpen()) {
     unnamed_ = true;
-  } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-    for (int attempt = 0; fd_ < 0 && attempt < kMaxNameAttempts; ++attempt) {
-      std::string name = TemporaryName();
-      fd_ = openat(dirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) tempName_ = name;
-      else if (errno != EEXIST) return false;
-    }
-    if (fd_ < 0) return false;
-  } else {
-    return false;
+    return 0;
   }
-  // A replaced file keeps its permissions and, where allowed, its owner.
-  if (replaced_) {
-    (void)fchmod(fd_, replacedMode_);
-    if (replacedOwner_ != geteuid() || replacedGroup_ != getegid()) {
-      (void)fchown(fd_, replacedOwner_, replacedGroup_);
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    std::string name = TemporaryName();
+    fd_ = TFileDescriptor(
+        openat(dirFd_.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode));
+    if (fd_.IsOpen()) {
+      tempName_ = name;
+      return 0;
     }
+    if (errno != EEXIST) return errno;
   }
-  return true;
+  return EEXIST;
 }
 
 // Links the unnamed document into its folder under a hidden name, the step
-// before the rename that puts it in place.
-bool TAtomicOutput::GiveTemporaryName() {
-  std::string self = "/proc/self/fd/" + std::to_string(fd_);
+// before the rename that puts it in place. Answers 0 or the errno.
+int TAtomicOutput::GiveTemporaryName() {
+  std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     std::string name = TemporaryName();
-    if (linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        (errno != EEXIST && linkat(fd_, "", dirFd_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+    if (linkat(AT_FDCWD, self.c_str(), dirFd_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno != EEXIST && linkat(fd_.Get(), "", dirFd_.Get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
       tempName_ = name;
-      return true;
+      return 0;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) return errno;
   }
-  return false;
+  return EEXIST;
 }
 
-bool TAtomicOutput::Commit() {
-  if (fd_ < 0) return false;
+int TAtomicOutput::Commit() {
+  if (!fd_.IsOpen()) return EBADF;
+  // Complete now: the document takes the permissions of the file it replaces,
+  // or those of any new file.
+  if (fchmod(fd_.Get(), finalMode_) != 0) return errno;
   // When an old file is replaced, its content is at stake: the new document
   // must be on the disk before the name moves over to it.
-  if (replaced_ && fsync(fd_) != 0) return false;
-  if (unnamed_ && !GiveTemporaryName()) return false;
-  if (close(std::exchange(fd_, -1)) != 0) return false;
-  if (renameat(dirFd_, tempName_.c_str(), dirFd_, name_.c_str()) != 0) return false;
+  if (replaced_ && fsync(fd_.Get()) != 0) return errno;
+  if (unnamed_) {
+    if (const int error = GiveTemporaryName()) return error;
+  }
+  if (const int error = fd_.Close()) return error;
+  if (renameat(dirFd_.Get(), tempName_.c_str(), dirFd_.Get(), name_.c_str()) != 0) return errno;
   tempName_.clear();
-  return true;
+  return 0;
 }
 
 TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept
-    : dirFd_(std::exchange(other.dirFd_, -1)),
+    : dirFd_(std::move(other.dirFd_)),
       name_(std::move(other.name_)),
-      fd_(std::exchange(other.fd_, -1)),
+      fd_(std::move(other.fd_)),
       tempName_(std::exchange(other.tempName_, {})),
       unnamed_(other.unnamed_),
-      replaced_(other.replaced_),
-      replacedMode_(other.replacedMode_),
-      replacedOwner_(other.replacedOwner_),
-      replacedGroup_(other.replacedGroup_) {}
+      finalMode_(other.finalMode_),
+      replaced_(other.replaced_) {}
 
 TAtomicOutput::~TAtomicOutput() {
-  if (fd_ >= 0) close(fd_);
-  if (!tempName_.empty()) unlinkat(dirFd_, tempName_.c_str(), 0);
-  if (dirFd_ >= 0) close(dirFd_);
+  if (!tempName_.empty()) unlinkat(dirFd_.Get(), tempName_.c_str(), 0);
 }
 
 }  // namespace pdfassembly

@@ -1,9 +1,12 @@
 // The output file, written beside its destination and put in place whole.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
+#include "file_descriptor.h"
 #include "input_file.h"
 
 namespace pdfassembly {
@@ -15,11 +18,12 @@ namespace pdfassembly {
 class TAtomicOutput {
  public:
   // Prepares to write the document for outputPath. A symbolic link at the path
-  // is followed, so the document replaces the file it points to. Answers nothing
-  // when the destination cannot take the document: a folder or other file that
-  // is not a regular file, an existing file the user may not write, a missing
-  // or unwritable folder.
-  static std::optional<TAtomicOutput> Create(const std::string& outputPath);
+  // is followed, so the document replaces the file it points to. Answers nothing,
+  // and says why in reason, when the destination cannot take the document: a
+  // folder or other file that is not a regular file, an existing file the user
+  // may not write or could not replace (another user's file in a sticky
+  // folder, a mount point), a missing or unwritable folder.
+  static std::optional<TAtomicOutput> Create(const std::string& outputPath, std::string& reason);
 
   TAtomicOutput(TAtomicOutput&& other) noexcept;
   TAtomicOutput& operator=(TAtomicOutput&&) = delete;
@@ -28,27 +32,27 @@ class TAtomicOutput {
   ~TAtomicOutput();
 
   // Descriptor to write the document to.
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.Get(); }
   // The file that Commit would replace, if one exists.
-  std::optional<TFileIdentity> ReplacedFile() const { return replaced_; }
-  // Closes the document and puts it at the destination; false, with the
-  // destination unchanged and nothing left beside it, when any step fails.
-  bool Commit();
+  const std::optional<TFileSnapshot>& ReplacedFile() const { return replaced_; }
+  // Closes the document and puts it at the destination. Answers 0, or the errno
+  // of the step that failed, with the destination unchanged and nothing left
+  // beside it.
+  int Commit();
 
  private:
-  TAtomicOutput(int dirFd, std::string name) : dirFd_(dirFd), name_(std::move(name)) {}
-  bool OpenTemporary();
-  bool GiveTemporaryName();
+  TAtomicOutput(TFileDescriptor dirFd, std::string name)
+      : dirFd_(std::move(dirFd)), name_(std::move(name)) {}
+  int OpenTemporary();
+  int GiveTemporaryName();
 
-  int dirFd_ = -1;         // the destination's folder
+  TFileDescriptor dirFd_;  // the destination's folder
   std::string name_;       // the destination's name in that folder
-  int fd_ = -1;            // the document being written
+  TFileDescriptor fd_;     // the document being written
   std::string tempName_;   // the document's name in the folder, once it has one
   bool unnamed_ = false;   // opened with O_TMPFILE: no name until Commit
-  std::optional<TFileIdentity> replaced_;
-  mode_t replacedMode_ = 0;
-  uid_t replacedOwner_ = 0;
-  gid_t replacedGroup_ = 0;
+  mode_t finalMode_ = 0;   // the permissions the document takes once complete
+  std::optional<TFileSnapshot> replaced_;
 };
 
 }  // namespace pdfassembly

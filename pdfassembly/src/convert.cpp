@@ -11,23 +11,52 @@
 #include "input_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/pdf_layout.h"
+#include "reasons.h"
 
 namespace pdfassembly {
 namespace {
 
-// One listed file that passed the check.
+// Offsets in the cross-reference table have ten digits, so no document may
+// be longer than this.
+constexpr uint64_t kLargestDocument = 9'999'999'999;
+// More than the layout's text for one image (page object, image dictionary,
+// content object, cross-reference entries, page-tree entry) could ever take,
+// and the same for the text around all images. Used to see without counting
+// that a document is well below the largest size.
+constexpr uint64_t kTextBoundPerImage = 4096;
+constexpr uint64_t kTextBoundPerDocument = 4096;
+
+// One listed file that passed the check, as it was then.
 struct TCheckedImage {
   TJpegInfo Info;
-  TFileIdentity Identity;
+  TFileSnapshot Snapshot;
 };
 
-// A listed path is usable when it names a regular file whose header the probe accepts.
-std::optional<TCheckedImage> CheckImage(const std::string& path) {
-  std::optional<TInputFile> file = TInputFile::Open(path);
+// What a check of one listed path came to.
+struct TCheck {
+  std::optional<TCheckedImage> Image;
+  std::string Reason;  // why the path is unusable, when it is
+};
+
+// A listed path is usable when it names a regular file whose header the probe
+// accepts. The reason is put in words only when asked for.
+TCheck CheckImage(const std::string& path, bool withReason) {
+  TCheck check;
+  TOpenFailure failure;
+  std::optional<TInputFile> file = TInputFile::Open(path, &failure);
+  if (!file) {
+    if (withReason) check.Reason = path.empty() ? "empty path" : OpenFailureReason(failure);
+    return check;
+  }
   TCheckedImage image;
-  if (!file || !ProbeJpegFile(*file, image.Info)) return std::nullopt;
-  image.Identity = file->Identity();
-  return image;
+  TProbeOutcome outcome = ProbeJpegFile(*file, image.Info);
+  if (outcome.Verdict != TProbeVerdict::Accepted) {
+    if (withReason) check.Reason = ProbeReason(outcome);
+    return check;
+  }
+  image.Snapshot = file->Snapshot();
+  check.Image = image;
+  return check;
 }
 
 TConvertResult PositionResult(size_t position) {
@@ -35,22 +64,17 @@ TConvertResult PositionResult(size_t position) {
       std::min<size_t>(position, std::numeric_limits<TConvertResult>::max()));
 }
 
-// Writes image object objectNumber: its dictionary, then the file at path
-// copied in whole, reopened now so that the length is the file's size as copied.
-bool WriteImageObject(TFileOutputStream& out, int64_t objectNumber, const TJpegInfo& info,
-                      const std::string& path) {
-  std::optional<TInputFile> file = TInputFile::Reopen(path);
-  if (!file) {
-    out.Fail();
-    return false;
-  }
-  return WriteImageObjectStart(out, objectNumber, info, file->Size()) &&
-         out.CopyFromFile(file->Descriptor(), file->Size()) && WriteImageObjectEnd(out);
+bool StopRequested(const TConvertOptions& options) {
+  return options.StopRequested != nullptr && options.StopRequested->load(std::memory_order_relaxed);
 }
 
-// Writes the whole document for the checked images; false on the first failure.
-bool WriteDocument(TFileOutputStream& out, const std::vector<std::string>& paths,
-                   const std::vector<TCheckedImage>& images) {
+// Writes the document's objects front to back: header, catalog, page tree,
+// pages, image objects, content objects, cross-reference table and trailer.
+// writeImageObject(i, objectNumber) writes the object of image i. False at
+// the first failure.
+template <typename ImageObjectWriter>
+bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
+                  ImageObjectWriter&& writeImageObject) {
   const int64_t n = static_cast<int64_t>(images.size());
   std::vector<uint64_t> offsets;
   offsets.reserve(static_cast<size_t>(3 * n + 3));
@@ -67,8 +91,7 @@ bool WriteDocument(TFileOutputStream& out, const std::vector<std::string>& paths
   }
   for (int64_t i = 0; i < n && out.Good(); ++i) {
     record();
-    WriteImageObject(out, n + 3 + i, images[static_cast<size_t>(i)].Info,
-                     paths[static_cast<size_t>(i)]);
+    if (!writeImageObject(static_cast<size_t>(i), n + 3 + i)) out.Fail();
   }
   for (int64_t i = 0; i < n; ++i) {
     const TJpegInfo& info = images[static_cast<size_t>(i)].Info;
@@ -79,45 +102,180 @@ bool WriteDocument(TFileOutputStream& out, const std::vector<std::string>& paths
   offsets.push_back(xrefOffset);
   WriteXrefTable(out, offsets, offsets.size() - 1);
   WriteTrailer(out, 3 * n + 3, xrefOffset);
-  return out.Flush();
+  return out.Good();
+}
+
+// A stream that only counts the bytes put into it.
+class TCountingStream final : public TOutputStream {
+ protected:
+  bool PutBytes(const char*, size_t) override { return true; }
+  bool PutFileBytes(int, uint64_t) override { return true; }
+};
+
+// The document's size in bytes, from the same writers on a stream that only
+// counts: the size of every image is known from its check.
+uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images) {
+  TCountingStream counter;
+  WriteObjects(counter, images, [&](size_t i, int64_t objectNumber) {
+    const TCheckedImage& image = images[i];
+    return WriteImageObjectStart(counter, objectNumber, image.Info, image.Snapshot.Size) &&
+           counter.CopyFromFile(-1, image.Snapshot.Size) && WriteImageObjectEnd(counter);
+  });
+  return counter.Position();
+}
+
+// Whether the document may exceed the largest size; answers its exact size in
+// documentSize when it is counted (only when asked for, or near the limit).
+bool TooLarge(const std::vector<TCheckedImage>& images, bool countExactly, uint64_t& documentSize) {
+  uint64_t bound = kTextBoundPerDocument;
+  for (const TCheckedImage& image : images) bound += image.Snapshot.Size + kTextBoundPerImage;
+  if (!countExactly && bound <= kLargestDocument) return false;
+  documentSize = CountDocumentSize(images);
+  return documentSize > kLargestDocument;
+}
+
+// Writes the document for the checked images into out, each image's data
+// copied from a new opening of its path that must find the very file the
+// check saw, unchanged. Says why in reason on failure.
+class TDocumentWriter {
+ public:
+  TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths,
+                  const std::vector<TCheckedImage>& images, const TConvertOptions& options,
+                  uint64_t documentSize)
+      : out_(out), paths_(paths), images_(images), options_(options), documentSize_(documentSize) {
+    out_.StopWhen(options.StopRequested);
+  }
+
+  bool Write(std::string& reason) {
+    WriteObjects(out_, images_, [this](size_t i, int64_t objectNumber) {
+      return WriteImageObject(i, objectNumber);
+    });
+    if (out_.Flush() && reason_.empty()) return true;
+    reason = !reason_.empty() ? reason_ : StreamFailure();
+    return false;
+  }
+
+ private:
+  // Image i's object: dictionary, the file's bytes, end. The file must be the
+  // one the check saw, of the same size and unchanged, before and after the copy.
+  bool WriteImageObject(size_t i, int64_t objectNumber) {
+    if (StopRequested(options_)) return Failed("interrupted");
+    const TCheckedImage& image = images_[i];
+    TOpenFailure failure;
+    std::optional<TInputFile> file = TInputFile::Reopen(paths_[i], &failure);
+    if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
+    if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
+    const uint64_t size = image.Snapshot.Size;
+    if (!WriteImageObjectStart(out_, objectNumber, image.Info, size) ||
+        !out_.CopyFromFile(file->Descriptor(), size)) {
+      return false;
+    }
+    std::optional<TFileSnapshot> after = file->SnapshotNow();
+    if (!after || !(*after == image.Snapshot)) return Failed(ImageFailure(i, "changed while it was copied"));
+    if (!WriteImageObjectEnd(out_)) return false;
+    if (options_.OnProgress) {
+      options_.OnProgress({i + 1, images_.size(), out_.Position(), documentSize_});
+    }
+    return true;
+  }
+
+  std::string ImageFailure(size_t i, const std::string& what) const {
+    return "the listed image " + paths_[i] + " " + what;
+  }
+
+  bool Failed(std::string reason) {
+    reason_ = std::move(reason);
+    return false;
+  }
+
+  // Why the stream itself failed.
+  std::string StreamFailure() const {
+    if (out_.Stopped()) return "interrupted";
+    if (out_.InputFailed()) {
+      return "a listed image " +
+             (out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error())
+                                : std::string("changed while it was copied"));
+    }
+    if (out_.Error() != 0) return SystemReason(out_.Error());
+    return "document larger than 9,999,999,999 bytes";
+  }
+
+  TFileOutputStream& out_;
+  const std::vector<std::string>& paths_;
+  const std::vector<TCheckedImage>& images_;
+  const TConvertOptions& options_;
+  uint64_t documentSize_;
+  std::string reason_;
+};
+
+// The whole run. With checkEvery, every listed path is checked and every
+// unusable one reported; otherwise the check stops at the first.
+TConvertReport RunConversion(const std::vector<std::string>& paths, const std::string& outputPath,
+                             const TConvertOptions& options, bool checkEvery) {
+  TConvertReport report;
+  auto fail = [&](TConvertResult result, std::string reason) {
+    report.Result = result;
+    report.OutputReason = std::move(reason);
+    return report;
+  };
+  if (outputPath.empty()) return fail(crBadOutput, "no output path");
+
+  std::vector<TCheckedImage> images;
+  images.reserve(paths.size());
+  for (size_t p = 0; p < paths.size(); ++p) {
+    if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
+    TCheck check = CheckImage(paths[p], checkEvery);
+    if (check.Image) {
+      images.push_back(*check.Image);
+      continue;
+    }
+    report.UnusableImages.push_back({p, std::move(check.Reason)});
+    if (!checkEvery) break;
+  }
+  if (!report.UnusableImages.empty()) {
+    report.Result = PositionResult(report.UnusableImages.front().Position);
+    return report;
+  }
+
+  // Every size is known: a document too large for its cross-reference table
+  // is refused before anything is written.
+  uint64_t documentSize = 0;
+  if (TooLarge(images, options.OnProgress != nullptr, documentSize)) {
+    return fail(crWriteFailed, "document larger than 9,999,999,999 bytes");
+  }
+
+  std::string reason;
+  std::optional<TAtomicOutput> output = TAtomicOutput::Create(outputPath, reason);
+  if (!output) return fail(crBadOutput, reason);
+  // Replacing one of the listed images would destroy the user's photo.
+  if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
+    for (size_t i = 0; i < images.size(); ++i) {
+      if (SameFile(images[i].Snapshot, *replaced)) {
+        return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
+      }
+    }
+  }
+
+  TFileOutputStream out(output->Descriptor());
+  if (!TDocumentWriter(out, paths, images, options, documentSize).Write(reason)) {
+    return fail(crWriteFailed, reason);
+  }
+  if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
+  if (const int error = output->Commit()) return fail(crWriteFailed, SystemReason(error));
+  return report;
 }
 
 }  // namespace
 
 TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths,
                                  const std::string& outputPath) {
-  if (outputPath.empty()) return crBadOutput;
-
-  std::vector<TCheckedImage> images;
-  images.reserve(paths.size());
-  for (size_t p = 0; p < paths.size(); ++p) {
-    std::optional<TCheckedImage> image = CheckImage(paths[p]);
-    if (!image) return PositionResult(p);
-    images.push_back(*image);
-  }
-
-  std::optional<TAtomicOutput> output = TAtomicOutput::Create(outputPath);
-  if (!output) return crBadOutput;
-  // Replacing one of the listed images would destroy the user's photo.
-  if (std::optional<TFileIdentity> replaced = output->ReplacedFile()) {
-    for (const TCheckedImage& image : images) {
-      if (image.Identity == *replaced) return crBadOutput;
-    }
-  }
-
-  TFileOutputStream out(output->Descriptor());
-  if (!WriteDocument(out, paths, images)) return crWriteFailed;
-  if (!output->Commit()) return crWriteFailed;
-  return crSuccess;
+  return RunConversion(paths, outputPath, {}, false).Result;
 }
 
-// Placeholder until the reasons are gathered: only the result code.
 TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
                                           const std::string& outputPath,
-                                          const TConvertOptions& /*options*/) {
-  TConvertReport report;
-  report.Result = ConvertJpegsToPdf(paths, outputPath);
-  return report;
+                                          const TConvertOptions& options) {
+  return RunConversion(paths, outputPath, options, true);
 }
 
 }  // namespace pdfassembly

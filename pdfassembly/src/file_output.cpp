@@ -29,8 +29,9 @@ constexpr uint64_t kSmallFileSize = 32 * 1024;
 // 2.3 GB file in about 25 % less time than 128 KiB, and in less than half the
 // time of 2 MiB.
 constexpr size_t kCopyBufferSize = 1024 * 1024;
-// copy_file_range and sendfile move less than 2 GiB per call on Linux.
-constexpr uint64_t kMaxKernelCopy = 1 << 30;
+// copy_file_range and sendfile move less than 2 GiB per call on Linux; pieces
+// of 64 MiB let a stop request be seen soon, at no measurable cost.
+constexpr uint64_t kMaxKernelCopy = 64 << 20;
 
 // Errors by which the kernel declines to copy between a pair of files, as
 // opposed to failing to read or write them.
@@ -95,7 +96,8 @@ bool TFileOutputStream::BufferFileBytes(int fd, size_t count) {
     buffered_ = 0;
   }
   // Fewer bytes than count: the file is shorter than its size said.
-  if (ReadFully(fd, buffer_.get() + buffered_, count, 0) != static_cast<ssize_t>(count)) return false;
+  const ssize_t n = ReadFully(fd, buffer_.get() + buffered_, count, 0);
+  if (n != static_cast<ssize_t>(count)) return InputFailure(n);
   buffered_ += count;
   return true;
 }
@@ -104,10 +106,25 @@ bool TFileOutputStream::WriteOut(const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      error_ = n < 0 ? errno : EIO;
+      return false;
+    }
     data += n;
     size -= static_cast<size_t>(n);
   }
+  return true;
+}
+
+bool TFileOutputStream::InputFailure(ssize_t n) {
+  inputFailed_ = true;
+  error_ = n < 0 ? errno : 0;
+  return false;
+}
+
+bool TFileOutputStream::StopNow() {
+  if (stopRequested_ == nullptr || !stopRequested_->load(std::memory_order_relaxed)) return false;
+  stopped_ = true;
   return true;
 }
 
@@ -118,11 +135,14 @@ TFileOutputStream::TCopyOutcome TFileOutputStream::CopyByRange(int fd, uint64_t&
                                                                uint64_t count) {
   loff_t inputOffset = static_cast<loff_t>(copied);
   while (copied < count) {
+    if (StopNow()) return TCopyOutcome::Failed;
     size_t chunk = static_cast<size_t>(std::min(count - copied, kMaxKernelCopy));
     ssize_t n = copy_file_range(fd, &inputOffset, fd_, nullptr, chunk, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return IsRefusal(errno) && copied == 0 ? TCopyOutcome::Refused : TCopyOutcome::Failed;
-    if (n == 0) return TCopyOutcome::Failed;  // the file is shorter than its size said
+    if (n < 0 && IsRefusal(errno) && copied == 0) return TCopyOutcome::Refused;
+    if (n < 0) error_ = errno;
+    if (n == 0) InputFailure(0);  // the file is shorter than its size said
+    if (n <= 0) return TCopyOutcome::Failed;
     copied += static_cast<uint64_t>(n);
   }
   return TCopyOutcome::Done;
@@ -135,11 +155,14 @@ TFileOutputStream::TCopyOutcome TFileOutputStream::CopyBySendfile(int fd, uint64
   const uint64_t start = copied;
   off_t inputOffset = static_cast<off_t>(copied);
   while (copied < count) {
+    if (StopNow()) return TCopyOutcome::Failed;
     size_t chunk = static_cast<size_t>(std::min(count - copied, kMaxKernelCopy));
     ssize_t n = sendfile(fd_, fd, &inputOffset, chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return IsRefusal(errno) && copied == start ? TCopyOutcome::Refused : TCopyOutcome::Failed;
-    if (n == 0) return TCopyOutcome::Failed;  // the file is shorter than its size said
+    if (n < 0 && IsRefusal(errno) && copied == start) return TCopyOutcome::Refused;
+    if (n < 0) error_ = errno;
+    if (n == 0) InputFailure(0);  // the file is shorter than its size said
+    if (n <= 0) return TCopyOutcome::Failed;
     copied += static_cast<uint64_t>(n);
   }
   return TCopyOutcome::Done;
@@ -149,9 +172,10 @@ bool TFileOutputStream::CopyThroughBuffer(int fd, uint64_t copied, uint64_t coun
   if (copyBuffer_.empty()) copyBuffer_.resize(kCopyBufferSize);
   std::vector<char>& buffer = copyBuffer_;
   while (copied < count) {
+    if (StopNow()) return false;
     size_t chunk = static_cast<size_t>(std::min<uint64_t>(count - copied, buffer.size()));
     ssize_t n = ReadFully(fd, buffer.data(), chunk, copied);
-    if (n != static_cast<ssize_t>(chunk)) return false;
+    if (n != static_cast<ssize_t>(chunk)) return InputFailure(n);
     if (!WriteOut(buffer.data(), chunk)) return false;
     copied += chunk;
   }

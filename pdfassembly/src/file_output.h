@@ -2,6 +2,7 @@
 // bigger images copied from file to file inside the kernel where it can be.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,16 @@ class TFileOutputStream final : public TOutputStream {
   // stream failed earlier.
   bool Flush();
 
+  // A copy checks this flag between its pieces and fails once it is set.
+  void StopWhen(const std::atomic<bool>* flag) { stopRequested_ = flag; }
+
+  // Why the stream failed, once it has: the errno of the failed system call;
+  // with InputFailed(), a read of the image file failed (errno) or found fewer
+  // bytes than its size said (0); with Stopped(), the stop flag was set.
+  int Error() const { return error_; }
+  bool InputFailed() const { return inputFailed_; }
+  bool Stopped() const { return stopped_; }
+
  protected:
   bool PutBytes(const char* data, size_t size) override;
   bool PutFileBytes(int fd, uint64_t count) override;
@@ -32,6 +43,10 @@ class TFileOutputStream final : public TOutputStream {
   enum class TCopyOutcome { Done, Refused, Failed };
 
   bool WriteOut(const char* data, size_t size);
+  // Fails the copy, noting why; a read of the image file answered n instead of
+  // the count bytes asked for.
+  bool InputFailure(ssize_t n);
+  bool StopNow();
   // Reads a small file's count bytes into the text buffer, after the texts.
   bool BufferFileBytes(int fd, size_t count);
   TCopyOutcome CopyByRange(int fd, uint64_t& copied, uint64_t count);
@@ -44,6 +59,10 @@ class TFileOutputStream final : public TOutputStream {
   uint64_t pageSize_;
   TCopyWay copyWay_ = TCopyWay::CopyFileRange;
   std::vector<char> copyBuffer_;  // allocated at the first copy through a buffer, then kept
+  const std::atomic<bool>* stopRequested_ = nullptr;
+  int error_ = 0;
+  bool inputFailed_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace pdfassembly

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 #include "input_file.h"
 #include "jpeg_probe_file.h"
@@ -34,6 +38,13 @@ class TMemoryBytes {
     std::memcpy(out, data_ + position, count);
     return true;
   }
+  // The position of the first byte at or after position that is not zero, or
+  // the size when there is none.
+  uint64_t EndOfZeros(uint64_t position) const {
+    if (position >= size_) return size_;
+    return static_cast<uint64_t>(
+        std::find_if(data_ + position, data_ + size_, [](uint8_t b) { return b != 0; }) - data_);
+  }
 
  private:
   const uint8_t* data_;
@@ -42,7 +53,7 @@ class TMemoryBytes {
 
 // A file read at any position through a window of one block: the first block
 // is read at once; a read outside the window moves the window there with one
-// read. A read past the end fails.
+// read. A read past the end fails; a failed read leaves its errno in Error().
 class TFileBytes {
  public:
   explicit TFileBytes(const TInputFile& file) : file_(file) { Fill(0); }
@@ -54,13 +65,40 @@ class TFileBytes {
     std::memcpy(out, block_.data() + (position - start_), count);
     return true;
   }
+  // The position of the first byte at or after position that is not zero, or
+  // the end of the file when there is none. Holes of a sparse file are jumped
+  // over without reading them; written zeros are read in big pieces.
+  uint64_t EndOfZeros(uint64_t position) const {
+    std::vector<uint8_t> piece(kZeroScanPieceSize);
+    for (;;) {
+      const off_t data = lseek(file_.Descriptor(), static_cast<off_t>(position), SEEK_DATA);
+      if (data < 0 && errno == ENXIO) return std::max(position, file_.Size());  // a hole to the end
+      if (data > static_cast<off_t>(position)) position = static_cast<uint64_t>(data);
+      const ssize_t n = ReadFully(file_.Descriptor(), piece.data(), piece.size(), position);
+      if (n <= 0) {
+        if (n < 0) error_ = errno;
+        return position;
+      }
+      const uint8_t* begin = piece.data();
+      const uint8_t* end = begin + n;
+      const uint8_t* found = std::find_if(begin, end, [](uint8_t b) { return b != 0; });
+      if (found != end) return position + static_cast<uint64_t>(found - begin);
+      position += static_cast<uint64_t>(n);
+    }
+  }
+  int Error() const { return error_; }
 
  private:
+  // Zeros are looked through in pieces this big: a run of written zeros costs
+  // a read per piece instead of one per block.
+  static constexpr size_t kZeroScanPieceSize = 256 * 1024;
+
   bool Holds(uint64_t position, size_t count) const {
     return position >= start_ && position - start_ <= filled_ && count <= filled_ - (position - start_);
   }
   void Fill(uint64_t position) const {
     ssize_t n = ReadFully(file_.Descriptor(), block_.data(), block_.size(), position);
+    if (n < 0) error_ = errno;
     start_ = position;
     filled_ = n > 0 ? static_cast<size_t>(n) : 0;
   }
@@ -70,6 +108,7 @@ class TFileBytes {
   mutable std::array<uint8_t, kProbeBlockSize> block_;
   mutable uint64_t start_ = 0;
   mutable size_t filled_ = 0;
+  mutable int error_ = 0;
 };
 
 // Reads a big-endian 16-bit value: the bytes as they lie in memory, turned
@@ -82,38 +121,90 @@ bool ReadWord(const Bytes& bytes, uint64_t position, uint16_t& value) {
   return true;
 }
 
+// Frame headers of kinds this program does not embed; the search steps over
+// them like any segment, and names the first one when it finds no other.
+bool IsUnacceptedFrame(uint16_t marker) {
+  switch (marker) {
+    case 0xFFC1: case 0xFFC3:                               // extended sequential, lossless
+    case 0xFFC5: case 0xFFC6: case 0xFFC7:                  // hierarchical
+    case 0xFFC9: case 0xFFCA: case 0xFFCB:                  // arithmetic-coded
+    case 0xFFCD: case 0xFFCE: case 0xFFCF:                  // hierarchical arithmetic-coded
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The search ended without an accepted frame header. When it passed a frame
+// header of a kind this program does not embed, that is the reason.
+TProbeOutcome Ended(TProbeOutcome outcome, TProbeVerdict verdict) {
+  outcome.Verdict = outcome.FrameMarker != 0 ? TProbeVerdict::UnacceptedFrame : verdict;
+  return outcome;
+}
+
+// Four zero bytes at a marker's place read as marker 0 with length 0, which
+// steps two bytes on; through a run of zeros from start to end (the first byte
+// that is not zero) the search would go two bytes at a time. This gives the
+// position where it would come out, in one step: the first one, counted in
+// steps of two from start, with fewer than four zeros left.
+uint64_t PastZeroRun(uint64_t start, uint64_t end) { return start + 2 * ((end - start - 4) / 2 + 1); }
+
+// Reads the frame header whose marker ends just before position: the sample
+// precision, the height, the width and the component count. Height and Width
+// are written as soon as they are read.
+template <typename Bytes>
+TProbeOutcome ReadFrameHeader(const Bytes& bytes, uint64_t position, TProbeOutcome outcome,
+                              int32_t& Width, int32_t& Height, bool& IsCmyk) {
+  position += 2;  // the segment length
+  uint8_t precision;
+  uint16_t height, width;
+  uint8_t components;
+  if (!bytes.ReadAt(position, &precision, 1) || !ReadWord(bytes, position + 1, height)) {
+    return Ended(outcome, TProbeVerdict::CutShort);
+  }
+  Height = height;
+  if (!ReadWord(bytes, position + 3, width)) return Ended(outcome, TProbeVerdict::CutShort);
+  Width = width;
+  if (!bytes.ReadAt(position + 5, &components, 1)) return Ended(outcome, TProbeVerdict::CutShort);
+  outcome.Precision = precision;
+  outcome.Components = components;
+  // Readers show only 8-bit DCT data, and a page needs both sides.
+  if (precision != 8) outcome.Verdict = TProbeVerdict::SamplePrecision;
+  else if (components != 3 && components != 4) outcome.Verdict = TProbeVerdict::ComponentCount;
+  else if (width == 0 || height == 0) outcome.Verdict = TProbeVerdict::ZeroSize;
+  else outcome.Verdict = TProbeVerdict::Accepted;
+  if (outcome.Verdict == TProbeVerdict::Accepted) IsCmyk = components == 4;
+  return outcome;
+}
+
 // The search itself. Every 16-bit value read where a marker is expected counts
 // as a marker; segments other than the two accepted frame headers, the end of
 // the image and fill bytes are stepped over by their length, which may move
 // the position back by up to two bytes (lengths 0 and 1). Each pass still
 // advances by at least two bytes, so the search ends at the end of the data.
 template <typename Bytes>
-bool SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Height, bool& IsCmyk) {
+TProbeOutcome SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Height, bool& IsCmyk) {
+  TProbeOutcome outcome;
   uint16_t word;
-  if (!ReadWord(bytes, 0, word) || word != kStartOfImage) return false;
+  if (!ReadWord(bytes, 0, word) || word != kStartOfImage) return Ended(outcome, TProbeVerdict::NotJpeg);
   uint64_t position = 2;
   for (;;) {
+    const uint64_t markerPosition = position;
     uint16_t marker;
-    if (!ReadWord(bytes, position, marker)) return false;
+    if (!ReadWord(bytes, position, marker)) return Ended(outcome, TProbeVerdict::CutShort);
     position += 2;
     if (marker == kBaselineFrame || marker == kProgressiveFrame) {
-      position += 2 + 1;  // segment length, sample precision
-      uint16_t height, width;
-      if (!ReadWord(bytes, position, height)) return false;
-      Height = height;
-      if (!ReadWord(bytes, position + 2, width)) return false;
-      Width = width;
-      uint8_t components;
-      if (!bytes.ReadAt(position + 4, &components, 1)) return false;
-      if (components == 3 || components == 4) {
-        IsCmyk = components == 4;
-        return true;
-      }
-      return false;
+      return ReadFrameHeader(bytes, position, outcome, Width, Height, IsCmyk);
     }
-    if (marker == kFillBytes || marker == kEndOfImage) return false;
+    if (marker == kFillBytes) return Ended(outcome, TProbeVerdict::FillBytes);
+    if (marker == kEndOfImage) return Ended(outcome, TProbeVerdict::EndOfImage);
+    if (outcome.FrameMarker == 0 && IsUnacceptedFrame(marker)) outcome.FrameMarker = marker;
     uint16_t length;
-    if (!ReadWord(bytes, position, length)) return false;
+    if (!ReadWord(bytes, position, length)) return Ended(outcome, TProbeVerdict::CutShort);
+    if (marker == 0 && length == 0) {
+      position = PastZeroRun(markerPosition, bytes.EndOfZeros(markerPosition));
+      continue;
+    }
     // The length counts its own two bytes, which have just been read.
     position += length;
   }
@@ -127,20 +218,29 @@ uint16_t SwapWord(uint16_t value) {
 
 bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height,
                            bool& IsCmyk) {
-  return SearchFrameHeader(TMemoryBytes(data, size), Width, Height, IsCmyk);
+  return SearchFrameHeader(TMemoryBytes(data, size), Width, Height, IsCmyk).Verdict ==
+         TProbeVerdict::Accepted;
 }
 
-bool ProbeJpegFile(const TInputFile& file, TJpegInfo& info) {
+TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info) {
   TJpegInfo found = info;
-  if (!SearchFrameHeader(TFileBytes(file), found.Width, found.Height, found.IsCmyk)) return false;
-  info = found;
-  return true;
+  const TFileBytes bytes(file);
+  TProbeOutcome outcome = SearchFrameHeader(bytes, found.Width, found.Height, found.IsCmyk);
+  if (outcome.Verdict == TProbeVerdict::Accepted) {
+    info = found;
+  } else if (bytes.Error() != 0) {
+    // The data seemed to end because it could not be read.
+    outcome.Verdict = TProbeVerdict::ReadFailed;
+    outcome.Error = bytes.Error();
+  }
+  return outcome;
 }
 
 bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool& IsCmyk) {
   std::optional<TInputFile> file = TInputFile::Open(path);
   if (!file) return false;
-  return SearchFrameHeader(TFileBytes(*file), Width, Height, IsCmyk);
+  return SearchFrameHeader(TFileBytes(*file), Width, Height, IsCmyk).Verdict ==
+         TProbeVerdict::Accepted;
 }
 
 // Placeholder until the EXIF segment is read: every file counts as upright.

@@ -77,7 +77,13 @@ std::vector<TProbeCase> ProbeCases() {
       {"FillBytesEndTheSearch", kSoi + Bytes({0xFF, 0xFF}) + Sof0With(3), false},
       {"FillByteBeforeFrameHeader", kSoi + Bytes({0xFF}) + Sof0With(3), false},
       {"EndOfImageEndsTheSearch", kSoi + Bytes({0xFF, 0xD9}) + Sof0With(3), false},
-      {"ZeroWidthAndHeight", kSoi + FrameHeader(0xFFC0, 0, 0, 3), true, 0, 0, false},
+      // A page needs both sides, and readers show only 8-bit samples.
+      {"ZeroWidthAndHeightRefused", kSoi + FrameHeader(0xFFC0, 0, 0, 3), false},
+      {"ZeroWidthRefused", kSoi + FrameHeader(0xFFC0, 0, 480, 3), false},
+      {"ZeroHeightRefused", kSoi + FrameHeader(0xFFC2, 640, 0, 4), false},
+      {"TwelveBitProgressiveRefused",
+       kSoi + Bytes({0xFF, 0xC2, 0x00, 0x11, 0x0C, 0x01, 0xE0, 0x02, 0x80, 0x03}), false},
+      {"SmallestSize", kSoi + FrameHeader(0xFFC0, 1, 1, 3), true, 1, 1, false},
       {"LargestSize", kSoi + FrameHeader(0xFFC0, 65535, 65535, 3), true, 65535, 65535, false},
       // Any 16-bit value counts as a marker, whatever its first byte.
       {"MarkerWithoutFFPrefix", kSoi + Bytes({0x12, 0x34, 0x00, 0x04, 0xAA, 0xBB}) + Sof0With(3), true,

@@ -1,0 +1,80 @@
+// The words a person reads for why an image or the output could not be used.
+#include "reasons.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace pdfassembly {
+namespace {
+
+std::string FileTypeName(mode_t type) {
+  switch (type) {
+    case S_IFDIR: return "folder";
+    case S_IFIFO: return "FIFO";
+    case S_IFCHR: return "character device";
+    case S_IFBLK: return "block device";
+    case S_IFSOCK: return "socket";
+    default: return "unknown kind";
+  }
+}
+
+// What a frame header this program does not embed stands for, and its name
+// in the JPEG standard.
+std::string FrameKind(uint16_t marker) {
+  const char* kind = "unknown";
+  switch (marker) {
+    case 0xFFC1: kind = "extended sequential (12-bit capable)"; break;
+    case 0xFFC3: kind = "lossless"; break;
+    case 0xFFC5: kind = "hierarchical (differential sequential)"; break;
+    case 0xFFC6: kind = "hierarchical (differential progressive)"; break;
+    case 0xFFC7: kind = "hierarchical (differential lossless)"; break;
+    case 0xFFC9: kind = "arithmetic-coded sequential"; break;
+    case 0xFFCA: kind = "arithmetic-coded progressive"; break;
+    case 0xFFCB: kind = "arithmetic-coded lossless"; break;
+    case 0xFFCD: kind = "hierarchical arithmetic-coded (differential sequential)"; break;
+    case 0xFFCE: kind = "hierarchical arithmetic-coded (differential progressive)"; break;
+    case 0xFFCF: kind = "hierarchical arithmetic-coded (differential lossless)"; break;
+    default: break;
+  }
+  return std::string(kind) + " JPEG (SOF" + std::to_string(marker - 0xFFC0) +
+         "), which this program does not embed";
+}
+
+}  // namespace
+
+std::string SystemReason(int error) {
+  char text[256];
+  // The GNU strerror_r answers its text, which need not be in the buffer.
+  return strerror_r(error, text, sizeof text);
+}
+
+std::string OpenFailureReason(const TOpenFailure& failure) {
+  if (failure.Swapped) return "replaced by another file while it was being opened";
+  if (failure.Error != 0) return SystemReason(failure.Error);
+  return "not a regular file (" + FileTypeName(failure.Type) + ")";
+}
+
+std::string ProbeReason(const TProbeOutcome& outcome) {
+  switch (outcome.Verdict) {
+    case TProbeVerdict::Accepted: return {};
+    case TProbeVerdict::NotJpeg: return "not a JPEG file";
+    case TProbeVerdict::CutShort: return "cut short inside its header";
+    case TProbeVerdict::ReadFailed: return SystemReason(outcome.Error);
+    case TProbeVerdict::EndOfImage: return "no frame header before its end-of-image marker";
+    case TProbeVerdict::FillBytes: return "fill bytes where its frame header should be";
+    case TProbeVerdict::UnacceptedFrame: return FrameKind(outcome.FrameMarker);
+    case TProbeVerdict::SamplePrecision:
+      return std::to_string(outcome.Precision) + "-bit samples where 8-bit are needed";
+    case TProbeVerdict::ZeroSize: return "a frame of width or height 0";
+    case TProbeVerdict::ComponentCount: {
+      const int n = outcome.Components;
+      return std::to_string(n) + (n == 1 ? " colour component (greyscale)" : " colour components") +
+             " where 3 or 4 are needed";
+    }
+  }
+  return "not usable";
+}
+
+}  // namespace pdfassembly
