@@ -29,6 +29,7 @@ const testsupport::TTempDir& Originals() {
 TImageFolder::TImageFolder() {
   for (const char* name : {"a.jpg", "b.jpg", "grey.jpg"}) fs::copy_file(Originals() / name, dir_ / name);
   testsupport::WriteFile(dir_ / "notes.txt", "not a picture\n");
+  testsupport::WriteFile(dir_ / "arith.jpg", testsupport::PaddedTo(testsupport::JpegHeader(8, 8, 3, 0xFFC9), 300));
   fs::create_directory(dir_ / "sub");
   testsupport::WriteFile(dir_ / "out.pdf", kOldDocument);
 }

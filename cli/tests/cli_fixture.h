@@ -14,7 +14,7 @@ inline const std::string kOldDocument = "%PDF-1.2 the old document\n";
 
 // A fresh folder holding:
 //   a.jpg (40 x 30), b.jpg (progressive, 50 x 20), grey.jpg (greyscale),
-//   notes.txt (text), sub/ (a folder), out.pdf (kOldDocument).
+//   arith.jpg (an arithmetic-coded frame), notes.txt (text), sub/ (a folder), out.pdf (kOldDocument).
 class TImageFolder {
  public:
   TImageFolder();
