@@ -118,27 +118,33 @@ struct TInterruptCase {
   const char* Name;
   bool OldOutput;  // out.pdf exists before the run
   bool Terminal;
+  // The document is written under a temporary name, as where the folder
+  // refuses unnamed files: only a run that stops and cleans up leaves nothing.
+  bool NamedTemporary;
+  int Signal = SIGINT;
 };
 
 std::ostream& operator<<(std::ostream& out, const TInterruptCase& c) { return out << c.Name; }
 
-class CtrlC : public testing::TestWithParam<TInterruptCase> {};
+class StopSignal : public testing::TestWithParam<TInterruptCase> {};
 
-// Ctrl-C while the second image is copied: the run stops, the old output is
-// whole (or there is none), nothing is left beside it, and the program ends as
-// killed by SIGINT, so a calling shell or script stops too.
-TEST_P(CtrlC, StopsAndLeavesTheOutputAsItWas) {
+// Ctrl-C (or SIGTERM) while the second image is copied: the run stops, the old
+// output is whole (or there is none), nothing is left beside it, and the
+// program ends as killed by that signal, so a calling shell or script stops too.
+TEST_P(StopSignal, StopsAndLeavesTheOutputAsItWas) {
   const TInterruptCase& c = GetParam();
   TImageFolder folder;
   if (!c.OldOutput) std::filesystem::remove(folder / "out.pdf");
   const std::vector<std::string> before = folder.Names();
-  const TProgramCall call{.Program = HookedCliProgram(),
-                          .Args = ConvertArgs(kThreeImages),
-                          .Folder = folder.Path(),
-                          .Environment = {kSlowClock, "CLI_TEST_SIGINT_PATH=b.jpg"}};
+  TProgramCall call{.Program = HookedCliProgram(),
+                    .Args = ConvertArgs(kThreeImages),
+                    .Folder = folder.Path(),
+                    .Environment = {kSlowClock, "CLI_TEST_SIGNAL_PATH=b.jpg",
+                                    "CLI_TEST_SIGNAL=" + std::to_string(c.Signal)}};
+  if (c.NamedTemporary) call.Environment.push_back("CLI_TEST_NO_UNNAMED_FILES=1");
   const TProgramRun run = c.Terminal ? RunInTerminal(call) : RunProgram(call);
 
-  EXPECT_EQ(run.Signal, SIGINT) << "exit status " << run.ExitStatus << ": " << run.Stderr;
+  EXPECT_EQ(run.Signal, c.Signal) << "exit status " << run.ExitStatus << ": " << run.Stderr;
   EXPECT_EQ(folder.Names(), before);
   if (c.OldOutput) EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
   if (c.Terminal) {
@@ -150,10 +156,12 @@ TEST_P(CtrlC, StopsAndLeavesTheOutputAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, CtrlC,
-                         testing::Values(TInterruptCase{"OldOutputKept", true, false},
-                                         TInterruptCase{"NoOutputMade", false, false},
-                                         TInterruptCase{"ProgressLineCleared", true, true}),
+INSTANTIATE_TEST_SUITE_P(Runs, StopSignal,
+                         testing::Values(TInterruptCase{"OldOutputKept", true, false, true},
+                                         TInterruptCase{"NoOutputMade", false, false, true},
+                                         TInterruptCase{"UnnamedDocument", true, false, false},
+                                         TInterruptCase{"ProgressLineCleared", true, true, true},
+                                         TInterruptCase{"Terminated", true, false, true, SIGTERM}),
                          [](const testing::TestParamInfo<TInterruptCase>& info) {
                            return std::string(info.param.Name);
                          });

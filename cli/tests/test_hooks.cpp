@@ -3,9 +3,14 @@
 //   CLI_TEST_CLOCK_STEP_MS=N  every reading of the monotonic clock lies N ms
 //                             after the one before, so a run lasts as long as
 //                             a test needs without any waiting; 0 stops time.
-//   CLI_TEST_SIGINT_PATH=P    the second opening of P (the conversion copying
+//   CLI_TEST_SIGNAL_PATH=P    the second opening of P (the conversion copying
 //                             that image) raises SIGINT in the program itself,
-//                             as a Ctrl-C at that moment would.
+//                             as a Ctrl-C at that moment would;
+//   CLI_TEST_SIGNAL=N         or signal N instead.
+//   CLI_TEST_NO_UNNAMED_FILES=1  the folder refuses unnamed files (O_TMPFILE),
+//                             as some file systems do, so that the document
+//                             is written under a temporary name that a killed
+//                             program would leave behind.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,25 +18,35 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Openings of the path named by CLI_TEST_SIGINT_PATH so far.
-int openingsOfSigintPath = 0;
+// Openings of the path named by CLI_TEST_SIGNAL_PATH so far.
+int openingsOfSignalPath = 0;
 
 void AfterOpening(const char* path) {
-  const char* target = std::getenv("CLI_TEST_SIGINT_PATH");
-  if (target && path && std::strcmp(path, target) == 0 && ++openingsOfSigintPath == 2) {
-    raise(SIGINT);
+  const char* target = std::getenv("CLI_TEST_SIGNAL_PATH");
+  if (target && path && std::strcmp(path, target) == 0 && ++openingsOfSignalPath == 2) {
+    const char* signal = std::getenv("CLI_TEST_SIGNAL");
+    raise(signal ? std::atoi(signal) : SIGINT);
   }
 }
 
 template <typename Function>
 Function Next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// True, with errno set, when the opening must fail as on such a file system.
+bool RefusedUnnamedFile(int flags) {
+  static const bool refuse = std::getenv("CLI_TEST_NO_UNNAMED_FILES") != nullptr;
+  if (!refuse || (flags & O_TMPFILE) != O_TMPFILE) return false;
+  errno = EOPNOTSUPP;
+  return true;
 }
 
 mode_t ModeArgument(int flags, va_list args) {
@@ -59,6 +74,7 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
+  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(const char*, int, ...)>("open");
   const int fd = next(path, flags, mode);
   AfterOpening(path);
@@ -70,6 +86,7 @@ int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
+  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(const char*, int, ...)>("open64");
   const int fd = next(path, flags, mode);
   AfterOpening(path);
@@ -81,6 +98,7 @@ int openat(int folder, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
+  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(int, const char*, int, ...)>("openat");
   const int fd = next(folder, path, flags, mode);
   AfterOpening(path);
@@ -92,6 +110,7 @@ int openat64(int folder, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
+  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
   const int fd = next(folder, path, flags, mode);
   AfterOpening(path);
