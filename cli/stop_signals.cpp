@@ -37,7 +37,7 @@ TStopOnSignals::TStopOnSignals() {
     sigemptyset(&action.sa_mask);
     // SA_RESETHAND: the second signal finds the default action and kills.
     // SA_RESTART: file calls go on rather than failing with EINTR.
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    action.sa_flags = static_cast<int>(SA_RESETHAND | SA_RESTART);
     installed[i] = sigaction(kStopSignals[i], &action, &previousActions[i]) == 0;
   }
 }
