@@ -202,18 +202,24 @@ int TAtomicOutput::OpenTemporary() {
   return EEXIST;
 }
 
+// Gives the unnamed document the name name in its folder. Answers 0 or the
+// errno; EEXIST when a file of that name exists.
+int TAtomicOutput::LinkUnnamed(const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
+  if (linkat(AT_FDCWD, self.c_str(), dirFd_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  // Without /proc, a privileged process may still link by descriptor.
+  if (errno != EEXIST && linkat(fd_.Get(), "", dirFd_.Get(), name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return errno;
+}
+
 // Links the unnamed document into its folder under a hidden name, the step
 // before the rename that puts it in place. Answers 0 or the errno.
 int TAtomicOutput::GiveTemporaryName() {
-  std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     std::string name = TemporaryName();
-    if (linkat(AT_FDCWD, self.c_str(), dirFd_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        (errno != EEXIST && linkat(fd_.Get(), "", dirFd_.Get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
-      tempName_ = name;
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
+    const int error = LinkUnnamed(name);
+    if (error == 0) tempName_ = name;
+    if (error != EEXIST) return error;
   }
   return EEXIST;
 }
@@ -226,6 +232,18 @@ int TAtomicOutput::Commit() {
   // When an old file is replaced, its content is at stake: the new document
   // must be on the disk before the name moves over to it.
   if (replaced_ && fsync(fd_.Get()) != 0) return errno;
+  if (unnamed_ && !replaced_) {
+    // Where no file is replaced, the unnamed document takes its name in one
+    // step, so that no moment exists in which a kill leaves a hidden file.
+    const int error = LinkUnnamed(name_);
+    if (error == 0) {
+      const int closeError = fd_.Close();
+      if (closeError != 0) unlinkat(dirFd_.Get(), name_.c_str(), 0);
+      return closeError;
+    }
+    // A file of that name appeared meanwhile: it is replaced like an old file.
+    if (error != EEXIST) return error;
+  }
   if (unnamed_) {
     if (const int error = GiveTemporaryName()) return error;
   }

@@ -44,6 +44,7 @@ class TAtomicOutput {
   TAtomicOutput(TFileDescriptor dirFd, std::string name)
       : dirFd_(std::move(dirFd)), name_(std::move(name)) {}
   int OpenTemporary();
+  int LinkUnnamed(const std::string& name);
   int GiveTemporaryName();
 
   TFileDescriptor dirFd_;  // the destination's folder

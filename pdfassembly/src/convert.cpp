@@ -166,9 +166,11 @@ class TDocumentWriter {
     if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
     if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
-    if (!WriteImageObjectStart(out_, objectNumber, image.Info, size) ||
-        !out_.CopyFromFile(file->Descriptor(), size)) {
-      return false;
+    if (!WriteImageObjectStart(out_, objectNumber, image.Info, size)) return false;
+    if (!out_.CopyFromFile(file->Descriptor(), size)) {
+      if (!out_.InputFailed()) return false;
+      return Failed(ImageFailure(i, out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error())
+                                                      : "changed while it was copied"));
     }
     std::optional<TFileSnapshot> after = file->SnapshotNow();
     if (!after || !(*after == image.Snapshot)) return Failed(ImageFailure(i, "changed while it was copied"));
@@ -191,11 +193,6 @@ class TDocumentWriter {
   // Why the stream itself failed.
   std::string StreamFailure() const {
     if (out_.Stopped()) return "interrupted";
-    if (out_.InputFailed()) {
-      return "a listed image " +
-             (out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error())
-                                : std::string("changed while it was copied"));
-    }
     if (out_.Error() != 0) return SystemReason(out_.Error());
     return "document larger than 9,999,999,999 bytes";
   }

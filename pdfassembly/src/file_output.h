@@ -1,5 +1,5 @@
 // The document's file stream: texts and small images gathered in a buffer,
-// bigger images copied from file to file inside the kernel where it can be.
+// bigger images copied through a buffer of their own.
 #pragma once
 
 #include <atomic>
@@ -36,12 +36,6 @@ class TFileOutputStream final : public TOutputStream {
   bool PutFileBytes(int fd, uint64_t count) override;
 
  private:
-  // The ways of copying image data, fastest first. A way the kernel refuses for
-  // this pair of files is not tried again for later images.
-  enum class TCopyWay { CopyFileRange, Sendfile, Buffer };
-  // What one way of copying came to.
-  enum class TCopyOutcome { Done, Refused, Failed };
-
   bool WriteOut(const char* data, size_t size);
   // Fails the copy, noting why; a read of the image file answered n instead of
   // the count bytes asked for.
@@ -49,15 +43,12 @@ class TFileOutputStream final : public TOutputStream {
   bool StopNow();
   // Reads a small file's count bytes into the text buffer, after the texts.
   bool BufferFileBytes(int fd, size_t count);
-  TCopyOutcome CopyByRange(int fd, uint64_t& copied, uint64_t count);
-  TCopyOutcome CopyBySendfile(int fd, uint64_t& copied, uint64_t count);
-  bool CopyThroughBuffer(int fd, uint64_t copied, uint64_t count);
+  // Copies a bigger file's count bytes through the copy buffer, a piece at a time.
+  bool CopyThroughBuffer(int fd, uint64_t count);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
   size_t buffered_ = 0;
-  uint64_t pageSize_;
-  TCopyWay copyWay_ = TCopyWay::CopyFileRange;
   std::vector<char> copyBuffer_;  // allocated at the first copy through a buffer, then kept
   const std::atomic<bool>* stopRequested_ = nullptr;
   int error_ = 0;

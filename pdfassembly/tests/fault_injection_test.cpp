@@ -1,7 +1,7 @@
 // Faults at exact points of a conversion, made to happen on purpose through
 // file_faults: an image that changes between its check and its copy, a step of
-// putting the document in place that fails, a full disk on the paths the
-// plain tests do not take, and a process killed in the middle of writing.
+// putting the document in place that fails, a full disk on the path the plain
+// tests do not take, a process killed or stopped in the middle of writing.
 // Whatever happens, the answer says so, the output path holds what it held
 // before unless the answer is success, no image is changed, and nothing is
 // left beside the output.
@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "document_check.h"
 #include "file_faults.h"
 #include "pdfassembly/convert.h"
+#include "pdfassembly/jpeg_probe.h"
 #include "test_support.h"
 
 namespace {
@@ -67,9 +70,11 @@ class FaultedConversion : public ::testing::Test {
     for (size_t i = 0; i < images.size(); ++i) {
       if (images[i] != faulted) EXPECT_TRUE(ReadFile(images[i]) == imagesBefore[i]) << images[i];
     }
+    // The faulted image may be gone, and the file that replaced it with it.
     auto withoutFaulted = [&](std::vector<std::string> names) {
-      names.erase(std::remove(names.begin(), names.end(), fs::path(faulted).filename().string()),
-                  names.end());
+      for (const std::string gone : {fs::path(faulted).filename().string(), std::string("replacement")}) {
+        names.erase(std::remove(names.begin(), names.end(), gone), names.end());
+      }
       return names;
     };
     std::vector<std::string> expected = withoutFaulted(namesBefore);
@@ -79,6 +84,10 @@ class FaultedConversion : public ::testing::Test {
   }
 
   TTempDir dir;
+  // Outside the folder the conversion works in, so that it is not counted
+  // among the names there.
+  TTempDir elsewhere;
+  const std::string secret = elsewhere / "secret";
   const std::string first = dir / "first.jpg";
   const std::string second = dir / "second.jpg";
   const std::string output = dir / "out.pdf";
@@ -86,62 +95,107 @@ class FaultedConversion : public ::testing::Test {
   std::vector<std::string> imagesBefore;
 };
 
-TEST_F(FaultedConversion, ImageThatChangesBetweenCheckAndCopyFailsTheConversion) {
-  struct {
-    TInputFault Fault;
-    bool RefuseKernelCopy;
-    const char* Name;
-  } cases[] = {
-      {TInputFault::Vanish, false, "vanishes"},
-      {TInputFault::BecomeFifo, false, "becomes a FIFO"},
-      {TInputFault::ShrinkAfterSize, false, "shrinks during an in-kernel copy"},
-      {TInputFault::ShrinkAfterSize, true, "shrinks during a buffered copy"},
-  };
-  for (const auto& c : cases) {
-    for (const bool withOldDocument : {false, true}) {
-      for (const std::string& faulted : {first, second}) {
-        MakeImages();
-        PrepareOutput(withOldDocument);
-        TFaultPlan plan{.InputPath = faulted, .InputFault = c.Fault,
-                        .RefuseKernelCopy = c.RefuseKernelCopy};
-        TArmedFaults armed(plan);
-        const TConvertResult result = ConvertJpegsToPdf({first, second}, output);
-        SCOPED_TRACE(std::string(c.Name) + ", " + faulted +
-                     (withOldDocument ? ", old document" : ", no old document"));
-        EXPECT_EQ(FaultsStruck(), 1);
-        EXPECT_EQ(result, crWriteFailed);
-        ExpectNothingLost(result, withOldDocument, faulted);
+// A photo that changes between its check and its copy, in every way a
+// folder-mate could change it: the copy must find the very file the check
+// saw, unchanged, or the run answers crWriteFailed and writes nothing.
+struct TChangeCase {
+  const char* Name;
+  TInputFault Fault;
+};
+
+void PrintTo(const TChangeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ChangedImage : public FaultedConversion, public ::testing::WithParamInterface<TChangeCase> {};
+
+TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
+  const TChangeCase& c = GetParam();
+  for (const bool withOldDocument : {false, true}) {
+    // The first image is copied in several pieces through a buffer, the
+    // second in one read with the texts around it.
+    for (const std::string& faulted : {first, second}) {
+      SCOPED_TRACE(faulted + (withOldDocument ? ", old document" : ", no old document"));
+      MakeImages();
+      const std::string replacement = dir / "replacement";
+      const size_t size = ReadFile(faulted).size();
+      if (c.Fault == TInputFault::ReplacedByOtherJpeg) {
+        WriteFile(replacement, PaddedTo(JpegHeader(640, 480, 3) + "another picture", size));
+      } else if (c.Fault == TInputFault::ReplacedByText) {
+        WriteFile(replacement, std::string(size, 't'));
+      } else if (c.Fault == TInputFault::ReplacedBySecretLink) {
+        WriteFile(secret, std::string(size, 's'));
       }
+      PrepareOutput(withOldDocument);
+      TArmedFaults armed({.InputPath = faulted, .InputFault = c.Fault,
+                          .ReplacementPath = c.Fault == TInputFault::ReplacedBySecretLink ? secret : replacement});
+      const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
+      EXPECT_EQ(FaultsStruck(), 1);
+      EXPECT_EQ(report.Result, crWriteFailed);
+      EXPECT_NE(report.OutputReason.find("the listed image " + faulted), std::string::npos)
+          << report.OutputReason;
+      ExpectNothingLost(report.Result, withOldDocument, faulted);
+      fs::remove(secret);
     }
   }
 }
 
-TEST_F(FaultedConversion, FailureWhilePuttingTheDocumentInPlaceLeavesTheOutputAsItWas) {
-  const TCommitFault faults[] = {TCommitFault::Fsync, TCommitFault::Link, TCommitFault::Close,
-                                 TCommitFault::Rename};
-  for (const TCommitFault fault : faults) {
-    for (const bool unnamedFile : {true, false}) {
-      for (const bool withOldDocument : {false, true}) {
-        // The document is flushed to the disk only when it replaces a file,
-        // and only an unnamed document needs a name.
-        if (fault == TCommitFault::Fsync && !withOldDocument) continue;
-        if (fault == TCommitFault::Link && !unnamedFile) continue;
-        PrepareOutput(withOldDocument);
-        TArmedFaults armed({.CommitFault = fault, .RefuseUnnamedFile = !unnamedFile});
-        const TConvertResult result = ConvertJpegsToPdf({first, second}, output);
-        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) +
-                     (unnamedFile ? ", unnamed file" : ", named file") +
-                     (withOldDocument ? ", old document" : ", no old document"));
-        EXPECT_GE(FaultsStruck(), 1);
-        EXPECT_EQ(result, crWriteFailed);
-        ExpectNothingLost(result, withOldDocument);
-      }
-    }
-  }
+INSTANTIATE_TEST_SUITE_P(
+    BetweenCheckAndCopy, ChangedImage,
+    ::testing::Values(TChangeCase{"Vanishes", TInputFault::Vanish},
+                      TChangeCase{"BecomesAFifo", TInputFault::BecomeFifo},
+                      TChangeCase{"IsCutToNothing", TInputFault::CutToNothing},
+                      TChangeCase{"IsCutTo100000Bytes", TInputFault::CutShort},
+                      TChangeCase{"IsRewrittenInPlaceAtTheSameSize", TInputFault::RewrittenInPlace},
+                      TChangeCase{"IsReplacedByAnotherJpegOfTheSameSize", TInputFault::ReplacedByOtherJpeg},
+                      TChangeCase{"IsReplacedByATextFile", TInputFault::ReplacedByText},
+                      TChangeCase{"IsReplacedByALinkToASecret", TInputFault::ReplacedBySecretLink},
+                      TChangeCase{"ShrinksOnceItsSizeIsTaken", TInputFault::ShrinkAfterSize},
+                      TChangeCase{"IsOverwrittenWhileCopied", TInputFault::OverwrittenWhileCopied},
+                      TChangeCase{"GrowsWhileCopied", TInputFault::GrowsWhileCopied}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TCommitCase {
+  const char* Name;
+  TCommitFault Fault;
+  bool UnnamedFile;
+  bool WithOldDocument;
+};
+
+void PrintTo(const TCommitCase& c, std::ostream* os) { *os << c.Name; }
+
+class FailedCommit : public FaultedConversion, public ::testing::WithParamInterface<TCommitCase> {};
+
+TEST_P(FailedCommit, LeavesTheOutputAsItWas) {
+  const TCommitCase& c = GetParam();
+  PrepareOutput(c.WithOldDocument);
+  TArmedFaults armed({.CommitFault = c.Fault, .RefuseUnnamedFile = !c.UnnamedFile});
+  const TConvertResult result = ConvertJpegsToPdf({first, second}, output);
+  EXPECT_GE(FaultsStruck(), 1);
+  EXPECT_EQ(result, crWriteFailed);
+  ExpectNothingLost(result, c.WithOldDocument);
 }
 
+// The document is flushed to the disk only when it replaces a file; only an
+// unnamed document is linked, straight to its name when it replaces nothing
+// (so that no rename follows).
+INSTANTIATE_TEST_SUITE_P(
+    PuttingInPlace, FailedCommit,
+    ::testing::Values(
+        TCommitCase{"FsyncOfUnnamedReplacing", TCommitFault::Fsync, true, true},
+        TCommitCase{"FsyncOfNamedReplacing", TCommitFault::Fsync, false, true},
+        TCommitCase{"LinkOfUnnamedNew", TCommitFault::Link, true, false},
+        TCommitCase{"LinkOfUnnamedReplacing", TCommitFault::Link, true, true},
+        TCommitCase{"CloseOfUnnamedNew", TCommitFault::Close, true, false},
+        TCommitCase{"CloseOfUnnamedReplacing", TCommitFault::Close, true, true},
+        TCommitCase{"CloseOfNamedNew", TCommitFault::Close, false, false},
+        TCommitCase{"CloseOfNamedReplacing", TCommitFault::Close, false, true},
+        TCommitCase{"RenameOfUnnamedReplacing", TCommitFault::Rename, true, true},
+        TCommitCase{"RenameOfNamedNew", TCommitFault::Rename, false, false},
+        TCommitCase{"RenameOfNamedReplacing", TCommitFault::Rename, false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(FaultedConversion, FullDiskInABufferedCopyOrANamedFileLeavesTheOutputAsItWas) {
+// The plain tests fill the disk under an unnamed document; here the folder
+// has no unnamed files and the document is written under a hidden name.
+TEST_F(FaultedConversion, FullDiskUnderANamedTemporaryFileLeavesTheOutputAsItWas) {
   PrepareOutput(false);
   ASSERT_EQ(ConvertJpegsToPdf({first, second}, output), crSuccess);
   const rlim_t documentSize = fs::file_size(output);
@@ -150,80 +204,181 @@ TEST_F(FaultedConversion, FullDiskInABufferedCopyOrANamedFileLeavesTheOutputAsIt
   // in the last bytes of the document.
   const rlim_t firstImageEnd = 677 + 3 * 1024 * 1024 + 17;
   const rlim_t limits[] = {1000, 2 * 1024 * 1024, firstImageEnd + 100, documentSize - 1};
-  for (const bool refuseKernelCopy : {true, false}) {
-    for (const bool unnamedFile : {true, false}) {
-      if (!refuseKernelCopy && unnamedFile) continue;  // the plain tests' path
-      for (const bool withOldDocument : {false, true}) {
-        for (const rlim_t limit : limits) {
-          PrepareOutput(withOldDocument);
-          TArmedFaults armed({.RefuseUnnamedFile = !unnamedFile, .RefuseKernelCopy = refuseKernelCopy});
-          const TConvertResult result = ConvertWithDiskFullAt(limit, {first, second}, output);
-          SCOPED_TRACE("limit " + std::to_string(limit) +
-                       (refuseKernelCopy ? ", buffered copy" : ", in-kernel copy") +
-                       (unnamedFile ? ", unnamed file" : ", named file") +
-                       (withOldDocument ? ", old document" : ", no old document"));
-          EXPECT_EQ(result, crWriteFailed);
-          ExpectNothingLost(result, withOldDocument);
-        }
-        // With room for all of it the same path succeeds.
-        PrepareOutput(withOldDocument);
-        TArmedFaults armed({.RefuseUnnamedFile = !unnamedFile, .RefuseKernelCopy = refuseKernelCopy});
-        const TConvertResult result = ConvertWithDiskFullAt(RLIM_INFINITY, {first, second}, output);
-        EXPECT_EQ(result, crSuccess);
-        ExpectNothingLost(result, withOldDocument);
-      }
+  for (const bool withOldDocument : {false, true}) {
+    for (const rlim_t limit : limits) {
+      PrepareOutput(withOldDocument);
+      TArmedFaults armed({.RefuseUnnamedFile = true});
+      const TConvertResult result = ConvertWithDiskFullAt(limit, {first, second}, output);
+      SCOPED_TRACE("limit " + std::to_string(limit) +
+                   (withOldDocument ? ", old document" : ", no old document"));
+      EXPECT_EQ(result, crWriteFailed);
+      ExpectNothingLost(result, withOldDocument);
     }
+    // With room for all of it the same path succeeds.
+    PrepareOutput(withOldDocument);
+    TArmedFaults armed({.RefuseUnnamedFile = true});
+    const TConvertResult result = ConvertWithDiskFullAt(RLIM_INFINITY, {first, second}, output);
+    EXPECT_EQ(result, crSuccess);
+    ExpectNothingLost(result, withOldDocument);
   }
 }
 
-// The size of the child's unnamed document, found among its open files: the
-// one in dir whose name the kernel shows as deleted.
-std::optional<uint64_t> UnnamedDocumentSize(pid_t child, const fs::path& dir) {
+// The child's document among its open files: the one in dir that is being
+// written (unnamed, or under a hidden name).
+std::optional<struct stat> DocumentOfChild(pid_t child, const fs::path& dir) {
   const fs::path fds = "/proc/" + std::to_string(child) + "/fd";
   for (const auto& entry : fs::directory_iterator(fds)) {
     std::error_code error;
     const std::string target = fs::read_symlink(entry.path(), error).string();
-    if (error || target.rfind(dir.string() + "/", 0) != 0 ||
-        target.find("(deleted)") == std::string::npos) {
-      continue;
-    }
+    if (error || target.rfind(dir.string() + "/", 0) != 0) continue;
+    const bool unnamed = target.find("(deleted)") != std::string::npos;
+    const bool hidden = target.find("/.jpeg-to-pdf-") != std::string::npos;
     struct stat st {};
-    if (stat(entry.path().c_str(), &st) == 0) return static_cast<uint64_t>(st.st_size);
+    if ((unnamed || hidden) && stat(entry.path().c_str(), &st) == 0) return st;
   }
   return std::nullopt;
 }
 
+// Starts a conversion in a child that pauses at the point plan names (through
+// its Pause…Fd, which this sets), runs atPause on the paused child, kills it
+// and answers whether it paused.
+bool KillWhenPaused(TFaultPlan plan, int TFaultPlan::*pauseFd, const std::function<void(pid_t)>& atPause,
+                    const std::vector<std::string>& paths, const std::string& output) {
+  int paused[2];
+  if (pipe(paused) != 0) return false;
+  plan.*pauseFd = paused[1];
+  std::optional<TArmedFaults> armed;
+  armed.emplace(plan);
+  const pid_t child = fork();
+  if (child == 0) {
+    ConvertJpegsToPdf(paths, output);
+    _exit(0);  // only reached if the pause never came
+  }
+  armed.reset();
+  close(paused[1]);
+  char signal = 0;
+  const bool pausedThere = read(paused[0], &signal, 1) == 1;
+  close(paused[0]);
+  if (pausedThere) atPause(child);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return pausedThere && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 TEST_F(FaultedConversion, ProcessKilledWhileCopyingAnImageLeavesTheOldFileWholeAndNothingBeside) {
-  for (const bool refuseKernelCopy : {false, true}) {
-    SCOPED_TRACE(refuseKernelCopy ? "buffered copy" : "in-kernel copy");
+  for (const bool unnamedFile : {true, false}) {
+    SCOPED_TRACE(unnamedFile ? "unnamed file" : "named file");
     PrepareOutput(true);
-    int paused[2];
-    ASSERT_EQ(pipe(paused), 0);
-    std::optional<TArmedFaults> armed;
-    armed.emplace(TFaultPlan{.RefuseKernelCopy = refuseKernelCopy, .PauseMidImageFd = paused[1]});
-    const pid_t child = fork();
-    if (child == 0) {
-      ConvertJpegsToPdf({first, second}, output);
-      _exit(0);  // only reached if the pause never came
+    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    std::optional<struct stat> document;
+    ASSERT_TRUE(KillWhenPaused({.RefuseUnnamedFile = !unnamedFile}, &TFaultPlan::PauseMidImageFd,
+                               [&](pid_t child) { document = DocumentOfChild(child, dir.Path()); },
+                               {first, second}, output))
+        << "the conversion ended before it copied any image";
+    ASSERT_TRUE(document.has_value()) << "no document among the child's files";
+    EXPECT_GT(document->st_size, 677) << "the document holds part of the first image";
+    EXPECT_LT(document->st_size, 677 + 3 * 1024 * 1024) << "but not all of it";
+    // Though the old file may be read by all, the unfinished document may not.
+    EXPECT_EQ(document->st_mode & 0777, 0600u);
+    if (!unnamedFile) {
+      // A kill leaves the hidden file; the next run's user sees it named so.
+      for (const std::string& name : dir.Names()) {
+        if (name.rfind(".jpeg-to-pdf-", 0) == 0) fs::remove(dir / name);
+      }
     }
-    armed.reset();
-    close(paused[1]);
-    char signal = 0;
-    const bool pausedMidImage = read(paused[0], &signal, 1) == 1;
-    close(paused[0]);
-
-    std::optional<uint64_t> written;
-    if (pausedMidImage) written = UnnamedDocumentSize(child, dir.Path());
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-
-    ASSERT_TRUE(pausedMidImage) << "the conversion ended before it copied any image";
-    ASSERT_TRUE(written.has_value()) << "no unnamed document among the child's files";
-    EXPECT_GT(*written, 677u) << "the document holds part of the first image";
-    EXPECT_LT(*written, 677u + 3 * 1024 * 1024) << "but not all of it";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ExpectNothingLost(crWriteFailed, true);
+  }
+}
+
+// A kill once the finished document has a name: a new output is complete
+// under its own name and nothing else is there; an old file is still whole,
+// and the complete new document stays beside it under a hidden name, which
+// the README states.
+TEST_F(FaultedConversion, ProcessKilledOnceTheDocumentIsLinkedLeavesNoHalfWrittenFile) {
+  for (const bool withOldDocument : {false, true}) {
+    SCOPED_TRACE(withOldDocument ? "old document" : "no old document");
+    PrepareOutput(withOldDocument);
+    ASSERT_TRUE(KillWhenPaused({}, &TFaultPlan::PauseAfterLinkFd, [](pid_t) {}, {first, second}, output));
+    std::vector<std::string> hidden;
+    for (const std::string& name : dir.Names()) {
+      if (name.rfind(".jpeg-to-pdf-", 0) == 0) hidden.push_back(name);
+    }
+    if (withOldDocument) {
+      EXPECT_EQ(ReadFile(output), kOldDocument);
+      ASSERT_EQ(hidden.size(), 1u);
+      EXPECT_EQ(CheckDocument(dir / hidden[0], {{first, 640, 480, false}, {second, 300, 200, true}}), "");
+      fs::remove(dir / hidden[0]);
+      ExpectNothingLost(crWriteFailed, true);
+    } else {
+      EXPECT_TRUE(hidden.empty());
+      ExpectNothingLost(crSuccess, false);
+    }
+  }
+}
+
+TEST_F(FaultedConversion, StopWhileCopyingABigImageEndsTheCopySoon) {
+  PrepareOutput(true);
+  std::atomic<bool> stop{false};
+  TArmedFaults armed({.StopMidImage = &stop});
+  TConvertOptions options;
+  options.StopRequested = &stop;
+  const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output, options);
+  EXPECT_EQ(report.Result, crWriteFailed);
+  EXPECT_EQ(report.OutputReason, "interrupted");
+  // One piece of the copy at most went out after the stop.
+  EXPECT_LT(DocumentBytesWritten(), 2u * 1024 * 1024);
+  ExpectNothingLost(report.Result, true);
+}
+
+TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete) {
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  for (const bool unnamedFile : {true, false}) {
+    SCOPED_TRACE(unnamedFile ? "unnamed file" : "named file");
+    // In a child, whose file-creation mask may be set: a new document takes
+    // the mode the mask allows, an old one keeps its own.
+    const std::string output = dir / "new.pdf";
+    const int answer = RunInChild([&] {
+      umask(027);
+      TArmedFaults armed({.RefuseUnnamedFile = !unnamedFile});
+      const TConvertResult result = ConvertJpegsToPdf({image}, output);
+      return result == crSuccess ? static_cast<int>(DocumentCreationMode()) : result;
+    });
+    EXPECT_EQ(answer, 0600);
+    struct stat st {};
+    ASSERT_EQ(stat(output.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    chmod(output.c_str(), 0604);
+    ASSERT_EQ(ConvertJpegsToPdf({image}, output), crSuccess);
+    ASSERT_EQ(stat(output.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    fs::remove(output);
+  }
+}
+
+// A run of zeros where a marker belongs is passed in one step: a start marker
+// followed by 2 GiB of a sparse file's hole takes a handful of reads, and 8 MiB
+// of written zeros a read per 256 KiB.
+TEST(ZeroRun, IsPassedInBulk) {
+  TTempDir dir;
+  const std::string sparse = dir / "sparse.jpg";
+  WriteFile(sparse, "\xFF\xD8");
+  ASSERT_EQ(truncate(sparse.c_str(), off_t{2} << 30), 0);
+  const std::string written = dir / "written.jpg";
+  WriteFile(written, "\xFF\xD8" + std::string(8 << 20, '\0') + "\xFF\xD9");
+  struct {
+    std::string Path;
+    uint64_t MostReads;
+  } cases[] = {{sparse, 8}, {written, 8 * 4 + 8}};
+  for (const auto& c : cases) {
+    int32_t width = 0, height = 0;
+    bool cmyk = false;
+    ResetReadCalls();
+    EXPECT_FALSE(ReadJpegInfo(c.Path, width, height, cmyk)) << c.Path;
+    EXPECT_LE(ReadCalls(), c.MostReads) << c.Path;
   }
 }
 

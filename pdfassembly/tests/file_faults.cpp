@@ -20,7 +20,9 @@ struct TState {
   int InputOpenings = 0;     // openings of Plan->InputPath so far
   int CopiedInputFd = -1;    // the second opening: the one the copy reads
   int DocumentFd = -1;       // the file the document is being written to
+  unsigned DocumentMode = 0;
   bool ImageReadStarted = false;
+  uint64_t DocumentBytes = 0;
   int Struck = 0;
 };
 
@@ -28,6 +30,8 @@ TState& State() {
   static TState state;
   return state;
 }
+
+std::atomic<uint64_t> readCalls{0};
 
 // The next definition of a function after this program's own: the sanitizer
 // runtime's or the C library's.
@@ -45,18 +49,52 @@ Function Next(const char* name) {
 bool Armed() { return State().Plan.has_value(); }
 const TFaultPlan& Plan() { return *State().Plan; }
 
+// Writes bytes into the file at path at offset (or at its end, when offset is
+// -1) without passing through this program's own open.
+bool WriteInto(const std::string& path, const std::string& bytes, off_t offset) {
+  const int fd = CALL_NEXT(open, path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  if (offset < 0) offset = lseek(fd, 0, SEEK_END);
+  const bool written = pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
+  CALL_NEXT(close, fd);
+  return written;
+}
+
 // Applied to a listed file just before the conversion opens it.
 void BeforeOpening(const char* path) {
   TState& s = State();
   if (!Armed() || Plan().InputPath != path || ++s.InputOpenings != 2) return;
-  if (Plan().InputFault == TInputFault::Vanish) {
-    unlink(path);
-    ++s.Struck;
-  } else if (Plan().InputFault == TInputFault::BecomeFifo) {
-    unlink(path);
-    mkfifo(path, 0644);
-    ++s.Struck;
+  const std::string& replacement = Plan().ReplacementPath;
+  bool struck = false;
+  switch (Plan().InputFault) {
+    case TInputFault::Vanish:
+      struck = unlink(path) == 0;
+      break;
+    case TInputFault::BecomeFifo:
+      struck = unlink(path) == 0 && mkfifo(path, 0644) == 0;
+      break;
+    case TInputFault::CutToNothing:
+      struck = truncate(path, 0) == 0;
+      break;
+    case TInputFault::CutShort:
+      struck = truncate(path, 100'000) == 0;
+      break;
+    case TInputFault::RewrittenInPlace: {
+      struct stat st {};
+      struck = stat(path, &st) == 0 && WriteInto(path, "rewritten", st.st_size - 9);
+      break;
+    }
+    case TInputFault::ReplacedByOtherJpeg:
+    case TInputFault::ReplacedByText:
+      struck = rename(replacement.c_str(), path) == 0;
+      break;
+    case TInputFault::ReplacedBySecretLink:
+      struck = unlink(path) == 0 && symlink(replacement.c_str(), path) == 0;
+      break;
+    default:
+      break;
   }
+  if (struck) ++s.Struck;
 }
 
 int AfterOpening(const char* path, int fd) {
@@ -65,21 +103,32 @@ int AfterOpening(const char* path, int fd) {
   return fd;
 }
 
+// Applied to the copied file just after the copy's first read of it.
+void AfterFirstCopyRead(int fd) {
+  TState& s = State();
+  if (!Armed() || fd != s.CopiedInputFd || s.Struck != 0) return;
+  bool struck = false;
+  if (Plan().InputFault == TInputFault::OverwrittenWhileCopied) {
+    struct stat st {};
+    struck = stat(Plan().InputPath.c_str(), &st) == 0 &&
+             WriteInto(Plan().InputPath, "overwritten", st.st_size - 11);
+  } else if (Plan().InputFault == TInputFault::GrowsWhileCopied) {
+    struck = WriteInto(Plan().InputPath, "appended", -1);
+  }
+  if (struck) ++s.Struck;
+}
+
 bool OpensDocument(int flags) {
   return (flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0;
 }
 
-[[noreturn]] void WaitToBeKilled() {
+[[noreturn]] void SignalAndWait(int fd) {
   const char signal = 'k';
-  (void)!CALL_NEXT(write, Plan().PauseMidImageFd, &signal, 1);
+  (void)!CALL_NEXT(write, fd, &signal, 1);
   for (;;) pause();
 }
 
-bool PausesHere(int fd) {
-  return Armed() && Plan().PauseMidImageFd >= 0 && fd == State().DocumentFd;
-}
-
-// The first bytes of a write or copy that pauses, so that the document is
+// The first bytes of a write that pauses or stops, so that the document is
 // caught holding part of the image.
 constexpr size_t kBytesBeforePause = 4096;
 
@@ -94,6 +143,10 @@ int Failure(int error) {
 TArmedFaults::TArmedFaults(TFaultPlan plan) { State() = TState{std::move(plan)}; }
 TArmedFaults::~TArmedFaults() { State() = TState{}; }
 int FaultsStruck() { return State().Struck; }
+uint64_t DocumentBytesWritten() { return State().DocumentBytes; }
+uint64_t ReadCalls() { return readCalls; }
+void ResetReadCalls() { readCalls = 0; }
+unsigned DocumentCreationMode() { return State().DocumentMode; }
 
 }  // namespace filefaults
 
@@ -139,7 +192,10 @@ int openat(int dirFd, const char* path, int flags, ...) {
     return -1;
   }
   int fd = CALL_NEXT(openat, dirFd, path, flags, mode);
-  if (fd >= 0) State().DocumentFd = fd;
+  if (fd >= 0) {
+    State().DocumentFd = fd;
+    State().DocumentMode = mode;
+  }
   return fd;
 }
 
@@ -156,26 +212,24 @@ int fstat(int fd, struct stat* st) noexcept {
 // Images are checked before the document is opened, so any read while it is
 // open is the copy of an image.
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  ++readCalls;
   if (Armed() && State().DocumentFd >= 0) State().ImageReadStarted = true;
-  return CALL_NEXT(pread, fd, buffer, count, offset);
+  const ssize_t answer = CALL_NEXT(pread, fd, buffer, count, offset);
+  AfterFirstCopyRead(fd);
+  return answer;
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
-  if (!PausesHere(fd) || !State().ImageReadStarted) return CALL_NEXT(write, fd, buffer, count);
-  (void)!CALL_NEXT(write, fd, buffer, std::min(count, kBytesBeforePause));
-  WaitToBeKilled();
-}
-
-ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64_t* outOffset, size_t count,
-                        unsigned int flags) {
-  if (Armed() && outFd == State().DocumentFd && Plan().RefuseKernelCopy) {
-    errno = EXDEV;
-    return -1;
-  }
-  if (!PausesHere(outFd)) return CALL_NEXT(copy_file_range, inFd, inOffset, outFd, outOffset, count, flags);
-  (void)CALL_NEXT(copy_file_range, inFd, inOffset, outFd, outOffset,
-                  std::min(count, kBytesBeforePause), flags);
-  WaitToBeKilled();
+  TState& s = State();
+  if (!Armed() || fd != s.DocumentFd) return CALL_NEXT(write, fd, buffer, count);
+  const bool midImage = s.ImageReadStarted;
+  const bool pauses = midImage && Plan().PauseMidImageFd >= 0;
+  const bool stops = midImage && Plan().StopMidImage != nullptr;
+  const ssize_t answer = CALL_NEXT(write, fd, buffer, pauses || stops ? std::min(count, kBytesBeforePause) : count);
+  if (answer > 0) s.DocumentBytes += static_cast<uint64_t>(answer);
+  if (pauses) SignalAndWait(Plan().PauseMidImageFd);
+  if (stops) *Plan().StopMidImage = true;
+  return answer;
 }
 
 int fsync(int fd) {
@@ -187,7 +241,9 @@ int fsync(int fd) {
 
 int linkat(int fromDirFd, const char* from, int toDirFd, const char* to, int flags) noexcept {
   if (Armed() && Plan().CommitFault == TCommitFault::Link) return Failure(ENOSPC);
-  return CALL_NEXT(linkat, fromDirFd, from, toDirFd, to, flags);
+  const int answer = CALL_NEXT(linkat, fromDirFd, from, toDirFd, to, flags);
+  if (answer == 0 && Armed() && Plan().PauseAfterLinkFd >= 0) SignalAndWait(Plan().PauseAfterLinkFd);
+  return answer;
 }
 
 // A failed close still releases the descriptor, as on Linux.

@@ -1,22 +1,33 @@
 // Faults injected into this test program's own file calls, so that the rare
 // failures of a conversion happen on purpose and at an exact point. The program
-// that links file_faults.cpp defines open, openat, fstat, pread, write,
-// copy_file_range, fsync, linkat, close and renameat itself; each passes the
-// call on to the C library (or to the sanitizer runtime before it) unless an
-// armed plan says otherwise. With no plan armed nothing changes.
+// that links file_faults.cpp defines open, openat, fstat, pread, write, fsync,
+// linkat, close and renameat itself; each passes the call on to the C library
+// (or to the sanitizer runtime before it) unless an armed plan says otherwise.
+// With no plan armed nothing changes, but reads are counted.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace filefaults {
 
-// What happens to the listed file InputPath when the conversion opens it for
-// the second time, that is, to copy it after the header check.
+// What happens to the listed file InputPath around its second opening, the
+// one that copies it after the header check.
 enum class TInputFault {
   None,
-  Vanish,           // deleted just before that opening
-  BecomeFifo,       // replaced by a FIFO just before that opening
-  ShrinkAfterSize,  // cut to half its size just after the conversion took its size
+  // Just before that opening:
+  Vanish,              // deleted
+  BecomeFifo,          // replaced by a FIFO
+  CutToNothing,        // cut to 0 bytes
+  CutShort,            // cut to 100,000 bytes
+  RewrittenInPlace,    // the same file, the same size, other bytes
+  ReplacedByOtherJpeg, // another JPEG of the same size renamed over it
+  ReplacedByText,      // a text file of the same size renamed over it
+  ReplacedBySecretLink,// a symbolic link to ReplacementPath (a secret of the same size)
+  // During the copy:
+  ShrinkAfterSize,     // cut to half its size just after the copy took its size
+  OverwrittenWhileCopied,  // other bytes written in place after the copy's first read
+  GrowsWhileCopied,        // bytes appended after the copy's first read
 };
 
 // A step of putting the finished document in place that fails.
@@ -31,14 +42,19 @@ enum class TCommitFault {
 struct TFaultPlan {
   std::string InputPath;
   TInputFault InputFault = TInputFault::None;
+  // For the replacing faults: the file put in InputPath's place.
+  std::string ReplacementPath;
   TCommitFault CommitFault = TCommitFault::None;
   // The folder refuses unnamed files (O_TMPFILE), as some file systems do.
   bool RefuseUnnamedFile = false;
-  // The kernel refuses to copy between the files, as across file systems.
-  bool RefuseKernelCopy = false;
   // When not -1: once part of an image has been written to the document,
   // write one byte to this descriptor and wait, forever, to be killed.
   int PauseMidImageFd = -1;
+  // When not -1: once the document has been given a name (linked into its
+  // folder), write one byte to this descriptor and wait to be killed.
+  int PauseAfterLinkFd = -1;
+  // When set: set to true once part of an image has been written to the document.
+  std::atomic<bool>* StopMidImage = nullptr;
 };
 
 // Arms a plan for the object's lifetime; a child forked meanwhile inherits it.
@@ -53,5 +69,12 @@ class TArmedFaults {
 // How often a fault of the armed plan has struck in this process, so that a
 // test can tell a fault that never happened from one that was survived.
 int FaultsStruck();
+// Bytes written to the document so far under the armed plan.
+uint64_t DocumentBytesWritten();
+// Calls of pread in this process since the count was last reset.
+uint64_t ReadCalls();
+void ResetReadCalls();
+// The permissions the document was created with (the mode given to openat).
+unsigned DocumentCreationMode();
 
 }  // namespace filefaults

@@ -1,9 +1,10 @@
-// The document's file stream: every way of putting an image's bytes into the
-// document gives the same bytes, and each fails when the file is shorter than
-// its size said. Small images go through the text buffer; bigger ones are
-// copied by the kernel when their data starts on a page boundary (by
-// copy_file_range, or by sendfile on another file system, where
-// copy_file_range is refused), and through a buffer otherwise.
+// The document's file stream: both ways of putting an image's bytes into the
+// document give the same bytes, and each fails when the file is shorter than
+// its size said. Small images go through the text buffer with the texts
+// around them; bigger ones are copied through a buffer of their own, in
+// pieces. The document is written in the input's folder or on another file
+// system.
+#include "file_descriptor.h"
 #include "file_output.h"
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace testsupport;
+using pdfassembly::TFileDescriptor;
 using pdfassembly::TFileOutputStream;
 
 // Memory-backed shared memory: on Linux a file system of its own.
@@ -29,14 +31,6 @@ dev_t DeviceOf(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
 }
-
-// An open file descriptor, closed when it goes away.
-struct TDescriptor {
-  int Fd;
-  ~TDescriptor() {
-    if (Fd >= 0) close(Fd);
-  }
-};
 
 // Bytes that differ from place to place, so that a misplaced piece shows.
 std::string Pattern(size_t size) {
@@ -49,12 +43,12 @@ std::string Pattern(size_t size) {
 // outputPath; answers the file's copy's success and leaves the bytes written.
 bool WriteThrough(const std::string& outputPath, size_t lead, const std::string& input,
                   uint64_t count) {
-  TDescriptor out{open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-  TDescriptor in{open(input.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (out.Fd < 0 || in.Fd < 0) return false;
-  TFileOutputStream stream(out.Fd);
+  TFileDescriptor out(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  TFileDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!out.IsOpen() || !in.IsOpen()) return false;
+  TFileOutputStream stream(out.Get());
   stream.Write(std::string(lead, 't'));
-  bool copied = stream.CopyFromFile(in.Fd, count);
+  bool copied = stream.CopyFromFile(in.Get(), count);
   stream.Write("tail");
   return stream.Flush() && copied;
 }
@@ -121,13 +115,13 @@ TEST_P(FileOutput, ManySmallImagesKeepTheirOrder) {
   const std::string output = folder + "/out.pdf";
   std::string expected;
   {
-    TDescriptor out{open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    TDescriptor in{open(input.c_str(), O_RDONLY | O_CLOEXEC)};
-    TFileOutputStream stream(out.Fd);
+    TFileDescriptor out(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    TFileDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
+    TFileOutputStream stream(out.Get());
     for (int i = 0; i < 40; ++i) {
       const std::string text = "image " + std::to_string(i) + "\n";
       stream.Write(text);
-      ASSERT_TRUE(stream.CopyFromFile(in.Fd, bytes.size())) << i;
+      ASSERT_TRUE(stream.CopyFromFile(in.Get(), bytes.size())) << i;
       expected += text + bytes;
     }
     ASSERT_TRUE(stream.Flush());
@@ -135,7 +129,7 @@ TEST_P(FileOutput, ManySmallImagesKeepTheirOrder) {
   EXPECT_TRUE(ReadFile(output) == expected);
 }
 
-// A full disk at several points of a copy, by every way of copying.
+// A full disk at several points of a copy, by both ways of copying.
 TEST_P(FileOutput, FullDiskFailsEveryWay) {
   const std::string folder = OutputFolder();
   if (folder.empty()) GTEST_SKIP() << kOtherFileSystem << " is not another file system here";

@@ -102,6 +102,9 @@ std::vector<TProbeCase> ProbeCases() {
   };
 }
 
+// Test lists and failure messages show a row by its name, not its bytes.
+void PrintTo(const TProbeCase& c, std::ostream* os) { *os << c.Name; }
+
 class ProbeTable : public ::testing::TestWithParam<TProbeCase> {};
 
 TEST_P(ProbeTable, MemoryAndFileGiveTheSameAnswer) {
@@ -160,6 +163,8 @@ struct TSharedFileCase {
   bool IsCmyk = false;
 };
 
+void PrintTo(const TSharedFileCase& c, std::ostream* os) { *os << c.File; }
+
 class SharedFiles : public ::testing::TestWithParam<TSharedFileCase> {};
 
 TEST_P(SharedFiles, AnswerFollowsTheBytes) {
@@ -211,6 +216,74 @@ TEST(Probe, PathsThatAreNotRegularFilesAreRefusedWithoutBlocking) {
     int32_t width = 0, height = 0;
     bool cmyk = false;
     EXPECT_EQ(ReadJpegInfo(c.Path, width, height, cmyk), c.Accepted) << c.Path;
+  }
+}
+
+// The search step by step, two bytes per marker of 0 with length 0, as it
+// went before runs of zeros were passed in one step.
+bool SteppingSearch(const std::string& bytes, int32_t& width, int32_t& height) {
+  auto word = [&](uint64_t at, uint16_t& value) {
+    if (at + 2 > bytes.size()) return false;
+    value = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1]));
+    return true;
+  };
+  uint16_t value;
+  if (!word(0, value) || value != 0xFFD8) return false;
+  for (uint64_t at = 2;;) {
+    uint16_t marker, length;
+    if (!word(at, marker)) return false;
+    at += 2;
+    if (marker == 0xFFC0 || marker == 0xFFC2) {
+      uint16_t h, w;
+      if (at + 8 > bytes.size() || !word(at + 3, h) || !word(at + 5, w)) return false;
+      height = h;
+      width = w;
+      const int components = static_cast<uint8_t>(bytes[at + 7]);
+      return bytes[at + 2] == 8 && w != 0 && h != 0 && (components == 3 || components == 4);
+    }
+    if (marker == 0xFFFF || marker == 0xFFD9) return false;
+    if (!word(at, length)) return false;
+    at += length;
+  }
+}
+
+TEST(Probe, RunsOfZerosGiveTheSameAnswerAsSteppingThroughThem) {
+  TTempDir dir;
+  const std::string prefixes[] = {kSoi, kSoi + Segment(0xFFE0, "abc")};
+  const std::string tails[] = {
+      "",
+      Sof0With(3),
+      Bytes({0x02}) + Sof0With(3),
+      Bytes({0x00, 0x02}) + Sof0With(3),
+      Bytes({0x00, 0x00, 0x02}) + Sof0With(4),
+      Bytes({0x04}) + Sof0With(3),
+      Bytes({0xFF, 0xD9}),
+      Bytes({0x01}),
+  };
+  for (const std::string& prefix : prefixes) {
+    for (size_t zeros = 0; zeros <= 13; ++zeros) {
+      for (const std::string& tail : tails) {
+        const std::string bytes = prefix + std::string(zeros, '\0') + tail;
+        SCOPED_TRACE("prefix " + std::to_string(prefix.size()) + ", zeros " + std::to_string(zeros) +
+                     ", tail " + std::to_string(tail.size()));
+        int32_t expectedWidth = -1, expectedHeight = -1;
+        const bool expected = SteppingSearch(bytes, expectedWidth, expectedHeight);
+        int32_t width = -1, height = -1;
+        bool cmyk = false;
+        EXPECT_EQ(ReadJpegInfoFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                        width, height, cmyk),
+                  expected);
+        WriteFile(dir / "image.jpg", bytes);
+        int32_t fileWidth = -1, fileHeight = -1;
+        EXPECT_EQ(ReadJpegInfo(dir / "image.jpg", fileWidth, fileHeight, cmyk), expected);
+        if (expected) {
+          EXPECT_EQ(width, expectedWidth);
+          EXPECT_EQ(height, expectedHeight);
+          EXPECT_EQ(fileWidth, expectedWidth);
+          EXPECT_EQ(fileHeight, expectedHeight);
+        }
+      }
+    }
   }
 }
 

@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <gtest/gtest.h>
 
+#include "input_file.h"
 #include "pdfassembly/convert.h"
 #include "test_support.h"
 
@@ -19,6 +21,28 @@ namespace {
 using namespace testsupport;
 using namespace pdfassembly;
 namespace fs = std::filesystem;
+
+// Which two looks at files count as one file, for the output-names-an-input
+// check: the same device and inode, or, as an overlay shows a lower file, the
+// same inode, size and modification time under another device.
+TEST(OutputSafety, SameFileRule) {
+  using pdfassembly::SameFile;
+  using pdfassembly::TFileSnapshot;
+  const TFileSnapshot file{{10, 500}, 700, 1'000, 2'000};
+  struct {
+    const char* Name;
+    TFileSnapshot Other;
+    bool Same;
+  } cases[] = {
+      {"itself", file, true},
+      {"same file, touched since", {{10, 500}, 800, 3'000, 4'000}, true},
+      {"overlay's view of it", {{99, 500}, 700, 1'000, 5'000}, true},
+      {"same inode elsewhere, other size", {{99, 500}, 701, 1'000, 2'000}, false},
+      {"same inode elsewhere, other time", {{99, 500}, 700, 1'001, 2'000}, false},
+      {"other inode, same device", {{10, 501}, 700, 1'000, 2'000}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFile(file, c.Other), c.Same) << c.Name;
+}
 
 TEST(OutputSafety, OutputNamingAnInputIsRefusedInEverySpelling) {
   TTempDir dir;
@@ -113,6 +137,35 @@ TEST(OutputSafety, OutputNamingAnInputThroughABindMountIsRefused) {
 }
 
 
+// An overlay file system shows a file of its lower layer under its own
+// device number: the photo listed through the overlay and the output named
+// in the lower layer are one file, with the same inode, size and times.
+TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
+  TTempDir dir;
+  constexpr int kCannotMount = 1000;
+  const int answer = RunInChild([&] {
+    const std::string root = dir / "fs";
+    fs::create_directory(root);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", root.c_str(), "tmpfs", 0, nullptr) != 0) {
+      return kCannotMount;
+    }
+    for (const char* sub : {"/lower", "/upper", "/work", "/merged"}) fs::create_directory(root + sub);
+    const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+    WriteFile(root + "/lower/photo.jpg", bytes);
+    const std::string options = "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
+    if (mount("overlay", (root + "/merged").c_str(), "overlay", 0, options.c_str()) != 0) return kCannotMount;
+    struct stat merged {}, lower {};
+    stat((root + "/merged/photo.jpg").c_str(), &merged);
+    stat((root + "/lower/photo.jpg").c_str(), &lower);
+    if (merged.st_dev == lower.st_dev) return kCannotMount;  // not the case under test
+    const int result = ConvertJpegsToPdf({root + "/merged/photo.jpg"}, root + "/lower/photo.jpg");
+    return ReadFile(root + "/lower/photo.jpg") == bytes ? result : 2000;
+  });
+  if (answer == kCannotMount) GTEST_SKIP() << "this system does not let the test mount an overlay";
+  EXPECT_EQ(answer, crBadOutput);
+}
+
 TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   TTempDir dir;
   const std::string a = dir / "a.jpg";
@@ -144,8 +197,8 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   }
 }
 
-// Big images are copied by the kernel rather than through the text buffer; a
-// full disk in the middle of such a copy fails the same way.
+// Big images are copied through a buffer of their own rather than with the
+// texts; a full disk in the middle of such a copy fails the same way.
 TEST(OutputSafety, FullDiskDuringABigImageFailsAndLeavesNothing) {
   TTempDir dir;
   const std::string big = dir / "big.jpg";
@@ -232,12 +285,87 @@ TEST_F(AsOrdinaryUser, OutputFolderThatIsMissingOrMayNotBeWrittenIsRefused) {
   EXPECT_EQ(ReadFile(image).size(), 400u);
 }
 
+// Outputs the user may write but could never replace by a rename are refused
+// before anything is written: another user's file in a sticky folder.
+TEST_F(AsOrdinaryUser, AnotherUsersFileInAStickyFolderIsRefusedBeforeWriting) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
+  const std::string theirs = dir / "shared/theirs.pdf";
+  WriteFile(theirs, "their document");
+  fs::permissions(theirs, fs::perms::all);  // even writable by all
+  const std::string mine = dir / "shared/mine.pdf";
+  WriteFile(mine, "my document");
+  ASSERT_EQ(chown(mine.c_str(), 65534, 65534), 0);
+
+  const std::string outcome = RunInChildForText(
+      [&] {
+        const TConvertReport report = ConvertJpegsToPdfReporting({image}, theirs);
+        return std::to_string(report.Result) + " " + report.OutputReason;
+      },
+      BecomeUnprivileged);
+  EXPECT_EQ(outcome, "-1 Operation not permitted (another user's file in a folder where only owners replace files)");
+  EXPECT_EQ(ReadFile(theirs), "their document");
+  EXPECT_EQ(ConvertAsNobody(mine), crSuccess) << "the user's own file there is replaced";
+  EXPECT_EQ(ReadFile(mine).substr(0, 8), "%PDF-1.2");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "shared")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"mine.pdf", "theirs.pdf"}));
+}
+
+// ... and a mount point, which no rename may replace.
+TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(dir / "source.pdf", "mounted document");
+  WriteFile(dir / "out.pdf", "covered document");
+  constexpr const char* kCannotMount = "cannot mount";
+  const std::string outcome = RunInChildForText([&]() -> std::string {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount((dir / "source.pdf").c_str(), (dir / "out.pdf").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return kCannotMount;
+    }
+    const TConvertReport report = ConvertJpegsToPdfReporting({image}, dir / "out.pdf");
+    std::string answer = std::to_string(report.Result) + " " + report.OutputReason;
+    if (ReadFile(dir / "out.pdf") != "mounted document") answer += ", mounted file changed";
+    return answer;
+  });
+  if (outcome == kCannotMount) GTEST_SKIP() << "this system does not let the test bind a file";
+  EXPECT_EQ(outcome, "-1 Device or resource busy (a mount point)");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"image.jpg", "out.pdf", "source.pdf"}));
+}
+
 TEST_F(AsOrdinaryUser, WritableOutputIsReplaced) {
   const std::string output = dir / "mine.pdf";
   WriteFile(output, "old");
   if (geteuid() == 0) ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
   EXPECT_EQ(ConvertAsNobody(output), crSuccess);
   EXPECT_EQ(ReadFile(output).substr(0, 8), "%PDF-1.2");
+}
+
+// Every image is opened once to be checked and once to be copied, never two
+// at a time: a list far longer than the process's limit of open files works.
+TEST(OutputSafety, ManyMoreImagesThanOpenFilesAllowed) {
+  TTempDir dir;
+  constexpr int kImages = 20'000;
+  std::vector<std::string> paths;
+  const std::string bytes = PaddedTo(JpegHeader(8, 8, 3), 300);
+  for (int i = 0; i < kImages; ++i) {
+    paths.push_back(dir / ("image" + std::to_string(i) + ".jpg"));
+    WriteFile(paths.back(), bytes);
+  }
+  const std::string output = dir / "out.pdf";
+  const int answer = RunInChild([&] { return ConvertJpegsToPdf(paths, output); },
+                                [] {
+                                  rlimit files{64, 64};
+                                  return setrlimit(RLIMIT_NOFILE, &files) == 0;
+                                });
+  EXPECT_EQ(answer, crSuccess);
+  const std::string document = ReadFile(output);
+  EXPECT_NE(document.find("/Count 20000\n"), std::string::npos);
+  EXPECT_EQ(document.substr(document.size() - 5), "%%EOF");
 }
 
 }  // namespace

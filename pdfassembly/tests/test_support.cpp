@@ -144,6 +144,28 @@ int RunInChild(const std::function<int()>& body, const std::function<bool()>& pr
   return answer;
 }
 
+std::string RunInChildForText(const std::function<std::string()>& body,
+                              const std::function<bool()>& prepare) {
+  int channel[2];
+  if (pipe(channel) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const std::string answer = (!prepare || prepare()) ? body() : "child could not prepare";
+    (void)!write(channel[1], answer.data(), answer.size());
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string answer;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(channel[0], chunk, sizeof chunk)) > 0) answer.append(chunk, static_cast<size_t>(n));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? answer : "child died";
+}
+
 int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body) {
   return RunInChild(body, [limit] {
                       signal(SIGXFSZ, SIG_IGN);

@@ -62,6 +62,9 @@ std::string Quoted(const std::string& text);
 // Runs body in a child process and answers what it returned, or a value below
 // -1000 when the child died. prepare runs in the child first (limits, user).
 int RunInChild(const std::function<int()>& body, const std::function<bool()>& prepare = {});
+// The same for a body that answers a text (at most 64 KiB); "child died" when it died.
+std::string RunInChildForText(const std::function<std::string()>& body,
+                              const std::function<bool()>& prepare = {});
 // Runs body in a child process whose disk fills up at byte limit: its writes
 // past the file-size limit fail with EFBIG instead of raising SIGXFSZ.
 int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body);
