@@ -47,7 +47,11 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
     TStopOnSignals stop;
     TProgressLine progress(STDERR_FILENO);
     pdfassembly::TConvertOptions options;
-    options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
+    // Asked for only where it can be shown: reporting progress makes the
+    // library count the whole document before writing it.
+    if (progress.CanShow()) {
+      options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
+    }
     options.StopRequested = stop.Flag();
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();

@@ -23,6 +23,8 @@ class TProgressLine {
   TProgressLine(const TProgressLine&) = delete;
   TProgressLine& operator=(const TProgressLine&) = delete;
 
+  // Whether progress can ever be shown; when not, the run need not report it.
+  bool CanShow() const { return terminal_; }
   void Show(const pdfassembly::TConvertProgress& progress);
   // Removes the line, so that messages after it start on a clean line.
   void Clear();
