@@ -5,7 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include <unistd.h>
 
@@ -69,17 +69,25 @@ class TFileBytes {
   // the end of the file when there is none. Holes of a sparse file are jumped
   // over without reading them; written zeros are read in big pieces.
   uint64_t EndOfZeros(uint64_t position) const {
-    std::vector<uint8_t> piece(kZeroScanPieceSize);
+    // Within the block already read, and at its end when the file ends there.
+    if (position >= start_ && position - start_ <= filled_) {
+      const uint8_t* begin = block_.data() + (position - start_);
+      const uint8_t* end = block_.data() + filled_;
+      const uint8_t* found = std::find_if(begin, end, [](uint8_t b) { return b != 0; });
+      if (found != end || filled_ < block_.size()) return start_ + static_cast<uint64_t>(found - block_.data());
+      position = start_ + filled_;
+    }
+    std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroScanPieceSize]);
     for (;;) {
       const off_t data = lseek(file_.Descriptor(), static_cast<off_t>(position), SEEK_DATA);
       if (data < 0 && errno == ENXIO) return std::max(position, file_.Size());  // a hole to the end
       if (data > static_cast<off_t>(position)) position = static_cast<uint64_t>(data);
-      const ssize_t n = ReadFully(file_.Descriptor(), piece.data(), piece.size(), position);
+      const ssize_t n = ReadFully(file_.Descriptor(), piece.get(), kZeroScanPieceSize, position);
       if (n <= 0) {
         if (n < 0) error_ = errno;
         return position;
       }
-      const uint8_t* begin = piece.data();
+      const uint8_t* begin = piece.get();
       const uint8_t* end = begin + n;
       const uint8_t* found = std::find_if(begin, end, [](uint8_t b) { return b != 0; });
       if (found != end) return position + static_cast<uint64_t>(found - begin);

@@ -68,11 +68,13 @@ class FaultedConversion : public ::testing::Test {
     }
     const std::vector<std::string> images = {first, second};
     for (size_t i = 0; i < images.size(); ++i) {
-      if (images[i] != faulted) EXPECT_TRUE(ReadFile(images[i]) == imagesBefore[i]) << images[i];
+      if (images[i] != faulted) {
+        EXPECT_TRUE(ReadFile(images[i]) == imagesBefore[i]) << images[i];
+      }
     }
     // The faulted image may be gone, and the file that replaced it with it.
     auto withoutFaulted = [&](std::vector<std::string> names) {
-      for (const std::string gone : {fs::path(faulted).filename().string(), std::string("replacement")}) {
+      for (const std::string& gone : {fs::path(faulted).filename().string(), std::string("replacement")}) {
         names.erase(std::remove(names.begin(), names.end(), gone), names.end());
       }
       return names;
@@ -107,8 +109,30 @@ void PrintTo(const TChangeCase& c, std::ostream* os) { *os << c.Name; }
 
 class ChangedImage : public FaultedConversion, public ::testing::WithParamInterface<TChangeCase> {};
 
+// Whether a write right after a look at a file always shows in its change
+// time, as with the fine-grained times of Linux 6.13 and later; before, the
+// time moves only with the clock tick.
+bool ChangeTimesShowEveryWrite(const std::string& path) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    WriteFile(path, "a");
+    struct stat before {}, after {};
+    stat(path.c_str(), &before);
+    WriteFile(path, "b");
+    stat(path.c_str(), &after);
+    if (before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec) {
+      return false;
+    }
+  }
+  return true;
+}
+
 TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
   const TChangeCase& c = GetParam();
+  const bool sameSize = c.Fault == TInputFault::RewrittenInPlace || c.Fault == TInputFault::OverwrittenWhileCopied;
+  if (sameSize && !ChangeTimesShowEveryWrite(elsewhere / "clock")) {
+    GTEST_SKIP() << "this file system keeps change times to the clock tick: a rewrite at the same "
+                    "size within one tick cannot be seen";
+  }
   for (const bool withOldDocument : {false, true}) {
     // The first image is copied in several pieces through a buffer, the
     // second in one read with the texts around it.

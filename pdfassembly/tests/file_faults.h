@@ -40,10 +40,10 @@ enum class TCommitFault {
 };
 
 struct TFaultPlan {
-  std::string InputPath;
+  std::string InputPath = {};
   TInputFault InputFault = TInputFault::None;
   // For the replacing faults: the file put in InputPath's place.
-  std::string ReplacementPath;
+  std::string ReplacementPath = {};
   TCommitFault CommitFault = TCommitFault::None;
   // The folder refuses unnamed files (O_TMPFILE), as some file systems do.
   bool RefuseUnnamedFile = false;

@@ -340,7 +340,9 @@ TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
 TEST_F(AsOrdinaryUser, WritableOutputIsReplaced) {
   const std::string output = dir / "mine.pdf";
   WriteFile(output, "old");
-  if (geteuid() == 0) ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+  }
   EXPECT_EQ(ConvertAsNobody(output), crSuccess);
   EXPECT_EQ(ReadFile(output).substr(0, 8), "%PDF-1.2");
 }

@@ -55,7 +55,7 @@ TEST(PdfReaders, DocumentOfRealJpegsReadsBackExactly) {
   ASSERT_EQ(rendered.ExitCode, 0) << rendered.Output;
 
   for (size_t i = 0; i < pages.size(); ++i) {
-    char image[32], page[32];
+    char image[48], page[48];
     std::snprintf(image, sizeof image, "images/img-%03zu.jpg", i);
     std::snprintf(page, sizeof page, "pages/page-%zu.png", i + 1);
     ASSERT_TRUE(fs::exists(dir / image)) << image;
