@@ -13,10 +13,10 @@ std::string HookedCliProgram();
 
 struct TProgramCall {
   std::string Program = CliProgram();
-  std::vector<std::string> Args;
-  std::string Folder;  // the working folder
-  std::string Stdin;
-  std::vector<std::string> Environment;  // added "NAME=value" entries
+  std::vector<std::string> Args = {};
+  std::string Folder = {};  // the working folder
+  std::string Stdin = {};
+  std::vector<std::string> Environment = {};  // added "NAME=value" entries
   bool Unprivileged = false;             // run as user and group 65534
   // When not 0: files grow no larger, as on a full disk (writes past it fail).
   unsigned long FileSizeLimit = 0;

@@ -146,7 +146,9 @@ TEST_P(StopSignal, StopsAndLeavesTheOutputAsItWas) {
 
   EXPECT_EQ(run.Signal, c.Signal) << "exit status " << run.ExitStatus << ": " << run.Stderr;
   EXPECT_EQ(folder.Names(), before);
-  if (c.OldOutput) EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+  if (c.OldOutput) {
+    EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+  }
   if (c.Terminal) {
     // The progress line of the first page, then cleared; no message.
     EXPECT_NE(run.Stderr.find("1 of 3 pages"), std::string::npos) << run.Stderr;
