@@ -42,6 +42,7 @@ TEST_P(CommandLine, StatusMessagesAndDocument) {
   const std::string written = testsupport::ReadFile(folder / "out.pdf");
   if (c.Status == 0) {
     EXPECT_TRUE(written == folder.LibraryDocument(c.Pages)) << "out.pdf differs from the library's";
+    testsupport::ExpectReadersAccept(folder / "out.pdf", static_cast<int>(c.Pages.size()));
   } else {
     EXPECT_EQ(written, kOldDocument);
   }
