@@ -200,9 +200,9 @@ int main(int argc, char** argv) {
 
     char line[512];
     std::snprintf(line, sizeof line, "| %s (%.0f MB) | %.3f s | %.3f s | %s | %s | %.1f MiB |",
-                  workload->Description.c_str(), workload->Bytes / 1e6, Median(conv.Seconds),
+                  workload->Description.c_str(), static_cast<double>(workload->Bytes) / 1e6, Median(conv.Seconds),
                   Median(cated.Seconds), Spread(Ratios(conv, cated), "%.3f").c_str(),
-                  Spread(Ratios(conv, cated, true), "%.3f").c_str(), conv.PeakKiB / 1024.0);
+                  Spread(Ratios(conv, cated, true), "%.3f").c_str(), static_cast<double>(conv.PeakKiB) / 1024.0);
     report.push_back({workload->Name, line});
     std::cout << line << "\n" << std::flush;
 
@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
       std::snprintf(line, sizeof line, "| %s: this build / baseline build | %.3f s | %.3f s | %s | %s | %.1f MiB |",
                     workload->Description.c_str(), Median(ours.Seconds), Median(theirs.Seconds),
                     Spread(Ratios(ours, theirs), "%.3f").c_str(),
-                    Spread(Ratios(ours, theirs, true), "%.3f").c_str(), theirs.PeakKiB / 1024.0);
+                    Spread(Ratios(ours, theirs, true), "%.3f").c_str(),
+                    static_cast<double>(theirs.PeakKiB) / 1024.0);
       report.push_back({"baseline", line});
       std::cout << line << "\n" << std::flush;
     }

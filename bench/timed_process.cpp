@@ -38,7 +38,7 @@ TProcessRun RunTimed(const std::vector<std::string>& argv, const std::string& st
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   run.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;

@@ -17,11 +17,6 @@ namespace {
 // Texts and small images. Measured over 3,000 images of 20 KB: 256 KiB takes
 // 6 % less time than 64 KiB (a quarter of the writes); 1 MiB gains no more.
 constexpr size_t kTextBufferSize = 256 * 1024;
-// Files up to this size are read into the text buffer and go out with the texts
-// around them, in one write. Measured with the benchmark in bench/: 11 % less
-// CPU time over 3,000 images of 20 KB than a copy of their own; the two ways
-// cost the same at about 32 KiB.
-constexpr uint64_t kSmallFileSize = 32 * 1024;
 // Bigger images are copied through a kept buffer of this size, a piece at a
 // time. Measured: 1 MiB copies a 2.3 GB file in about 25 % less time than
 // 128 KiB, and in less than half the time of 2 MiB. (The kernel's own copies,
@@ -32,6 +27,10 @@ constexpr size_t kCopyBufferSize = 1024 * 1024;
 
 }  // namespace
 
+// Small files (up to kSmallFileSize) are read into the text buffer and go out
+// with the texts around them, in one write. Measured with the benchmark in
+// bench/: 11 % less CPU time over 3,000 images of 20 KB than a copy of their
+// own; the two ways cost the same at about 32 KiB.
 TFileOutputStream::TFileOutputStream(int fd)
     : fd_(fd), buffer_(std::make_unique<char[]>(kTextBufferSize)) {}
 

@@ -15,6 +15,9 @@ namespace pdfassembly {
 // follows, or until Flush.
 class TFileOutputStream final : public TOutputStream {
  public:
+  // Files up to this size are read in one read, into the buffer with the texts.
+  static constexpr uint64_t kSmallFileSize = 32 * 1024;
+
   explicit TFileOutputStream(int fd);
 
   // Writes out whatever waits in the buffer; false when that fails or when the

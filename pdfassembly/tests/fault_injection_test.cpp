@@ -129,6 +129,7 @@ bool ChangeTimesShowEveryWrite(const std::string& path) {
 TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
   const TChangeCase& c = GetParam();
   const bool sameSize = c.Fault == TInputFault::RewrittenInPlace || c.Fault == TInputFault::OverwrittenWhileCopied;
+  const bool whileCopied = c.Fault == TInputFault::OverwrittenWhileCopied || c.Fault == TInputFault::GrowsWhileCopied;
   if (sameSize && !ChangeTimesShowEveryWrite(elsewhere / "clock")) {
     GTEST_SKIP() << "this file system keeps change times to the clock tick: a rewrite at the same "
                     "size within one tick cannot be seen";
@@ -153,11 +154,18 @@ TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
                           .ReplacementPath = c.Fault == TInputFault::ReplacedBySecretLink ? secret : replacement});
       const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
       EXPECT_EQ(FaultsStruck(), 1);
+      fs::remove(secret);
+      if (faulted == second && whileCopied) {
+        // The small image was taken whole in its one read before the change:
+        // the document holds it as it was checked.
+        EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
+        EXPECT_NE(ReadFile(output).find(imagesBefore[1]), std::string::npos);
+        continue;
+      }
       EXPECT_EQ(report.Result, crWriteFailed);
       EXPECT_NE(report.OutputReason.find("the listed image " + faulted), std::string::npos)
           << report.OutputReason;
       ExpectNothingLost(report.Result, withOldDocument, faulted);
-      fs::remove(secret);
     }
   }
 }
