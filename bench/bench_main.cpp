@@ -1,10 +1,13 @@
 // The conversion benchmark. For each workload it converts the images with
 // ConvertJpegsToPdf (in a process of its own) and concatenates the same files
 // with cat, alternating the two over several rounds, and prints the median
-// ratio of their times and the conversion's peak resident memory.
+// ratio of their times and the conversion's peak resident memory. On the photos
+// and the small images it also times the command-line program jpeg-to-pdf-cli
+// against the library call, to show what the program as a user runs it adds.
 //
 //   jpeg_to_pdf_bench [--folder DIR] [--rounds N] [--only photos,small,big]
-//                     [--baseline PROGRAM] [--convert PROGRAM] [--results DIR]
+//                     [--baseline PROGRAM] [--convert PROGRAM] [--cli PROGRAM]
+//                     [--results DIR]
 // With --results, outputs go to another folder, such as one on another file
 // system, where copy_file_range is refused and the fallbacks are measured.
 // With --baseline, the conversion is also timed against another build of the
@@ -36,6 +39,7 @@ struct TOptions {
   std::string Only = "photos,small,big";
   std::string Baseline;
   std::string Convert;  // default: jpeg_to_pdf_bench_convert beside this program
+  std::string Cli = JPEG_TO_PDF_CLI_PROGRAM;
   std::string Results;  // default: FOLDER/results
 };
 
@@ -135,6 +139,7 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
     else if (arg == "--only") options.Only = argv[++i];
     else if (arg == "--baseline") options.Baseline = argv[++i];
     else if (arg == "--convert") options.Convert = argv[++i];
+    else if (arg == "--cli") options.Cli = argv[++i];
     else if (arg == "--results") options.Results = argv[++i];
     else return std::nullopt;
   }
@@ -155,7 +160,7 @@ struct TReportLine {
 int main(int argc, char** argv) {
   std::optional<TOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big] [--baseline PROGRAM] [--convert PROGRAM]\n       [--results DIR]\n";
+    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big] [--baseline PROGRAM] [--convert PROGRAM]\n       [--cli PROGRAM] [--results DIR]\n";
     return 2;
   }
   const std::string convert =
@@ -215,6 +220,20 @@ int main(int argc, char** argv) {
       report.push_back({"baseline", line});
       std::cout << line << "\n" << std::flush;
     }
+    if (workload->Name != "big") {
+      TSide program{{options->Cli, "-o", results + "/cli.pdf"}, results + "/cli-says.txt",
+                    results + "/cli.pdf"};
+      program.Argv.insert(program.Argv.end(), workload->Images.begin(), workload->Images.end());
+      TSideFigures cli, library;
+      std::cerr << "command line: " << rounds << " rounds\n";
+      if (!Alternate(program, conversion, rounds, cli, library)) return 1;
+      std::snprintf(line, sizeof line, "| %s: command line / library call | %.3f s | %.3f s | %s | %s | — |",
+                    workload->Description.c_str(), Median(cli.Seconds), Median(library.Seconds),
+                    Spread(Ratios(cli, library), "%.3f").c_str(),
+                    Spread(Ratios(cli, library, true), "%.3f").c_str());
+      report.push_back({"cli", line});
+      std::cout << line << "\n" << std::flush;
+    }
     if (workload->Name == "photos" && !img2pdf.empty()) {
       TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, results + "/img2pdf-says.txt",
                   results + "/img2pdf.pdf"};
@@ -232,6 +251,8 @@ int main(int argc, char** argv) {
     fs::remove(results + "/converted.pdf");
     fs::remove(results + "/concatenated");
     fs::remove(results + "/img2pdf.pdf");
+    fs::remove(results + "/cli.pdf");
+    fs::remove(results + "/cli-says.txt");
     fs::remove(results + "/img2pdf-says.txt");
     fs::remove(results + "/peak-kib.txt");
   }

@@ -1,0 +1,35 @@
+// What the command line asks for: which images, from where, into which file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class TAction { Convert, Help, Version };
+
+// One place image paths come from, in the order the command line names them.
+struct TPathSource {
+  bool IsList = false;  // a --files-from list; Name is its path, "-" for standard input
+  std::string Name;     // otherwise the image path itself
+};
+
+struct TCommandLine {
+  TAction Action = TAction::Convert;
+  std::string Output;
+  std::vector<TPathSource> Sources;
+  bool NullSeparated = false;  // lists separate paths by NUL bytes instead of newlines
+};
+
+// A command line, or why it cannot be one (a usage error).
+struct TParsedCommandLine {
+  std::optional<TCommandLine> CommandLine;
+  std::string Error;
+};
+
+// Reads the arguments after the program name. Options may come before, between
+// or after the images until "--"; short options may be bundled ("-0o out.pdf").
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace cli

@@ -1,0 +1,66 @@
+// Running the library's conversion for the command line.
+#include "conversion.h"
+
+#include <unistd.h>
+
+#include "messages.h"
+#include "pdfassembly/convert.h"
+#include "progress_line.h"
+#include "stop_signals.h"
+
+namespace cli {
+namespace {
+
+using pdfassembly::TConvertReport;
+
+// Says on standard error why the run failed, one line per problem.
+void ReportFailures(const TConvertReport& report, const std::vector<std::string>& paths,
+                    const std::string& output) {
+  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
+    ReportProblem(paths.at(problem.Position), problem.Reason);
+  }
+  if (report.Result >= 0 && report.UnusableImages.empty()) {
+    ReportProblem(paths.at(static_cast<size_t>(report.Result)), "not a usable JPEG file");
+  }
+  if (report.Result == pdfassembly::crBadOutput || report.Result == pdfassembly::crWriteFailed) {
+    std::string reason = report.OutputReason;
+    if (reason.empty()) {
+      reason = report.Result == pdfassembly::crBadOutput ? "cannot be created"
+                                                          : "could not be written";
+    }
+    ReportProblem(output, reason);
+  }
+}
+
+int ExitStatusOf(const TConvertReport& report) {
+  if (report.Result == pdfassembly::crSuccess) return kExitWritten;
+  if (report.Result >= 0) return kExitUnusableImages;
+  return kExitOutputFailed;
+}
+
+}  // namespace
+
+int RunConversion(const std::vector<std::string>& paths, const std::string& output) {
+  TConvertReport report;
+  int stopSignal = 0;
+  {
+    TStopOnSignals stop;
+    TProgressLine progress(STDERR_FILENO);
+    pdfassembly::TConvertOptions options;
+    // Asked for only where it can be shown: reporting progress makes the
+    // library count the whole document before writing it.
+    if (progress.CanShow()) {
+      options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
+    }
+    options.StopRequested = stop.Flag();
+    report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
+    stopSignal = stop.Received();
+  }
+  // Stopped on request: the old output is whole and the shell learns of the
+  // interruption from how the process ended; a message would say nothing more.
+  if (stopSignal != 0) DieBySignal(stopSignal);
+  ReportFailures(report, paths, output);
+  return ExitStatusOf(report);
+}
+
+}  // namespace cli

@@ -1,0 +1,77 @@
+// The one-line progress display.
+#include "progress_line.h"
+
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "messages.h"
+
+namespace cli {
+namespace {
+
+constexpr double kQuietSeconds = 1.0;    // runs shorter than this show nothing
+constexpr double kRedrawSeconds = 0.25;  // at most four redraws a second
+constexpr const char* kClearLine = "\r\033[K";
+
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The terminal's width in columns, or 0 when it does not say.
+size_t TerminalColumns(int fd) {
+  winsize size{};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+}  // namespace
+
+std::string ByteCount(uint64_t bytes) {
+  char text[32];
+  const double value = static_cast<double>(bytes);
+  if (bytes < 1000) std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
+  else if (bytes < 1000000) std::snprintf(text, sizeof text, "%.1f kB", value / 1e3);
+  else if (bytes < 1000000000) std::snprintf(text, sizeof text, "%.1f MB", value / 1e6);
+  else std::snprintf(text, sizeof text, "%.2f GB", value / 1e9);
+  return text;
+}
+
+std::string ProgressText(const pdfassembly::TConvertProgress& progress, double seconds) {
+  const uint64_t rate =
+      seconds > 0 ? static_cast<uint64_t>(static_cast<double>(progress.BytesWritten) / seconds) : 0;
+  return std::to_string(progress.PagesWritten) + " of " + std::to_string(progress.PageCount) +
+         " pages, " + ByteCount(progress.BytesWritten) + " of " + ByteCount(progress.DocumentSize) +
+         ", " + ByteCount(rate) + "/s";
+}
+
+TProgressLine::TProgressLine(int fd)
+    : fd_(fd), terminal_(isatty(fd) == 1), start_(MonotonicSeconds()) {}
+
+TProgressLine::~TProgressLine() { Clear(); }
+
+void TProgressLine::Show(const pdfassembly::TConvertProgress& progress) {
+  if (!terminal_) return;
+  const double now = MonotonicSeconds();
+  const double elapsed = now - start_;
+  if (elapsed <= kQuietSeconds || (shown_ && now - lastDrawn_ < kRedrawSeconds)) return;
+  std::string text = ProgressText(progress, elapsed);
+  // A line wider than the terminal would wrap, and the next redraw would only
+  // return to the start of its last part.
+  const size_t columns = TerminalColumns(fd_);
+  if (columns > 1 && text.size() >= columns) text.resize(columns - 1);
+  WriteAll(fd_, kClearLine + text);
+  shown_ = true;
+  lastDrawn_ = now;
+}
+
+void TProgressLine::Clear() {
+  if (!shown_) return;
+  WriteAll(fd_, kClearLine);
+  shown_ = false;
+}
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+// Progress of a long run on one line of the terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pdfassembly/convert.h"
+
+namespace cli {
+
+// "37 of 100 pages, 112.4 MB of 301.2 MB, 85.3 MB/s" after seconds of running.
+std::string ProgressText(const pdfassembly::TConvertProgress& progress, double seconds);
+// Bytes in decimal units: "812 B", "20.5 kB", "112.4 MB", "2.31 GB".
+std::string ByteCount(uint64_t bytes);
+
+// Shows progress on fd only when fd is a terminal and the run has lasted over
+// a second, so quick runs and redirected output see none of it. The line is
+// redrawn in place a few times a second and cleared when the object goes.
+class TProgressLine {
+ public:
+  explicit TProgressLine(int fd);
+  ~TProgressLine();
+  TProgressLine(const TProgressLine&) = delete;
+  TProgressLine& operator=(const TProgressLine&) = delete;
+
+  // Whether progress can ever be shown; when not, the run need not report it.
+  bool CanShow() const { return terminal_; }
+  void Show(const pdfassembly::TConvertProgress& progress);
+  // Removes the line, so that messages after it start on a clean line.
+  void Clear();
+
+ private:
+  int fd_;
+  bool terminal_;
+  double start_;
+  double lastDrawn_ = -1;
+  bool shown_ = false;
+};
+
+}  // namespace cli

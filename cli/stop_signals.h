@@ -1,0 +1,28 @@
+// Ctrl-C and its kin ask a running conversion to stop instead of killing it.
+#pragma once
+
+#include <atomic>
+
+namespace cli {
+
+// While it lives, SIGINT, SIGTERM and SIGHUP set the stop flag, which the
+// library checks while it writes: it stops soon and leaves the output as it
+// was. A second such signal kills at once. Signals ignored when the program
+// started (nohup) stay ignored. Only one may live at a time.
+class TStopOnSignals {
+ public:
+  TStopOnSignals();
+  ~TStopOnSignals();
+  TStopOnSignals(const TStopOnSignals&) = delete;
+  TStopOnSignals& operator=(const TStopOnSignals&) = delete;
+
+  const std::atomic<bool>* Flag() const;
+  // The signal that asked to stop, or 0.
+  int Received() const;
+};
+
+// Ends the process as killed by signal, so that a calling shell sees the
+// interruption (and a script's loop stops too).
+[[noreturn]] void DieBySignal(int signal);
+
+}  // namespace cli

@@ -1,0 +1,48 @@
+// The image folder the program's tests run in.
+#include "cli_fixture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "pdfassembly/convert.h"
+
+namespace clitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The JPEGs are made once per test program and copied into every folder.
+const testsupport::TTempDir& Originals() {
+  static const testsupport::TTempDir originals;
+  static const bool made = [] {
+    testsupport::MakeRealJpeg(originals, "a.jpg", 40, 30);
+    testsupport::MakeRealJpeg(originals, "b.jpg", 50, 20, "-progressive");
+    testsupport::MakeRealJpeg(originals, "grey.jpg", 30, 30, "-grayscale");
+    return true;
+  }();
+  (void)made;
+  return originals;
+}
+
+}  // namespace
+
+TImageFolder::TImageFolder() {
+  for (const char* name : {"a.jpg", "b.jpg", "grey.jpg"}) fs::copy_file(Originals() / name, dir_ / name);
+  testsupport::WriteFile(dir_ / "notes.txt", "not a picture\n");
+  testsupport::WriteFile(dir_ / "arith.jpg", testsupport::PaddedTo(testsupport::JpegHeader(8, 8, 3, 0xFFC9), 300));
+  fs::create_directory(dir_ / "sub");
+  testsupport::WriteFile(dir_ / "out.pdf", kOldDocument);
+}
+
+std::string TImageFolder::LibraryDocument(const std::vector<std::string>& images) const {
+  testsupport::TTempDir elsewhere;
+  std::vector<std::string> paths;
+  for (const std::string& image : images) paths.push_back(dir_ / image);
+  const std::string document = elsewhere / "library.pdf";
+  if (pdfassembly::ConvertJpegsToPdf(paths, document) != pdfassembly::crSuccess) {
+    throw std::runtime_error("the library refused the reference list");
+  }
+  return testsupport::ReadFile(document);
+}
+
+}  // namespace clitest

@@ -1,0 +1,153 @@
+// Running the program in a child process.
+#include "program_runner.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace clitest {
+namespace {
+
+using testsupport::TTempDir;
+
+// The environment of the child: ours, with a home and data folders of its own
+// so that nothing can reach the real ones, and the call's additions.
+std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempDir& home) {
+  std::vector<std::string> entries;
+  const std::array<const char*, 5> own = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                          "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const char* name : own) replaced |= entry.starts_with(std::string(name) + "=");
+    if (!replaced) entries.push_back(entry);
+  }
+  for (const char* name : own) entries.push_back(std::string(name) + "=" + home.Path().string());
+  entries.insert(entries.end(), call.Environment.begin(), call.Environment.end());
+  return entries;
+}
+
+// Writes past limit fail with EFBIG; SIGXFSZ, ignored, stays so across exec.
+bool LimitFileSize(rlim_t limit) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit size{limit, limit};
+  return setrlimit(RLIMIT_FSIZE, &size) == 0;
+}
+
+// In the child: standard streams set up by wire, then the program, or exit 127.
+[[noreturn]] void StartProgram(const TProgramCall& call, const std::vector<std::string>& environment,
+                               const std::function<bool()>& wire) {
+  std::vector<char*> argv{const_cast<char*>(call.Program.c_str())};
+  for (const std::string& a : call.Args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  if (!wire() || (!call.Folder.empty() && chdir(call.Folder.c_str()) != 0) ||
+      (call.Unprivileged && !testsupport::BecomeUnprivileged()) ||
+      (call.FileSizeLimit != 0 && !LimitFileSize(call.FileSizeLimit))) {
+    _exit(127);
+  }
+  execve(call.Program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+bool Redirect(const std::string& path, int flags, int target) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool done = dup2(fd, target) == target;
+  close(fd);
+  return done;
+}
+
+void Reap(pid_t child, TProgramRun& run) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.ExitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
+}
+
+}  // namespace
+
+std::string CliProgram() { return CLI_PROGRAM; }
+std::string HookedCliProgram() { return HOOKED_CLI_PROGRAM; }
+
+TProgramRun RunProgram(const TProgramCall& call) {
+  TTempDir io;
+  const std::string in = io / "stdin", out = io / "stdout", err = io / "stderr";
+  testsupport::WriteFile(in, call.Stdin);
+  const std::vector<std::string> environment = ChildEnvironment(call, io);
+  const pid_t child = fork();
+  if (child == 0) {
+    StartProgram(call, environment, [&] {
+      return Redirect(in, O_RDONLY, STDIN_FILENO) &&
+             Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) &&
+             Redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    });
+  }
+  TProgramRun run;
+  Reap(child, run);
+  run.Stdout = testsupport::ReadFile(out);
+  run.Stderr = testsupport::ReadFile(err);
+  return run;
+}
+
+TProgramRun RunInTerminal(const TProgramCall& call) {
+  TTempDir io;
+  const std::string in = io / "stdin", out = io / "stdout";
+  testsupport::WriteFile(in, call.Stdin);
+  const std::vector<std::string> environment = ChildEnvironment(call, io);
+  int terminal = -1, side = -1;
+  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    StartProgram(call, environment, [&] {
+      close(terminal);
+      return setsid() >= 0 && dup2(side, STDERR_FILENO) == STDERR_FILENO &&
+             Redirect(in, O_RDONLY, STDIN_FILENO) &&
+             Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) && close(side) == 0;
+    });
+  }
+  close(side);
+  // Read while the program runs, so that it never waits on a full terminal;
+  // the read fails with EIO once the program's side is closed.
+  TProgramRun run;
+  std::array<char, 4096> chunk;
+  for (;;) {
+    const ssize_t n = read(terminal, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    run.Stderr.append(chunk.data(), static_cast<size_t>(n));
+  }
+  close(terminal);
+  Reap(child, run);
+  run.Stdout = testsupport::ReadFile(out);
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace clitest

@@ -1,0 +1,40 @@
+// Running jpeg-to-pdf-cli as a user does, with its output caught apart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+// The program under test, and the same program with the test hooks linked in
+// (test_hooks.cpp), which a test steers through its environment.
+std::string CliProgram();
+std::string HookedCliProgram();
+
+struct TProgramCall {
+  std::string Program = CliProgram();
+  std::vector<std::string> Args = {};
+  std::string Folder = {};  // the working folder
+  std::string Stdin = {};
+  std::vector<std::string> Environment = {};  // added "NAME=value" entries
+  bool Unprivileged = false;             // run as user and group 65534
+  // When not 0: files grow no larger, as on a full disk (writes past it fail).
+  unsigned long FileSizeLimit = 0;
+};
+
+struct TProgramRun {
+  int ExitStatus = -1;  // when it exited
+  int Signal = 0;       // when a signal ended it
+  std::string Stdout;
+  std::string Stderr;   // or, in a terminal, all the terminal showed
+};
+
+// Standard output and error go to files, standard input comes from one.
+TProgramRun RunProgram(const TProgramCall& call);
+// Standard error is a pseudo-terminal; Stderr is what it showed.
+TProgramRun RunInTerminal(const TProgramCall& call);
+
+// text cut into lines at "\n"; a final line without one counts too.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace clitest

@@ -1,0 +1,172 @@
+// What a person at a terminal sees: progress on one line during long runs, and
+// Ctrl-C stopping a run without harm. The runs use the program built with the
+// test hooks, whose clock and Ctrl-C the test sets, so nothing waits or races.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "program_runner.h"
+#include "test_support.h"
+
+namespace clitest {
+namespace {
+
+constexpr const char* kClearLine = "\r\x1b[K";
+// Every clock reading 1.5 s after the one before: each step of the run is long.
+constexpr const char* kSlowClock = "CLI_TEST_CLOCK_STEP_MS=1500";
+// The clock stands still: the run takes no time at all.
+constexpr const char* kStoppedClock = "CLI_TEST_CLOCK_STEP_MS=0";
+
+const std::vector<std::string> kThreeImages = {"a.jpg", "b.jpg", "a.jpg"};
+
+std::vector<std::string> ConvertArgs(const std::vector<std::string>& images) {
+  std::vector<std::string> args = {"-o", "out.pdf"};
+  args.insert(args.end(), images.begin(), images.end());
+  return args;
+}
+
+// A terminal turns "\n" into "\r\n"; the tests compare the program's own text.
+std::string WithoutCarriageReturnsBeforeNewlines(std::string shown) {
+  return std::regex_replace(shown, std::regex("\r\n"), "\n");
+}
+
+TEST(Progress, ShownOnTerminalDuringLongRunAndClearedAtTheEnd) {
+  TImageFolder folder;
+  const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
+                                         .Args = ConvertArgs(kThreeImages),
+                                         .Folder = folder.Path(),
+                                         .Environment = {kSlowClock}});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  const std::string shown = run.Stderr;
+  const std::regex line("\r\x1b\\[K([0-9]) of 3 pages, [0-9.]+ k?B of [0-9.]+ k?B, [0-9.]+ k?B/s");
+  std::vector<std::string> pages;
+  for (auto it = std::sregex_iterator(shown.begin(), shown.end(), line); it != std::sregex_iterator(); ++it) {
+    pages.push_back((*it)[1]);
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3"})) << shown;
+  EXPECT_TRUE(shown.ends_with(kClearLine)) << shown;
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << "progress takes one line only: " << shown;
+  EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == folder.LibraryDocument(kThreeImages));
+}
+
+struct TQuietCase {
+  const char* Name;
+  bool Terminal;
+  const char* Clock;
+};
+
+std::ostream& operator<<(std::ostream& out, const TQuietCase& c) { return out << c.Name; }
+
+class NoProgress : public testing::TestWithParam<TQuietCase> {};
+
+TEST_P(NoProgress, NothingButTheDocument) {
+  const TQuietCase& c = GetParam();
+  TImageFolder folder;
+  const TProgramCall call{.Program = HookedCliProgram(),
+                          .Args = ConvertArgs(kThreeImages),
+                          .Folder = folder.Path(),
+                          .Environment = {c.Clock}};
+  const TProgramRun run = c.Terminal ? RunInTerminal(call) : RunProgram(call);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "");
+  EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == folder.LibraryDocument(kThreeImages));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, NoProgress,
+                         testing::Values(TQuietCase{"QuickRunOnTerminal", true, kStoppedClock},
+                                         TQuietCase{"LongRunNotOnTerminal", false, kSlowClock}),
+                         [](const testing::TestParamInfo<TQuietCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// Reasons for unusable images are found before anything is written, so no
+// progress comes before them.
+TEST(Progress, UnusableImagesReportedOnCleanLines) {
+  TImageFolder folder;
+  const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
+                                         .Args = ConvertArgs({"a.jpg", "notes.txt", "grey.jpg"}),
+                                         .Folder = folder.Path(),
+                                         .Environment = {kSlowClock}});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(WithoutCarriageReturnsBeforeNewlines(run.Stderr),
+            "jpeg-to-pdf-cli: notes.txt: not a JPEG file\n"
+            "jpeg-to-pdf-cli: grey.jpg: 1 colour component (greyscale) where 3 or 4 are needed\n");
+}
+
+// A failure while writing comes after progress was shown: the line is cleared
+// first, so the reason starts at the left edge.
+TEST(Progress, ClearedBeforeAWriteFailure) {
+  TImageFolder folder;
+  const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
+                                         .Args = ConvertArgs(kThreeImages),
+                                         .Folder = folder.Path(),
+                                         .Environment = {kSlowClock},
+                                         .FileSizeLimit = 2000});
+  EXPECT_EQ(run.ExitStatus, 3);
+  const std::string shown = WithoutCarriageReturnsBeforeNewlines(run.Stderr);
+  EXPECT_NE(shown.find(" of 3 pages"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(std::string(kClearLine) + "jpeg-to-pdf-cli: out.pdf: File too large\n"))
+      << shown;
+  EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+}
+
+struct TInterruptCase {
+  const char* Name;
+  bool OldOutput;  // out.pdf exists before the run
+  bool Terminal;
+  // The document is written under a temporary name, as where the folder
+  // refuses unnamed files: only a run that stops and cleans up leaves nothing.
+  bool NamedTemporary;
+  int Signal = SIGINT;
+};
+
+std::ostream& operator<<(std::ostream& out, const TInterruptCase& c) { return out << c.Name; }
+
+class StopSignal : public testing::TestWithParam<TInterruptCase> {};
+
+// Ctrl-C (or SIGTERM) while the second image is copied: the run stops, the old
+// output is whole (or there is none), nothing is left beside it, and the
+// program ends as killed by that signal, so a calling shell or script stops too.
+TEST_P(StopSignal, StopsAndLeavesTheOutputAsItWas) {
+  const TInterruptCase& c = GetParam();
+  TImageFolder folder;
+  if (!c.OldOutput) std::filesystem::remove(folder / "out.pdf");
+  const std::vector<std::string> before = folder.Names();
+  TProgramCall call{.Program = HookedCliProgram(),
+                    .Args = ConvertArgs(kThreeImages),
+                    .Folder = folder.Path(),
+                    .Environment = {kSlowClock, "CLI_TEST_SIGNAL_PATH=b.jpg",
+                                    "CLI_TEST_SIGNAL=" + std::to_string(c.Signal)}};
+  if (c.NamedTemporary) call.Environment.push_back("CLI_TEST_NO_UNNAMED_FILES=1");
+  const TProgramRun run = c.Terminal ? RunInTerminal(call) : RunProgram(call);
+
+  EXPECT_EQ(run.Signal, c.Signal) << "exit status " << run.ExitStatus << ": " << run.Stderr;
+  EXPECT_EQ(folder.Names(), before);
+  if (c.OldOutput) {
+    EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+  }
+  if (c.Terminal) {
+    // The progress line of the first page, then cleared; no message.
+    EXPECT_NE(run.Stderr.find("1 of 3 pages"), std::string::npos) << run.Stderr;
+    EXPECT_TRUE(run.Stderr.ends_with(kClearLine)) << run.Stderr;
+  } else {
+    EXPECT_EQ(run.Stderr, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StopSignal,
+                         testing::Values(TInterruptCase{"OldOutputKept", true, false, true},
+                                         TInterruptCase{"NoOutputMade", false, false, true},
+                                         TInterruptCase{"UnnamedDocument", true, false, false},
+                                         TInterruptCase{"ProgressLineCleared", true, true, true},
+                                         TInterruptCase{"Terminated", true, false, true, SIGTERM}),
+                         [](const testing::TestParamInfo<TInterruptCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+}  // namespace
+}  // namespace clitest
