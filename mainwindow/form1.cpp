@@ -1,26 +1,29 @@
 #include "form1.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include <string>
 #include <vector>
 
+#include "busy_cursor.h"
+#include "enter_clicks_button.h"
 #include "fixed_row_height_delegate.h"
 #include "open_picture_dialog.h"
 #include "pdfassembly/convert.h"
 #include "result_message.h"
 #include "save_dialog.h"
+#include "screen_centring.h"
 
 namespace {
 
 constexpr QSize kClientSize(418, 235);
 constexpr int kListRowHeight = 13;
+// Each entry keeps the bytes of its file's name beside the text it shows: a
+// name that is not UTF-8 cannot be encoded back from the text.
+constexpr int kLocalNameRole = Qt::UserRole;
 
 QIcon ProgramIcon() {
   QIcon icon;
@@ -33,6 +36,7 @@ QPushButton* MakeButton(const QString& caption, QRect geometry, QWidget* parent)
   auto* button = new QPushButton(caption, parent);
   button->setGeometry(geometry);
   button->setAutoDefault(false);
+  LetEnterClick(button);
   return button;
 }
 
@@ -67,9 +71,19 @@ QListWidget* MakeList(QRect geometry, QWidget* parent) {
 std::vector<std::string> LocalFileNames(const QListWidget& list) {
   std::vector<std::string> names;
   names.reserve(static_cast<size_t>(list.count()));
-  for (int row = 0; row < list.count(); ++row)
-    names.push_back(QFile::encodeName(list.item(row)->text()).toStdString());
+  for (int row = 0; row < list.count(); ++row) {
+    const QListWidgetItem* item = list.item(row);
+    const QVariant localName = item->data(kLocalNameRole);
+    names.push_back((localName.isValid() ? localName.toByteArray() : QFile::encodeName(item->text())).toStdString());
+  }
   return names;
+}
+
+void AppendEntries(QListWidget& list, const QStringList& paths, const QList<QByteArray>& localNames) {
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    auto* item = new QListWidgetItem(paths[i], &list);
+    if (i < localNames.size()) item->setData(kLocalNameRole, localNames[i]);
+  }
 }
 
 }  // namespace
@@ -103,13 +117,12 @@ TForm1::TForm1(QWidget* parent)
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   UpdateButtons();
-
-  const QRect screenArea = screen()->availableGeometry();
-  move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screenArea).topLeft());
+  CentreOnScreen(this);
 }
 
 void TForm1::Button1Click() {
-  if (OpenPictureDialog1->Execute()) ListBox1->addItems(OpenPictureDialog1->Files());
+  if (OpenPictureDialog1->Execute())
+    AppendEntries(*ListBox1, OpenPictureDialog1->Files(), OpenPictureDialog1->LocalNames());
   UpdateButtons();
 }
 
@@ -124,8 +137,13 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (!SaveDialog1->Execute()) return;
-  const pdfassembly::TConvertResult result = pdfassembly::ConvertJpegsToPdf(
-      LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  pdfassembly::TConvertResult result;
+  {
+    // The conversion holds the window until it ends; the cursor says so.
+    TBusyCursor busy;
+    result = pdfassembly::ConvertJpegsToPdf(LocalFileNames(*ListBox1),
+                                            QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  }
   ShowResultMessage(this, result);
 }
 

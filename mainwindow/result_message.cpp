@@ -1,7 +1,11 @@
 #include "result_message.h"
 
-#include <QScreen>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QStyle>
+
+#include "screen_centring.h"
 
 namespace {
 
@@ -9,16 +13,34 @@ namespace {
 // first line above the message.
 const QString kLeadingBreak = QStringLiteral("\r");
 
-// A message box that centres itself on the screen rather than over its owner.
+// The width a window needs for the window manager to show `caption` whole.
+// The manager draws it in a font of its own beside buttons of its own, neither
+// of which the program can ask for; Qt's message box allows 50 pixels for
+// them, which is too little under common themes ("Info...tion"). Room is made
+// for the caption in a bold title font half as wide again, and for five
+// title-bar buttons.
+int WidthForCaption(const QString& caption, const QStyle* style) {
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption);
+  return captionWidth * 3 / 2 + 5 * style->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+// A message box that centres itself on the screen rather than over its owner,
+// wide enough for its caption.
 class TScreenCentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
  protected:
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);  // settles the box's final size
-    const QRect screenArea = screen()->availableGeometry();
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screenArea).topLeft());
+    QMessageBox::showEvent(event);  // settles the box's size for its text
+    const int width = WidthForCaption(windowTitle(), style());
+    if (width > this->width()) {
+      setFixedWidth(width);
+      setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height());
+    }
+    CentreOnScreen(this);
   }
 };
 

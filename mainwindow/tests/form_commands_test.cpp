@@ -98,17 +98,17 @@ TEST_F(FormCommands, StartsWithAnEmptyListAndOnlyButton1Enabled) {
   ExpectButtonsFor({});
 }
 
-TEST_F(FormCommands, AddedPicturesAreAppendedAsFullPathsInTheOrderChosen) {
+TEST_F(FormCommands, AddedPicturesAreAppendedAsFullPathsInTheOrderTheDialogListsThem) {
   files.Jpeg("a.jpg");
   files.Jpeg("b.jpg");
   files.Jpeg("c.jpeg");
 
-  AddPictures({"b.jpg", "a.jpg"});
-  EXPECT_EQ(Entries(), Paths({"b.jpg", "a.jpg"}));
+  AddPictures({"c.jpeg"});
+  EXPECT_EQ(Entries(), Paths({"c.jpeg"}));
   ExpectButtonsFor(Entries());
 
-  AddPictures({"c.jpeg"});
-  EXPECT_EQ(Entries(), Paths({"b.jpg", "a.jpg", "c.jpeg"}));
+  AddPictures({"b.jpg", "a.jpg"});
+  EXPECT_EQ(Entries(), Paths({"c.jpeg", "a.jpg", "b.jpg"}));
 }
 
 class CancelledOpenDialog : public FormCommands, public ::testing::WithParamInterface<int> {};
@@ -222,7 +222,7 @@ class ConversionOutcome : public FormCommands, public ::testing::WithParamInterf
 TEST_P(ConversionOutcome, ShowsItsBoxAndLeavesListAndButtonsAsTheyWere) {
   const OutcomeCase& c = GetParam();
   MakeFixtures();
-  AddPictures(c.entries);
+  for (const QString& entry : c.entries) AddPictures({entry});
   const QStringList before = Entries();
   ASSERT_EQ(before, Paths(c.entries));
 
