@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -26,6 +27,9 @@ QThreadPool* DecodingThread() {
 }  // namespace
 
 TPicturePreview::TPicturePreview(QWidget* parent) : QFrame(parent) {
+  // The JPEG decoder reports every file it cannot read on standard error; the
+  // pane says so by staying empty. QT_LOGGING_RULES can still turn them on.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setMinimumSize(120, 120);
 }
