@@ -21,9 +21,7 @@ namespace {
 
 constexpr QSize kClientSize(418, 235);
 constexpr int kListRowHeight = 13;
-// Each entry keeps the bytes of its file's name beside the text it shows: a
-// name that is not UTF-8 cannot be encoded back from the text.
-constexpr int kLocalNameRole = Qt::UserRole;
+
 
 QIcon ProgramIcon() {
   QIcon icon;
@@ -71,19 +69,9 @@ QListWidget* MakeList(QRect geometry, QWidget* parent) {
 std::vector<std::string> LocalFileNames(const QListWidget& list) {
   std::vector<std::string> names;
   names.reserve(static_cast<size_t>(list.count()));
-  for (int row = 0; row < list.count(); ++row) {
-    const QListWidgetItem* item = list.item(row);
-    const QVariant localName = item->data(kLocalNameRole);
-    names.push_back((localName.isValid() ? localName.toByteArray() : QFile::encodeName(item->text())).toStdString());
-  }
+  for (int row = 0; row < list.count(); ++row)
+    names.push_back(QFile::encodeName(list.item(row)->text()).toStdString());
   return names;
-}
-
-void AppendEntries(QListWidget& list, const QStringList& paths, const QList<QByteArray>& localNames) {
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    auto* item = new QListWidgetItem(paths[i], &list);
-    if (i < localNames.size()) item->setData(kLocalNameRole, localNames[i]);
-  }
 }
 
 }  // namespace
@@ -121,8 +109,7 @@ TForm1::TForm1(QWidget* parent)
 }
 
 void TForm1::Button1Click() {
-  if (OpenPictureDialog1->Execute())
-    AppendEntries(*ListBox1, OpenPictureDialog1->Files(), OpenPictureDialog1->LocalNames());
+  if (OpenPictureDialog1->Execute()) ListBox1->addItems(OpenPictureDialog1->Files());
   UpdateButtons();
 }
 

@@ -19,6 +19,5 @@ bool TOpenPictureDialog::Execute() {
   FitToScreen(dialog, owner_);
   if (dialog.exec() != QDialog::Accepted || dialog.PickedFiles().isEmpty()) return false;
   files_ = dialog.PickedFiles();
-  localNames_ = dialog.PickedLocalNames();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <algorithm>
 
 #include "file_dialog_setup.h"
-#include "local_file_name.h"
 #include "picture_preview.h"
 
 namespace {
@@ -66,7 +66,7 @@ void TPictureFileDialog::FollowSelectionInPreview() {
   const auto update = [this] {
     const QModelIndexList rows = fileView_->selectionModel()->selectedRows();
     if (rows.size() == 1 && !model_->isDir(rows.first()))
-      preview_->ShowFile(LocalFileName(model_->filePath(rows.first())));
+      preview_->ShowFile(QFile::encodeName(model_->filePath(rows.first())));
     else
       preview_->Clear();
   };
@@ -163,7 +163,5 @@ void TPictureFileDialog::accept() {
   }
 
   pickedFiles_ = paths;
-  pickedLocalNames_.clear();
-  for (const QString& path : paths) pickedLocalNames_.append(LocalFileName(path));
   QDialog::accept();
 }

@@ -3,9 +3,7 @@
 // what the person picked rather than from the text of its file-name box.
 #pragma once
 
-#include <QByteArray>
 #include <QFileDialog>
-#include <QList>
 #include <QStringList>
 
 class QAbstractItemView;
@@ -21,10 +19,8 @@ class TPictureFileDialog : public QFileDialog {
   TPictureFileDialog(QWidget* parent, const QString& filter, const QString& lastName);
 
   // After the dialog is accepted: the full paths of the picked files, in the
-  // order the file view shows them (names typed by hand in the order typed),
-  // and the same paths as the file system's bytes.
+  // order the file view shows them (names typed by hand in the order typed).
   const QStringList& PickedFiles() const { return pickedFiles_; }
-  const QList<QByteArray>& PickedLocalNames() const { return pickedLocalNames_; }
 
   TPicturePreview* Preview() const { return preview_; }
 
@@ -49,5 +45,4 @@ class TPictureFileDialog : public QFileDialog {
   // holds what the dialog wrote there for the selection or the start.
   bool typed_ = false;
   QStringList pickedFiles_;
-  QList<QByteArray> pickedLocalNames_;
 };

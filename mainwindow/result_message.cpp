@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QMargins>
 #include <QStyle>
 
 #include "screen_centring.h"
@@ -17,13 +18,13 @@ const QString kLeadingBreak = QStringLiteral("\r");
 // The manager draws it in a font of its own beside buttons of its own, neither
 // of which the program can ask for; Qt's message box allows 50 pixels for
 // them, which is too little under common themes ("Info...tion"). Room is made
-// for the caption in a bold title font half as wide again, and for five
+// for the caption twice as wide as in a bold title font, and for five
 // title-bar buttons.
 int WidthForCaption(const QString& caption, const QStyle* style) {
   QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
   titleFont.setBold(true);
   const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption);
-  return captionWidth * 3 / 2 + 5 * style->pixelMetric(QStyle::PM_TitleBarHeight);
+  return 2 * captionWidth + 5 * style->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 // A message box that centres itself on the screen rather than over its owner,
@@ -34,12 +35,14 @@ class TScreenCentredMessageBox : public QMessageBox {
 
  protected:
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);  // settles the box's size for its text
-    const int width = WidthForCaption(windowTitle(), style());
-    if (width > this->width()) {
-      setFixedWidth(width);
-      setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height());
+    // The box sets its own size from its layout whenever that changes, so the
+    // room is asked for inside the layout: the button row, which spans it, is
+    // made at least as wide as the caption needs.
+    if (auto* buttons = findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"))) {
+      const QMargins margins = layout()->contentsMargins();
+      buttons->setMinimumWidth(WidthForCaption(windowTitle(), style()) - margins.left() - margins.right());
     }
+    QMessageBox::showEvent(event);  // settles the box's size
     CentreOnScreen(this);
   }
 };

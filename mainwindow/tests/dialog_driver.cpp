@@ -156,7 +156,7 @@ void PressCancel(QFileDialog* dialog) {
 
 void ChooseFiles(QFileDialog* dialog, const QDir& folder, const QStringList& names) {
   OpenFolder(dialog, folder);
-  ASSERT_TRUE(WaitUntilSortedByName(dialog));
+  ASSERT_TRUE(WaitUntilSortedByName(dialog)) << "listed: " << ListedNames(dialog).join(", ").toStdString();
   ClickFiles(dialog, names);
   PressAccept(dialog);
 }

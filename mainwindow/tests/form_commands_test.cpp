@@ -111,6 +111,18 @@ TEST_F(FormCommands, AddedPicturesAreAppendedAsFullPathsInTheOrderTheDialogLists
   EXPECT_EQ(Entries(), Paths({"c.jpeg", "a.jpg", "b.jpg"}));
 }
 
+TEST_F(FormCommands, PicturesWithAnyNameAreListedExactlyAndConverted) {
+  const QStringList names{"  lead.jpg", "back\\slash.jpg", "caf\u00e9.jpg", "it's.jpg", "say \"hi\".jpg"};
+  for (const QString& name : names) files.Jpeg(name);
+
+  AddPictures(names);
+  EXPECT_EQ(Entries(), Paths(names));
+
+  const ShownMessage shown = Convert(files.Path("out.pdf"));
+  EXPECT_EQ(shown.text, "\rUgurla cevrildi !");
+  EXPECT_EQ(PdfPageCount(files.Path("out.pdf")), int(names.size()));
+}
+
 class CancelledOpenDialog : public FormCommands, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CancelledOpenDialog, KeepsTheListAndTheButtons) {

@@ -4,6 +4,7 @@
 // application starts and removed after it, so they never touch the real one.
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,16 @@ void UseOwnHome(const QTemporaryDir& home) {
   QFile::setPermissions(dir.absoluteFilePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The file dialogs remember their view, sorting and columns; every test
+// starts with none of that, as for a new user.
+class TForgetDialogSettings : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    settings.clear();
+    settings.sync();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -32,5 +43,6 @@ int main(int argc, char* argv[]) {
   if (!home.isValid()) return 2;
   UseOwnHome(home);
   QApplication app(argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TForgetDialogSettings);
   return RUN_ALL_TESTS();
 }

@@ -71,8 +71,6 @@ TEST_F(OpenPictureDialog, ReturnsClickedFilesAsFullPaths) {
   ASSERT_TRUE(Execute([&](QFileDialog* d) { ChooseFiles(d, files.Dir(), {"c.jpg", "a.jpg"}); }));
 
   EXPECT_EQ(dialog.Files(), QStringList({files.Path("a.jpg"), files.Path("c.jpg")}));
-  EXPECT_EQ(dialog.LocalNames(), QList<QByteArray>({QFile::encodeName(files.Path("a.jpg")),
-                                                    QFile::encodeName(files.Path("c.jpg"))}));
   EXPECT_EQ(dialog.FileName(), files.Path("a.jpg"));
 }
 
