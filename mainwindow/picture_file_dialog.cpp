@@ -58,8 +58,8 @@ void TPictureFileDialog::AddPreviewPane() {
     splitter->addWidget(preview_);
     splitter->setStretchFactor(splitter->indexOf(preview_), 0);
   }
-  // Widen the dialog by the pane, so the file list keeps its usual room.
-  resize(sizeHint() + QSize(preview_->sizeHint().width(), 0));
+  // Widen the dialog by the pane, so the file list keeps its room.
+  resize(size().expandedTo(sizeHint()) + QSize(preview_->sizeHint().width(), 0));
 }
 
 void TPictureFileDialog::FollowSelectionInPreview() {

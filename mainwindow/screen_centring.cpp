@@ -15,8 +15,10 @@ void MoveFrameToCentre(QWidget* window) {
 }
 
 // The frame's size is known only after the window manager has put the window
-// into it, which Qt learns with the move that follows; the window is centred
-// again whenever its frame has a size it was not yet centred with.
+// into it. Depending on how the manager places the frame, Qt learns of it
+// with a move of the window, or only when it is activated or painted in its
+// frame; at each of these the window is centred again if its frame has a
+// size it was not yet centred with.
 class TFrameCentring : public QObject {
  public:
   explicit TFrameCentring(QWidget* window) : QObject(window), window_(window) {}
@@ -28,7 +30,9 @@ class TFrameCentring : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Show;
+    const QEvent::Type type = event->type();
+    const bool placed = type == QEvent::Move || type == QEvent::Show || type == QEvent::WindowActivate ||
+                        type == QEvent::Paint;
     if (placed && window_->isVisible() && window_->frameGeometry().size() != centredFrame_) Centre();
     return false;
   }

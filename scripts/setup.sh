@@ -7,6 +7,7 @@ packages=(
   cmake g++ make libgtest-dev          # build and unit tests
   qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers; cjpeg makes test and benchmark JPEGs
   qt6-base-dev xvfb xauth              # the window, and an X server for its tests
+  openbox                              # a window manager for the window tests that concern frames
   clang libclang-rt-14-dev             # fuzzing with libFuzzer
 )
 

@@ -184,9 +184,12 @@ TEST_P(OutcomeBoxShape, ShowsCaptionTextAndButtonWhole) {
                            EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed()));
                            QAbstractButton* ok = box->button(QMessageBox::Ok);
                            EXPECT_GE(ok->width(), ok->sizeHint().width());
-                           const QPoint offCentre =
-                               box->frameGeometry().center() - box->screen()->availableGeometry().center();
-                           EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+                           // A window manager frames the box a moment after it shows.
+                           const auto offCentre = [box] {
+                             return box->frameGeometry().center() - box->screen()->availableGeometry().center();
+                           };
+                           QTest::qWaitFor([&] { return offCentre().manhattanLength() <= 4; }, 2000);
+                           EXPECT_LE(offCentre().manhattanLength(), 4) << offCentre().x() << "," << offCentre().y();
                            QTest::mouseClick(ok, Qt::LeftButton);
                          })
       .Run([&] { ShowResultMessage(&owner, GetParam()); });
