@@ -12,7 +12,9 @@ cmake --build build/preview-bench-release -j "$(nproc)" --target preview_steppin
 
 # The dialog keeps its settings in the user's configuration: give it a home of its own.
 home=$(mktemp -d)
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share
+mkdir -m 700 "$home/runtime"
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
+       XDG_RUNTIME_DIR=$home/runtime
 
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
@@ -21,5 +23,5 @@ trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$display_file" "$home"' EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 
 echo "before: $(uptime)"
-DISPLAY=":$(cat "$display_file")" QT_QPA_PLATFORM=xcb build/preview-bench-release/mainwindow/bench/preview_stepping_bench "$@"
+DISPLAY=":$(cat "$display_file")" QT_QPA_PLATFORM=xcb build/preview-bench-release/bench/preview/preview_stepping_bench "$@"
 echo "after: $(uptime)"
