@@ -4,6 +4,7 @@
 // application starts and removed after it, so they never touch the real one.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
