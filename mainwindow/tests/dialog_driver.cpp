@@ -144,7 +144,7 @@ void PressAccept(QFileDialog* dialog) {
                                              ? QDialogButtonBox::Open
                                              : QDialogButtonBox::Save);
   ASSERT_NE(accept, nullptr);
-  ASSERT_TRUE(accept->isEnabled()) << "the accept button is disabled" << FileNameBox(dialog)->text().toStdString() << " sel " << dialog->selectedFiles().join(",").toStdString();
+  ASSERT_TRUE(accept->isEnabled()) << "the accept button is disabled";
   QTest::mouseClick(accept, Qt::LeftButton);
 }
 
