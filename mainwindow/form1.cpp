@@ -1,26 +1,27 @@
 #include "form1.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include <string>
 #include <vector>
 
+#include "busy_cursor.h"
+#include "enter_clicks_button.h"
 #include "fixed_row_height_delegate.h"
 #include "open_picture_dialog.h"
 #include "pdfassembly/convert.h"
 #include "result_message.h"
 #include "save_dialog.h"
+#include "screen_centring.h"
 
 namespace {
 
 constexpr QSize kClientSize(418, 235);
 constexpr int kListRowHeight = 13;
+
 
 QIcon ProgramIcon() {
   QIcon icon;
@@ -33,6 +34,7 @@ QPushButton* MakeButton(const QString& caption, QRect geometry, QWidget* parent)
   auto* button = new QPushButton(caption, parent);
   button->setGeometry(geometry);
   button->setAutoDefault(false);
+  LetEnterClick(button);
   return button;
 }
 
@@ -103,9 +105,7 @@ TForm1::TForm1(QWidget* parent)
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   UpdateButtons();
-
-  const QRect screenArea = screen()->availableGeometry();
-  move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screenArea).topLeft());
+  CentreOnScreen(this);
 }
 
 void TForm1::Button1Click() {
@@ -124,8 +124,13 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (!SaveDialog1->Execute()) return;
-  const pdfassembly::TConvertResult result = pdfassembly::ConvertJpegsToPdf(
-      LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  pdfassembly::TConvertResult result;
+  {
+    // The conversion holds the window until it ends; the cursor says so.
+    TBusyCursor busy;
+    result = pdfassembly::ConvertJpegsToPdf(LocalFileNames(*ListBox1),
+                                            QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  }
   ShowResultMessage(this, result);
 }
 

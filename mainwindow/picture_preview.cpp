@@ -1,7 +1,11 @@
 #include "picture_preview.h"
 
-#include <QImageReader>
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QLoggingCategory>
 #include <QPainter>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 namespace {
 
@@ -9,27 +13,61 @@ namespace {
 // scales while decoding, which is much quicker than decoding every pixel.
 constexpr QSize kDecodeBound(1024, 1024);
 
-}  // namespace
-
-QSize FitInside(QSize pictureSize, QSize box) {
-  if (pictureSize.isEmpty() || box.isEmpty()) return {0, 0};
-  if (pictureSize.width() <= box.width() && pictureSize.height() <= box.height()) return pictureSize;
-  return pictureSize.scaled(box, Qt::KeepAspectRatio);
+// One worker thread for every preview: the decodes queue behind each other, and
+// those whose file is no longer highlighted when their turn comes give up at once.
+QThreadPool* DecodingThread() {
+  static QThreadPool* pool = [] {
+    auto* p = new QThreadPool(QCoreApplication::instance());
+    p->setMaxThreadCount(1);
+    return p;
+  }();
+  return pool;
 }
 
+}  // namespace
+
 TPicturePreview::TPicturePreview(QWidget* parent) : QFrame(parent) {
+  // The JPEG decoder reports every file it cannot read on standard error; the
+  // pane says so by staying empty. QT_LOGGING_RULES can still turn them on.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setMinimumSize(120, 120);
 }
 
-void TPicturePreview::ShowPicture(const QString& path) {
-  QImageReader reader(path, "jpeg");
-  reader.setAutoDetectImageFormat(false);  // only the JPEG decoder, whatever the name says
-  reader.setAutoTransform(true);
-  const QSize fullSize = reader.size();
-  if (fullSize.isValid()) reader.setScaledSize(FitInside(fullSize, kDecodeBound));
-  picture_ = reader.read();
+void TPicturePreview::ShowFile(const QByteArray& localPath) {
+  if (localPath == file_) return;
+  const uint64_t request = ++*latest_;
+  file_ = localPath;
+  decoding_ = true;
+  // The previous picture would stand for the wrong file until this one is decoded.
+  picture_ = QImage();
   update();
+  auto* watcher = new QFutureWatcher<QImage>(this);
+  connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, request] {
+    Show(request, watcher->result());
+    watcher->deleteLater();
+  });
+  watcher->setFuture(QtConcurrent::run(DecodingThread(), [latest = latest_, request, localPath] {
+    const auto abandoned = [&] { return latest->load() != request; };
+    return abandoned() ? QImage() : DecodePreview(localPath, kDecodeBound, abandoned);
+  }));
+}
+
+void TPicturePreview::Clear() {
+  ++*latest_;
+  file_.clear();
+  decoding_ = false;
+  picture_ = QImage();
+  update();
+  emit Shown();
+}
+
+void TPicturePreview::Show(uint64_t request, const QImage& picture) {
+  if (request != latest_->load()) return;  // the highlight has moved on
+  decoding_ = false;
+  picture_ = picture;
+  update();
+  emit Shown();
 }
 
 QRect TPicturePreview::PictureArea() const {

@@ -1,10 +1,20 @@
-// The preview pane of the open-picture dialog: shows the highlighted JPEG file,
-// shrunk to fit the pane with its proportions kept, or nothing when the file
-// is not a picture the JPEG decoder can read.
+// The preview pane of the open-picture dialog: shows the highlighted JPEG file
+// upright as its page will be, shrunk to fit the pane with its proportions
+// kept, or nothing when the file is not a picture the JPEG decoder can read.
+// Pictures are decoded on a worker thread, so the dialog answers at once
+// whatever is highlighted; when the highlight moves on, the older decode is
+// dropped and only the latest file is shown.
 #pragma once
 
+#include <QByteArray>
 #include <QFrame>
 #include <QImage>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "preview_decoder.h"
 
 class TPicturePreview : public QFrame {
   Q_OBJECT
@@ -16,19 +26,31 @@ class TPicturePreview : public QFrame {
   const QImage& Picture() const { return picture_; }
   // Where the picture is drawn inside the pane.
   QRect PictureArea() const;
+  // The file the pane shows or is decoding; empty when it is cleared.
+  const QByteArray& File() const { return file_; }
+  // True while the latest file is still being decoded.
+  bool Decoding() const { return decoding_; }
 
   QSize sizeHint() const override { return {220, 220}; }
 
  public slots:
-  void ShowPicture(const QString& path);
+  // Shows the file whose name is the bytes `localPath`, once it is decoded.
+  void ShowFile(const QByteArray& localPath);
+  void Clear();
+
+ signals:
+  // The latest file is decoded and shown (or shown as empty).
+  void Shown();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage picture_;
-};
+  void Show(uint64_t request, const QImage& picture);
 
-// The size of a picture of `pictureSize` shrunk to fit inside `box` with its
-// proportions kept; a picture that fits already keeps its size.
-QSize FitInside(QSize pictureSize, QSize box);
+  QImage picture_;
+  QByteArray file_;
+  bool decoding_ = false;
+  // The number of the latest request; decodes of older ones give up.
+  std::shared_ptr<std::atomic<uint64_t>> latest_ = std::make_shared<std::atomic<uint64_t>>(0);
+};

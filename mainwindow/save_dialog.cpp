@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "file_dialog_setup.h"
+#include "screen_fit.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ bool TSaveDialog::Execute() {
   // A save dialog asks before an existing file is overwritten.
   SetUpFileDialog(dialog, QFileDialog::AcceptSave, kPdfFilter, fileName_);
   dialog.setDefaultSuffix(kDefaultExtension);
+  FitToScreen(dialog, owner_);
 
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();

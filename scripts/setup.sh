@@ -8,6 +8,7 @@ packages=(
   qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers; cjpeg makes test and benchmark JPEGs
   qt6-base-dev xvfb xauth              # the window, and an X server for its tests
   libimage-exiftool-perl               # exiftool writes the EXIF orientation of test photos
+  openbox                              # a window manager for the window tests that concern frames
   clang libclang-rt-14-dev             # fuzzing with libFuzzer
   dpkg-dev lintian file man-db         # building the Debian package and checking it:
   appstream desktop-file-utils         #   its software-centre description and menu entry

@@ -23,6 +23,37 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 bash scripts/fuzz.sh
 
+# The window tests whose outcome depends on window frames, run again under a
+# real window manager on the same display: dialogs fitting the screen, the
+# outcome box's width, centring by the frame.
+run_window_tests_under_openbox() {
+  local tests=$1
+  local ready
+  ready=$(mktemp -u)
+  # openbox runs its start-up command once it manages the display.
+  openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
+  local openbox_pid=$!
+  for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+  if [ ! -e "$ready" ]; then
+    echo "openbox did not start on display $DISPLAY: the window-manager tests cannot run" >&2
+    kill "$openbox_pid" 2>/dev/null || true
+    return 1
+  fi
+  rm -f "$ready"
+  local status=0
+  "$tests" --gtest_filter='Dialogs/DialogFit.*:DialogFitAtDoubleScale.*:Results/OutcomeBoxShape.*:ResultMessage.*:FormLayout.WindowIsCentredOnTheScreen' \
+    || status=$?
+  kill "$openbox_pid" 2>/dev/null || true
+  wait "$openbox_pid" 2>/dev/null || true
+  return $status
+}
+
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$jobs"
+window_manager_status=0
+run_window_tests_under_openbox build/release/mainwindow/tests/mainwindow_tests || window_manager_status=$?
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+if [ "$window_manager_status" -ne 0 ]; then
+  echo "The window tests under openbox failed (see above)." >&2
+  exit "$window_manager_status"
+fi

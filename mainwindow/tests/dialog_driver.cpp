@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCollator>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +71,51 @@ bool WaitUntilListed(QFileDialog* dialog, const QString& name) {
   return QTest::qWaitFor([&] { return ListedNames(dialog).contains(name); }, kFolderReadLimitMs);
 }
 
+bool WaitUntilListedInOrder(QFileDialog* dialog, const QStringList& order) {
+  return QTest::qWaitFor([&] { return ListedNames(dialog) == order; }, kFolderReadLimitMs);
+}
+
+bool WaitUntilSortedByName(QFileDialog* dialog) {
+  return QTest::qWaitFor(
+      [&] {
+        QAbstractItemView* view = VisibleFileView(dialog);
+        if (view == nullptr) return false;
+        const auto* model = qobject_cast<const QFileSystemModel*>(view->model());
+        QStringList folders, files;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+          const QModelIndex index = model->index(row, 0, view->rootIndex());
+          (model->isDir(index) ? folders : files).append(index.data().toString());
+        }
+        const QStringList listed = folders + files;
+        QCollator collator;
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(folders.begin(), folders.end(), collator);
+        std::sort(files.begin(), files.end(), collator);
+        return !listed.isEmpty() && listed == folders + files;
+      },
+      kFolderReadLimitMs);
+}
+
+void ClickFile(QFileDialog* dialog, const QString& name, Qt::KeyboardModifiers modifiers) {
+  QAbstractItemView* view = VisibleFileView(dialog);
+  ASSERT_NE(view, nullptr);
+  QModelIndex index;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (index = ListedIndex(view, name)).isValid(); }, kFolderReadLimitMs))
+      << name.toStdString() << " is not listed";
+  view->scrollTo(index);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+void PressKeyInFileView(QFileDialog* dialog, Qt::Key key) {
+  QAbstractItemView* view = VisibleFileView(dialog);
+  ASSERT_NE(view, nullptr);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  view->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(view, key);
+}
+
 void TypeFileNames(QFileDialog* dialog, const QString& text) {
   QLineEdit* box = FileNameBox(dialog);
   ASSERT_NE(box, nullptr);
@@ -83,16 +132,9 @@ void TypeFileNames(QFileDialog* dialog, const QString& text) {
 }
 
 void ClickFiles(QFileDialog* dialog, const QStringList& names) {
-  QAbstractItemView* view = VisibleFileView(dialog);
-  ASSERT_NE(view, nullptr);
   bool first = true;
   for (const QString& name : names) {
-    QModelIndex index;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (index = ListedIndex(view, name)).isValid(); }, kFolderReadLimitMs))
-        << name.toStdString() << " is not listed";
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
-                      view->visualRect(index).center());
+    ClickFile(dialog, name, first ? Qt::NoModifier : Qt::ControlModifier);
     first = false;
   }
 }
@@ -114,6 +156,7 @@ void PressCancel(QFileDialog* dialog) {
 
 void ChooseFiles(QFileDialog* dialog, const QDir& folder, const QStringList& names) {
   OpenFolder(dialog, folder);
+  ASSERT_TRUE(WaitUntilSortedByName(dialog)) << "listed: " << ListedNames(dialog).join(", ").toStdString();
   ClickFiles(dialog, names);
   PressAccept(dialog);
 }

@@ -22,15 +22,24 @@ QStringList ListedNames(QFileDialog* dialog);
 void OpenFolder(QFileDialog* dialog, const QDir& folder);
 // The dialog reads folders in the background: waits until `name` is listed.
 bool WaitUntilListed(QFileDialog* dialog, const QString& name);
+// The dialog sorts a folder's listing a moment after reading it: waits until
+// the listing stands in `order` (the names of every entry, as shown).
+bool WaitUntilListedInOrder(QFileDialog* dialog, const QStringList& order);
+// Waits until the listing is sorted by name, folders first, as it is at first.
+bool WaitUntilSortedByName(QFileDialog* dialog);
 // Types into the file-name box, replacing what is there.
 void TypeFileNames(QFileDialog* dialog, const QString& text);
 // Clicks each file in turn, holding Ctrl from the second on.
 void ClickFiles(QFileDialog* dialog, const QStringList& names);
+// Clicks one listed entry holding `modifiers`.
+void ClickFile(QFileDialog* dialog, const QString& name, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses a key in the file view that is showing.
+void PressKeyInFileView(QFileDialog* dialog, Qt::Key key);
 // Presses the dialog's Open or Save button, or Cancel.
 void PressAccept(QFileDialog* dialog);
 void PressCancel(QFileDialog* dialog);
 
-// Goes to `folder`, clicks the files and presses Open.
+// Goes to `folder`, waits for its sorted listing, clicks the files and presses Open.
 void ChooseFiles(QFileDialog* dialog, const QDir& folder, const QStringList& names);
 // Types the text into the file-name box and presses Open or Save.
 void TypeAndAccept(QFileDialog* dialog, const QString& text);

@@ -1,5 +1,8 @@
 #include "fixtures.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,6 +25,16 @@ QString TFixtureFolder::File(const QString& name, const QByteArray& contents) co
   const QString path = Path(name);
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size()) << path.toStdString();
+  return path;
+}
+
+QByteArray TFixtureFolder::LocalFile(const QByteArray& localName, const QByteArray& contents) const {
+  const QByteArray path = QFile::encodeName(dir_.absolutePath()) + "/" + localName;
+  const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  EXPECT_GE(fd, 0) << path.toStdString();
+  if (fd < 0) return path;
+  EXPECT_EQ(write(fd, contents.constData(), size_t(contents.size())), contents.size());
+  close(fd);
   return path;
 }
 

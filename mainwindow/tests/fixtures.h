@@ -18,6 +18,8 @@ class TFixtureFolder {
   QString Jpeg(const QString& name, QSize size = {64, 48}, QImage::Format format = QImage::Format_RGB32,
                QColor colour = Qt::red) const;
   QString File(const QString& name, const QByteArray& contents) const;
+  // A file whose name is the bytes `localName`, which need not be UTF-8; answers its full path's bytes.
+  QByteArray LocalFile(const QByteArray& localName, const QByteArray& contents) const;
   QByteArray Contents(const QString& name) const;
 
  private:

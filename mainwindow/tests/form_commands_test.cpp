@@ -98,17 +98,29 @@ TEST_F(FormCommands, StartsWithAnEmptyListAndOnlyButton1Enabled) {
   ExpectButtonsFor({});
 }
 
-TEST_F(FormCommands, AddedPicturesAreAppendedAsFullPathsInTheOrderChosen) {
+TEST_F(FormCommands, AddedPicturesAreAppendedAsFullPathsInTheOrderTheDialogListsThem) {
   files.Jpeg("a.jpg");
   files.Jpeg("b.jpg");
   files.Jpeg("c.jpeg");
 
-  AddPictures({"b.jpg", "a.jpg"});
-  EXPECT_EQ(Entries(), Paths({"b.jpg", "a.jpg"}));
+  AddPictures({"c.jpeg"});
+  EXPECT_EQ(Entries(), Paths({"c.jpeg"}));
   ExpectButtonsFor(Entries());
 
-  AddPictures({"c.jpeg"});
-  EXPECT_EQ(Entries(), Paths({"b.jpg", "a.jpg", "c.jpeg"}));
+  AddPictures({"b.jpg", "a.jpg"});
+  EXPECT_EQ(Entries(), Paths({"c.jpeg", "a.jpg", "b.jpg"}));
+}
+
+TEST_F(FormCommands, PicturesWithAnyNameAreListedExactlyAndConverted) {
+  const QStringList names{"  lead.jpg", "back\\slash.jpg", "caf\u00e9.jpg", "it's.jpg", "say \"hi\".jpg"};
+  for (const QString& name : names) files.Jpeg(name);
+
+  AddPictures(names);
+  EXPECT_EQ(Entries(), Paths(names));
+
+  const ShownMessage shown = Convert(files.Path("out.pdf"));
+  EXPECT_EQ(shown.text, "\rUgurla cevrildi !");
+  EXPECT_EQ(PdfPageCount(files.Path("out.pdf")), int(names.size()));
 }
 
 class CancelledOpenDialog : public FormCommands, public ::testing::WithParamInterface<int> {};
@@ -222,7 +234,7 @@ class ConversionOutcome : public FormCommands, public ::testing::WithParamInterf
 TEST_P(ConversionOutcome, ShowsItsBoxAndLeavesListAndButtonsAsTheyWere) {
   const OutcomeCase& c = GetParam();
   MakeFixtures();
-  AddPictures(c.entries);
+  for (const QString& entry : c.entries) AddPictures({entry});
   const QStringList before = Entries();
   ASSERT_EQ(before, Paths(c.entries));
 

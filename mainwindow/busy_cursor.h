@@ -1,0 +1,10 @@
+// Shows the busy cursor over the whole program while an object of this type lives.
+#pragma once
+
+class TBusyCursor {
+ public:
+  TBusyCursor();
+  ~TBusyCursor();
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};

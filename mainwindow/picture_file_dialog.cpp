@@ -1,0 +1,167 @@
+#include "picture_file_dialog.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QSplitter>
+
+#include <algorithm>
+
+#include "file_dialog_setup.h"
+#include "picture_preview.h"
+
+namespace {
+
+bool IsWildcardName(const QString& name) {
+  return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('['));
+}
+
+}  // namespace
+
+TPictureFileDialog::TPictureFileDialog(QWidget* parent, const QString& filter, const QString& lastName)
+    : QFileDialog(parent) {
+  SetUpFileDialog(*this, QFileDialog::AcceptOpen, filter, lastName);
+  nameBox_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  fileView_ = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  model_ = qobject_cast<QFileSystemModel*>(fileView_ != nullptr ? fileView_->model() : nullptr);
+  Q_ASSERT(nameBox_ != nullptr && fileView_ != nullptr && model_ != nullptr);
+
+  // AnyFile mode accepts a typed name of a file that does not exist, which
+  // ExistingFiles refuses; the file views are then opened up to several files.
+  for (const char* viewName : {"listView", "treeView"}) {
+    if (auto* view = findChild<QAbstractItemView*>(QLatin1String(viewName)))
+      view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  }
+
+  // Qt writes the selected names into the box only while the box has no focus;
+  // what changes it while it has the focus is the person typing.
+  connect(nameBox_, &QLineEdit::textChanged, this, [this] { typed_ = nameBox_->hasFocus(); });
+  connect(nameBox_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+  connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!nameBox_->hasFocus()) typed_ = false;
+    DeselectTheFolderShown();
+  });
+  // A name picked in one folder means nothing in the next.
+  connect(this, &QFileDialog::directoryEntered, this, [this] { ForgetName(); });
+
+  AddPreviewPane();
+  FollowSelectionInPreview();
+}
+
+void TPictureFileDialog::AddPreviewPane() {
+  preview_ = new TPicturePreview(this);
+  preview_->setObjectName(QStringLiteral("picturePreview"));
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"))) {
+    splitter->addWidget(preview_);
+    splitter->setStretchFactor(splitter->indexOf(preview_), 0);
+  }
+  // Widen the dialog by the pane, so the file list keeps its room.
+  resize(size().expandedTo(sizeHint()) + QSize(preview_->sizeHint().width(), 0));
+}
+
+void TPictureFileDialog::FollowSelectionInPreview() {
+  const auto update = [this] {
+    const QModelIndexList rows = fileView_->selectionModel()->selectedRows();
+    if (rows.size() == 1 && !model_->isDir(rows.first()))
+      preview_->ShowFile(QFile::encodeName(model_->filePath(rows.first())));
+    else
+      preview_->Clear();
+  };
+  connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, preview_, update);
+  update();  // the file the dialog starts with may be selected already
+}
+
+QStringList TPictureFileDialog::SelectedFilePaths() const {
+  QModelIndexList rows = fileView_->selectionModel()->selectedRows();
+  // The model keeps its rows in the order the views show them, sorted as chosen.
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  QStringList paths;
+  for (const QModelIndex& row : rows) {
+    if (!model_->isDir(row)) paths.append(model_->filePath(row));
+  }
+  return paths;
+}
+
+QStringList TPictureFileDialog::TypedNames() const {
+  const QString text = nameBox_->text();
+  if (text.isEmpty()) return {};
+  // A whole name that exists stands for itself, whatever quotes it holds.
+  if (!text.contains(QLatin1Char('"')) || QFileInfo::exists(FullPath(text))) return {text};
+  // Several names stand in double quotes: "a.jpg" "b.jpg". Every second piece
+  // lies between a pair of quotes; the others separate them.
+  const QStringList pieces = text.split(QLatin1Char('"'));
+  QStringList names;
+  for (qsizetype i = 1; i < pieces.size(); i += 2) {
+    if (!pieces[i].isEmpty()) names.append(pieces[i]);
+  }
+  return names;
+}
+
+QString TPictureFileDialog::FullPath(const QString& name) const {
+  if (name == QStringLiteral("~") || name.startsWith(QStringLiteral("~/")))
+    return QDir::cleanPath(QDir::homePath() + name.mid(1));
+  return QDir::cleanPath(directory().absoluteFilePath(name));
+}
+
+void TPictureFileDialog::ShowOnlyMatching(const QStringList& patterns) {
+  // Lasts until the filter is chosen again in the file-type box.
+  model_->setNameFilters(patterns);
+  nameBox_->selectAll();
+}
+
+// Emptying the name box makes Qt select the folder the dialog shows, as if it
+// were one of its own entries; that disables the Open button until the
+// selection changes, even while another name stands typed in the box.
+void TPictureFileDialog::DeselectTheFolderShown() {
+  QItemSelectionModel* selection = fileView_->selectionModel();
+  const QModelIndex shown = fileView_->rootIndex();
+  if (shown.isValid() && selection->isRowSelected(shown.row(), shown.parent()))
+    selection->select(shown, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+void TPictureFileDialog::ForgetName() {
+  nameBox_->clear();
+  typed_ = false;
+}
+
+void TPictureFileDialog::EnterFolder(const QString& path) {
+  setDirectory(path);
+  ForgetName();
+}
+
+void TPictureFileDialog::accept() {
+  QStringList names = typed_ ? TypedNames() : QStringList{};
+  const bool isPattern = std::any_of(names.begin(), names.end(), [this](const QString& name) {
+    return IsWildcardName(name) && !QFileInfo::exists(FullPath(name));
+  });
+  if (isPattern) {
+    ShowOnlyMatching(names);
+    return;
+  }
+
+  QStringList paths;
+  if (typed_) {
+    for (const QString& name : names) paths.append(FullPath(name));
+  } else {
+    paths = SelectedFilePaths();
+    // Nothing selected: the box holds the name the dialog started with.
+    if (paths.isEmpty())
+      for (const QString& name : TypedNames()) paths.append(FullPath(name));
+  }
+  if (paths.isEmpty()) {
+    // Only folders highlighted: open the first, as Enter on it does.
+    const QModelIndexList rows = fileView_->selectionModel()->selectedRows();
+    if (!rows.isEmpty()) EnterFolder(model_->filePath(rows.first()));
+    return;
+  }
+  if (QFileInfo(paths.first()).isDir()) {
+    EnterFolder(paths.first());
+    return;
+  }
+
+  pickedFiles_ = paths;
+  QDialog::accept();
+}

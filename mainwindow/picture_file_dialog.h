@@ -1,0 +1,48 @@
+// The file dialog behind the open-picture dialog: Qt's own file dialog, with a
+// preview pane, several files at a time, and the names it returns taken from
+// what the person picked rather than from the text of its file-name box.
+#pragma once
+
+#include <QFileDialog>
+#include <QStringList>
+
+class QAbstractItemView;
+class QFileSystemModel;
+class QLineEdit;
+class TPicturePreview;
+
+class TPictureFileDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  // A dialog listing `filter`'s files, starting at `lastName` when there is one.
+  TPictureFileDialog(QWidget* parent, const QString& filter, const QString& lastName);
+
+  // After the dialog is accepted: the full paths of the picked files, in the
+  // order the file view shows them (names typed by hand in the order typed).
+  const QStringList& PickedFiles() const { return pickedFiles_; }
+
+  TPicturePreview* Preview() const { return preview_; }
+
+  void accept() override;
+
+ private:
+  void AddPreviewPane();
+  void FollowSelectionInPreview();
+  QStringList SelectedFilePaths() const;
+  QStringList TypedNames() const;
+  QString FullPath(const QString& name) const;
+  void ShowOnlyMatching(const QStringList& patterns);
+  void DeselectTheFolderShown();
+  void ForgetName();
+  void EnterFolder(const QString& path);
+
+  QLineEdit* nameBox_ = nullptr;
+  QAbstractItemView* fileView_ = nullptr;  // the list view; the detail view shares its selection
+  QFileSystemModel* model_ = nullptr;
+  TPicturePreview* preview_ = nullptr;
+  // True while the file-name box holds what the person typed, false while it
+  // holds what the dialog wrote there for the selection or the start.
+  bool typed_ = false;
+  QStringList pickedFiles_;
+};

@@ -1,0 +1,34 @@
+// Lets a test watch, and hold, this program's own openings of one file: the
+// library and the preview open files with open(2), which this program defines
+// in front of the C library's.
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+#include <memory>
+
+// Calls `hook` on every opening of the file named `path` (its exact bytes),
+// on whichever thread opens it, until the guard is destroyed.
+class TOpenHook {
+ public:
+  TOpenHook(QByteArray path, std::function<void()> hook);
+  ~TOpenHook();
+  TOpenHook(const TOpenHook&) = delete;
+  TOpenHook& operator=(const TOpenHook&) = delete;
+};
+
+// A gate that holds the threads passing it until it is opened.
+class TGate {
+ public:
+  TGate();
+  // Waits until Open, at most `limitMs`; false when the limit ran out.
+  bool Pass(int limitMs = 20000);
+  void Open();
+  // True once a thread is waiting at the gate.
+  bool Reached() const;
+
+ private:
+  struct TState;
+  std::shared_ptr<TState> state_;
+};

@@ -1,0 +1,310 @@
+// The open-picture dialog's preview: it follows the selection, decodes off the
+// dialog's thread with the latest highlight winning, uses the EXIF thumbnail,
+// shows each picture upright as its page will be, and says nothing on standard
+// error whatever is highlighted.
+#include <QFileDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "dialog_driver.h"
+#include "exif_fixture.h"
+#include "fixtures.h"
+#include "modal_script.h"
+#include "open_hook.h"
+#include "open_picture_dialog.h"
+#include "pdfassembly/jpeg_probe.h"
+#include "picture_preview.h"
+#include "qt_printers.h"
+
+namespace {
+
+constexpr int kDecodeLimitMs = 20000;
+
+// Collects what Qt writes to standard error while it lives.
+class TQtMessages {
+ public:
+  TQtMessages() {
+    Messages().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+      Messages().append(text);
+    });
+  }
+  ~TQtMessages() { qInstallMessageHandler(previous_); }
+  static QStringList& Messages() {
+    static QStringList messages;
+    return messages;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
+class Preview : public ::testing::Test {
+ protected:
+  void Execute(const std::function<void(QFileDialog*, TPicturePreview*)>& act) {
+    TModalScript()
+        .Then<QFileDialog>("the open-picture dialog",
+                           [&](QFileDialog* d) {
+                             auto* pane = d->findChild<TPicturePreview*>("picturePreview");
+                             ASSERT_NE(pane, nullptr);
+                             ASSERT_TRUE(pane->isVisible());
+                             act(d, pane);
+                             if (d->isVisible()) PressCancel(d);
+                           })
+        .Run([&] { dialog.Execute(); });
+  }
+
+  TFixtureFolder files;
+  QWidget owner;
+  TOpenPictureDialog dialog{&owner};
+};
+
+bool WaitForPicture(TPicturePreview* pane) {
+  return QTest::qWaitFor([pane] { return !pane->Decoding(); }, kDecodeLimitMs);
+}
+
+QColor CentreColour(const QImage& picture) { return picture.pixelColor(picture.width() / 2, picture.height() / 2); }
+
+// Names the colour a JPEG decoder gives back for one of the fixtures' plain colours.
+QString ColourName(QColor c) {
+  const auto high = [](int v) { return v > 160; };
+  const auto low = [](int v) { return v < 90; };
+  if (high(c.red()) && low(c.green()) && low(c.blue())) return "red";
+  if (low(c.red()) && high(c.green()) && low(c.blue())) return "green";
+  if (low(c.red()) && low(c.green()) && high(c.blue())) return "blue";
+  if (high(c.red()) && high(c.green()) && low(c.blue())) return "yellow";
+  return c.name();
+}
+
+// ---- Following the selection.
+
+struct SelectionCase {
+  const char* name;
+  std::vector<std::pair<QString, Qt::KeyboardModifiers>> clicks;
+  QString shownFile;  // empty: the pane is cleared
+  bool hasPicture;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
+
+class PreviewOfSelection : public Preview, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(PreviewOfSelection, FollowsItAndWarnsOfNothing) {
+  const SelectionCase& c = GetParam();
+  files.Jpeg("a.jpg", {64, 48}, QImage::Format_RGB32, Qt::red);
+  files.Jpeg("b.jpg", {64, 48}, QImage::Format_RGB32, Qt::blue);
+  QImage png(50, 50, QImage::Format_RGB32);
+  png.fill(Qt::red);
+  png.save(files.Path("png-named.jpg"), "PNG");
+  files.File("empty.jpg", "");
+  files.File("text.jpg", "just some words");
+  files.File("broken-start.jpg", QByteArray("\xFF\xD8\xFF", 3));
+  QDir(files.Dir()).mkdir("folder.jpg");
+
+  TQtMessages messages;
+  Execute([&](QFileDialog* d, TPicturePreview* pane) {
+    OpenFolder(d, files.Dir());
+    ASSERT_TRUE(WaitUntilSortedByName(d));
+    for (const auto& [name, modifiers] : c.clicks) ClickFile(d, name, modifiers);
+    ASSERT_TRUE(WaitForPicture(pane));
+    const QByteArray expected = c.shownFile.isEmpty() ? QByteArray() : QFile::encodeName(files.Path(c.shownFile));
+    EXPECT_EQ(pane->File(), expected);
+    EXPECT_EQ(!pane->Picture().isNull(), c.hasPicture);
+  });
+  EXPECT_EQ(messages.Messages(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, PreviewOfSelection,
+    ::testing::Values(
+        SelectionCase{"OneJpeg", {{"a.jpg", {}}}, "a.jpg", true},
+        SelectionCase{"AnotherJpeg", {{"a.jpg", {}}, {"b.jpg", {}}}, "b.jpg", true},
+        SelectionCase{"TwoFiles", {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}}, "", false},
+        SelectionCase{"BackToOne", {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
+                      "a.jpg", true},
+        SelectionCase{"Deselected", {{"a.jpg", {}}, {"a.jpg", Qt::ControlModifier}}, "", false},
+        SelectionCase{"Folder", {{"a.jpg", {}}, {"folder.jpg", {}}}, "", false},
+        SelectionCase{"PngNamedJpg", {{"a.jpg", {}}, {"png-named.jpg", {}}}, "png-named.jpg", false},
+        SelectionCase{"EmptyFile", {{"empty.jpg", {}}}, "empty.jpg", false},
+        SelectionCase{"TextFile", {{"text.jpg", {}}}, "text.jpg", false},
+        SelectionCase{"OnlyAJpegStart", {{"broken-start.jpg", {}}}, "broken-start.jpg", false}),
+    [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Preview, ShowsTheFileTheDialogOpensAgainWith) {
+  files.Jpeg("a.jpg", {64, 48}, QImage::Format_RGB32, Qt::red);
+  files.Jpeg("b.jpg", {64, 48}, QImage::Format_RGB32, Qt::blue);
+  TModalScript()
+      .Then<QFileDialog>("the open-picture dialog", [&](QFileDialog* d) { ChooseFiles(d, files.Dir(), {"b.jpg"}); })
+      .Run([&] { dialog.Execute(); });
+
+  Execute([&](QFileDialog*, TPicturePreview* pane) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->File().isEmpty() && !pane->Decoding(); }, kDecodeLimitMs));
+    EXPECT_EQ(pane->File(), QFile::encodeName(files.Path("b.jpg")));
+    EXPECT_EQ(ColourName(CentreColour(pane->Picture())), "blue");
+  });
+}
+
+TEST_F(Preview, ShowsTheHighlightedJpegShrunkToFitWithItsProportions) {
+  files.Jpeg("wide.jpg", {1200, 600}, QImage::Format_RGB32, Qt::red);
+  files.Jpeg("small.jpg", {40, 30}, QImage::Format_RGB32, Qt::blue);
+
+  Execute([&](QFileDialog* d, TPicturePreview* pane) {
+    OpenFolder(d, files.Dir());
+    ClickFiles(d, {"wide.jpg"});
+    ASSERT_TRUE(WaitForPicture(pane));
+    ASSERT_FALSE(pane->Picture().isNull());
+    const QRect area = pane->PictureArea();
+    EXPECT_TRUE(pane->contentsRect().contains(area));
+    EXPECT_LT(area.width(), 1200);
+    EXPECT_NEAR(double(area.width()) / area.height(), 2.0, 0.05);
+    EXPECT_EQ(ColourName(pane->grab().toImage().pixelColor(area.center())), "red");
+
+    ClickFiles(d, {"small.jpg"});
+    ASSERT_TRUE(WaitForPicture(pane));
+    EXPECT_EQ(pane->PictureArea().size(), QSize(40, 30));  // small pictures are not blown up
+  });
+}
+
+// ---- Never blocking the dialog.
+
+TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
+  files.Jpeg("a.jpg", {64, 48}, QImage::Format_RGB32, Qt::red);
+  files.Jpeg("b.jpg", {64, 48}, QImage::Format_RGB32, Qt::blue);
+  files.Jpeg("c.jpg", {64, 48}, QImage::Format_RGB32, Qt::green);
+  // The decode of a.jpg stops at its opening until the gate opens; were it on
+  // the dialog's thread, nothing below could happen meanwhile.
+  TGate gate;
+  TOpenHook hold(QFile::encodeName(files.Path("a.jpg")), [&] { gate.Pass(); });
+
+  Execute([&](QFileDialog* d, TPicturePreview* pane) {
+    OpenFolder(d, files.Dir());
+    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ClickFiles(d, {"a.jpg"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }, kDecodeLimitMs));
+    // The dialog still answers clicks and keys.
+    ClickFiles(d, {"b.jpg"});
+    PressKeyInFileView(d, Qt::Key_Down);
+    EXPECT_EQ(pane->File(), QFile::encodeName(files.Path("c.jpg")));
+    EXPECT_TRUE(pane->Decoding());
+    gate.Open();
+    ASSERT_TRUE(WaitForPicture(pane));
+    EXPECT_EQ(ColourName(CentreColour(pane->Picture())), "green");
+  });
+  gate.Open();
+}
+
+// ---- The EXIF thumbnail.
+
+struct ThumbnailCase {
+  const char* name;
+  QSize thumbnailSize;
+  QString shownColour;
+  QSize shownSize;
+};
+
+void PrintTo(const ThumbnailCase& c, std::ostream* out) { *out << c.name; }
+
+class PreviewThumbnail : public Preview, public ::testing::WithParamInterface<ThumbnailCase> {};
+
+TEST_P(PreviewThumbnail, StandsInForThePictureWhenItHasItsProportions) {
+  const ThumbnailCase& c = GetParam();
+  QImage main(640, 480, QImage::Format_RGB32);
+  main.fill(Qt::red);
+  QImage small(c.thumbnailSize, QImage::Format_RGB32);
+  small.fill(Qt::green);
+  files.File("camera.jpg", WithApp1(JpegBytes(main), ExifSegmentData({.thumbnail = JpegBytes(small)})));
+
+  Execute([&](QFileDialog* d, TPicturePreview* pane) {
+    OpenFolder(d, files.Dir());
+    ClickFiles(d, {"camera.jpg"});
+    ASSERT_TRUE(WaitForPicture(pane));
+    EXPECT_EQ(ColourName(CentreColour(pane->Picture())), c.shownColour);
+    EXPECT_EQ(pane->Picture().size(), c.shownSize);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Thumbnails, PreviewThumbnail,
+                         ::testing::Values(ThumbnailCase{"SameProportions", {160, 120}, "green", {160, 120}},
+                                           ThumbnailCase{"OtherProportions", {160, 160}, "red", {640, 480}}),
+                         [](const ::testing::TestParamInfo<ThumbnailCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- Orientation: the preview shows the picture as its page will show it.
+
+struct OrientationCase {
+  const char* name;
+  QByteArray exif;  // APP1 data, or empty for none
+  bool needsExifReading;  // the page turns this picture, so the library must read the tag
+  QStringList corners;    // top left, top right, bottom left, bottom right, as shown
+  bool onItsSide = false; // shown taller than wide: turned a quarter
+  bool thumbnail = false;
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* out) { *out << c.name; }
+
+class PreviewOrientation : public Preview, public ::testing::WithParamInterface<OrientationCase> {};
+
+// The colours of the stored picture's quarters, from the top left in reading order.
+const QStringList kUpright{"red", "green", "blue", "yellow"};
+
+TEST_P(PreviewOrientation, AgreesWithThePage) {
+  const OrientationCase& c = GetParam();
+  const QImage stored = Quarters({128, 64});
+  QByteArray exif = c.exif;
+  if (c.thumbnail) {
+    // The thumbnail is stored the same way as the picture, and turned the same way.
+    TExifBlock block{.orientation = 6, .thumbnail = JpegBytes(Quarters({64, 32}))};
+    exif = ExifSegmentData(block);
+  }
+  const QByteArray jpeg = JpegBytes(stored);
+  files.File("turned.jpg", exif.isEmpty() ? jpeg : WithApp1(jpeg, exif));
+  if (c.needsExifReading) {
+    const QByteArray sample = QFile::encodeName(
+        files.File("sample.jpg", WithApp1(jpeg, ExifSegmentData({.orientation = 6}))));
+    if (pdfassembly::ReadJpegOrientation(sample.toStdString()) == 1)
+      GTEST_SKIP() << "the library does not read EXIF orientation yet";
+  }
+
+  Execute([&](QFileDialog* d, TPicturePreview* pane) {
+    OpenFolder(d, files.Dir());
+    ClickFiles(d, {"turned.jpg"});
+    ASSERT_TRUE(WaitForPicture(pane));
+    const QImage shown = pane->Picture();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.width() < shown.height(), c.onItsSide) << shown.width() << "x" << shown.height();
+    const int w = shown.width(), h = shown.height();
+    const QStringList corners{ColourName(shown.pixelColor(w / 4, h / 4)), ColourName(shown.pixelColor(3 * w / 4, h / 4)),
+                              ColourName(shown.pixelColor(w / 4, 3 * h / 4)),
+                              ColourName(shown.pixelColor(3 * w / 4, 3 * h / 4))};
+    EXPECT_EQ(corners, c.corners);
+  });
+}
+
+QByteArray Exif(uint16_t orientation, bool bigEndian = false) {
+  return ExifSegmentData({.bigEndian = bigEndian, .orientation = orientation});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PreviewOrientation,
+    ::testing::Values(
+        OrientationCase{"NoExif", {}, false, kUpright},
+        OrientationCase{"Upright", Exif(1), false, kUpright},
+        OrientationCase{"Mirrored", Exif(2), true, {"green", "red", "yellow", "blue"}},
+        OrientationCase{"HalfTurn", Exif(3), true, {"yellow", "blue", "green", "red"}},
+        OrientationCase{"Flipped", Exif(4), true, {"blue", "yellow", "red", "green"}},
+        OrientationCase{"Transposed", Exif(5), true, {"red", "blue", "green", "yellow"}, true},
+        OrientationCase{"QuarterTurnClockwise", Exif(6), true, {"blue", "red", "yellow", "green"}, true},
+        OrientationCase{"Transversed", Exif(7), true, {"yellow", "green", "blue", "red"}, true},
+        OrientationCase{"QuarterTurnAnticlockwise", Exif(8), true, {"green", "yellow", "red", "blue"}, true},
+        OrientationCase{"BigEndianQuarterTurn", Exif(6, true), true, {"blue", "red", "yellow", "green"}, true},
+        OrientationCase{"ThumbnailTurnedToo", {}, true, {"blue", "red", "yellow", "green"}, true, true},
+        // Values the page does not turn for: the preview leaves them upright too.
+        OrientationCase{"Zero", Exif(0), false, kUpright},
+        OrientationCase{"Nine", Exif(9), false, kUpright},
+        OrientationCase{"OnlyInIfd1", ExifSegmentData({.ifd1Orientation = 6}), false, kUpright},
+        OrientationCase{"NotExif", QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34), false, kUpright}),
+    [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
