@@ -236,7 +236,6 @@ INSTANTIATE_TEST_SUITE_P(Thumbnails, PreviewThumbnail,
 struct OrientationCase {
   const char* name;
   QByteArray exif;  // APP1 data, or empty for none
-  bool needsExifReading;  // the page turns this picture, so the library must read the tag
   QStringList corners;    // top left, top right, bottom left, bottom right, as shown
   bool onItsSide = false; // shown taller than wide: turned a quarter
   bool thumbnail = false;
@@ -260,12 +259,6 @@ TEST_P(PreviewOrientation, AgreesWithThePage) {
   }
   const QByteArray jpeg = JpegBytes(stored);
   files.File("turned.jpg", exif.isEmpty() ? jpeg : WithApp1(jpeg, exif));
-  if (c.needsExifReading) {
-    const QByteArray sample = QFile::encodeName(
-        files.File("sample.jpg", WithApp1(jpeg, ExifSegmentData({.orientation = 6}))));
-    if (pdfassembly::ReadJpegOrientation(sample.toStdString()) == 1)
-      GTEST_SKIP() << "the library does not read EXIF orientation yet";
-  }
 
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
     OpenFolder(d, files.Dir());
@@ -289,22 +282,22 @@ QByteArray Exif(uint16_t orientation, bool bigEndian = false) {
 INSTANTIATE_TEST_SUITE_P(
     Values, PreviewOrientation,
     ::testing::Values(
-        OrientationCase{"NoExif", {}, false, kUpright},
-        OrientationCase{"Upright", Exif(1), false, kUpright},
-        OrientationCase{"Mirrored", Exif(2), true, {"green", "red", "yellow", "blue"}},
-        OrientationCase{"HalfTurn", Exif(3), true, {"yellow", "blue", "green", "red"}},
-        OrientationCase{"Flipped", Exif(4), true, {"blue", "yellow", "red", "green"}},
-        OrientationCase{"Transposed", Exif(5), true, {"red", "blue", "green", "yellow"}, true},
-        OrientationCase{"QuarterTurnClockwise", Exif(6), true, {"blue", "red", "yellow", "green"}, true},
-        OrientationCase{"Transversed", Exif(7), true, {"yellow", "green", "blue", "red"}, true},
-        OrientationCase{"QuarterTurnAnticlockwise", Exif(8), true, {"green", "yellow", "red", "blue"}, true},
-        OrientationCase{"BigEndianQuarterTurn", Exif(6, true), true, {"blue", "red", "yellow", "green"}, true},
-        OrientationCase{"ThumbnailTurnedToo", {}, true, {"blue", "red", "yellow", "green"}, true, true},
+        OrientationCase{"NoExif", {}, kUpright},
+        OrientationCase{"Upright", Exif(1), kUpright},
+        OrientationCase{"Mirrored", Exif(2), {"green", "red", "yellow", "blue"}},
+        OrientationCase{"HalfTurn", Exif(3), {"yellow", "blue", "green", "red"}},
+        OrientationCase{"Flipped", Exif(4), {"blue", "yellow", "red", "green"}},
+        OrientationCase{"Transposed", Exif(5), {"red", "blue", "green", "yellow"}, true},
+        OrientationCase{"QuarterTurnClockwise", Exif(6), {"blue", "red", "yellow", "green"}, true},
+        OrientationCase{"Transversed", Exif(7), {"yellow", "green", "blue", "red"}, true},
+        OrientationCase{"QuarterTurnAnticlockwise", Exif(8), {"green", "yellow", "red", "blue"}, true},
+        OrientationCase{"BigEndianQuarterTurn", Exif(6, true), {"blue", "red", "yellow", "green"}, true},
+        OrientationCase{"ThumbnailTurnedToo", {}, {"blue", "red", "yellow", "green"}, true, true},
         // Values the page does not turn for: the preview leaves them upright too.
-        OrientationCase{"Zero", Exif(0), false, kUpright},
-        OrientationCase{"Nine", Exif(9), false, kUpright},
-        OrientationCase{"OnlyInIfd1", ExifSegmentData({.ifd1Orientation = 6}), false, kUpright},
-        OrientationCase{"NotExif", QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34), false, kUpright}),
+        OrientationCase{"Zero", Exif(0), kUpright},
+        OrientationCase{"Nine", Exif(9), kUpright},
+        OrientationCase{"OnlyInIfd1", ExifSegmentData({.ifd1Orientation = 6}), kUpright},
+        OrientationCase{"NotExif", QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34), kUpright}),
     [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

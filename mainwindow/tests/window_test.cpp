@@ -188,7 +188,7 @@ TEST_P(OutcomeBoxShape, ShowsCaptionTextAndButtonWhole) {
                            const auto offCentre = [box] {
                              return box->frameGeometry().center() - box->screen()->availableGeometry().center();
                            };
-                           QTest::qWaitFor([&] { return offCentre().manhattanLength() <= 4; }, 2000);
+                           (void)QTest::qWaitFor([&] { return offCentre().manhattanLength() <= 4; }, 2000);
                            EXPECT_LE(offCentre().manhattanLength(), 4) << offCentre().x() << "," << offCentre().y();
                            QTest::mouseClick(ok, Qt::LeftButton);
                          })
