@@ -155,6 +155,32 @@ struct TReportLine {
   std::string Figures;
 };
 
+// Which side's peak memory a row shows, if any.
+enum class TMemoryColumn { First, Second, None };
+
+// Runs first and second alternately for rounds rounds and adds one table row,
+// "| what | first's time | second's time | first/second wall | first/second CPU
+// | memory |", to report under key, printing it at once. False when a run failed.
+bool CompareSides(const std::string& key, const std::string& what, const TSide& first,
+                  const TSide& second, int rounds, const char* ratioFormat, TMemoryColumn memory,
+                  std::vector<TReportLine>& report) {
+  TSideFigures a, b;
+  std::cerr << key << ": " << rounds << " rounds\n";
+  if (!Alternate(first, second, rounds, a, b)) return false;
+  char peak[32] = "—";
+  if (memory != TMemoryColumn::None) {
+    const long kib = memory == TMemoryColumn::First ? a.PeakKiB : b.PeakKiB;
+    std::snprintf(peak, sizeof peak, "%.1f MiB", static_cast<double>(kib) / 1024.0);
+  }
+  char line[512];
+  std::snprintf(line, sizeof line, "| %s | %.3f s | %.3f s | %s | %s | %s |", what.c_str(), Median(a.Seconds),
+                Median(b.Seconds), Spread(Ratios(a, b), ratioFormat).c_str(),
+                Spread(Ratios(a, b, true), ratioFormat).c_str(), peak);
+  report.push_back({key, line});
+  std::cout << line << "\n" << std::flush;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,59 +220,37 @@ int main(int argc, char** argv) {
       conversion.Argv.push_back(image);
       concatenation.Argv.push_back(image);
     }
-    TSideFigures conv, cated;
-    std::cerr << workload->Name << ": " << rounds << " rounds\n";
-    if (!Alternate(conversion, concatenation, rounds, conv, cated)) return 1;
-
-    char line[512];
-    std::snprintf(line, sizeof line, "| %s (%.0f MB) | %.3f s | %.3f s | %s | %s | %.1f MiB |",
-                  workload->Description.c_str(), static_cast<double>(workload->Bytes) / 1e6, Median(conv.Seconds),
-                  Median(cated.Seconds), Spread(Ratios(conv, cated), "%.3f").c_str(),
-                  Spread(Ratios(conv, cated, true), "%.3f").c_str(), static_cast<double>(conv.PeakKiB) / 1024.0);
-    report.push_back({workload->Name, line});
-    std::cout << line << "\n" << std::flush;
-
+    char size[32];
+    std::snprintf(size, sizeof size, " (%.0f MB)", static_cast<double>(workload->Bytes) / 1e6);
+    if (!CompareSides(workload->Name, workload->Description + size, conversion, concatenation, rounds,
+                      "%.3f", TMemoryColumn::First, report)) {
+      return 1;
+    }
     if (!options->Baseline.empty()) {
       TSide baseline = conversion;
       baseline.Argv[0] = options->Baseline;
-      TSideFigures theirs, ours;
-      std::cerr << "baseline: " << rounds << " rounds\n";
-      if (!Alternate(baseline, conversion, rounds, theirs, ours)) return 1;
-      std::snprintf(line, sizeof line, "| %s: this build / baseline build | %.3f s | %.3f s | %s | %s | %.1f MiB |",
-                    workload->Description.c_str(), Median(ours.Seconds), Median(theirs.Seconds),
-                    Spread(Ratios(ours, theirs), "%.3f").c_str(),
-                    Spread(Ratios(ours, theirs, true), "%.3f").c_str(),
-                    static_cast<double>(theirs.PeakKiB) / 1024.0);
-      report.push_back({"baseline", line});
-      std::cout << line << "\n" << std::flush;
+      if (!CompareSides("baseline", workload->Description + ": this build / baseline build", conversion,
+                        baseline, rounds, "%.3f", TMemoryColumn::Second, report)) {
+        return 1;
+      }
     }
     if (workload->Name != "big") {
       TSide program{{options->Cli, "-o", results + "/cli.pdf"}, results + "/cli-says.txt",
                     results + "/cli.pdf"};
       program.Argv.insert(program.Argv.end(), workload->Images.begin(), workload->Images.end());
-      TSideFigures cli, library;
-      std::cerr << "command line: " << rounds << " rounds\n";
-      if (!Alternate(program, conversion, rounds, cli, library)) return 1;
-      std::snprintf(line, sizeof line, "| %s: command line / library call | %.3f s | %.3f s | %s | %s | — |",
-                    workload->Description.c_str(), Median(cli.Seconds), Median(library.Seconds),
-                    Spread(Ratios(cli, library), "%.3f").c_str(),
-                    Spread(Ratios(cli, library, true), "%.3f").c_str());
-      report.push_back({"cli", line});
-      std::cout << line << "\n" << std::flush;
+      if (!CompareSides("cli", workload->Description + ": command line / library call", program, conversion,
+                        rounds, "%.3f", TMemoryColumn::None, report)) {
+        return 1;
+      }
     }
     if (workload->Name == "photos" && !img2pdf.empty()) {
       TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, results + "/img2pdf-says.txt",
                   results + "/img2pdf.pdf"};
       other.Argv.insert(other.Argv.end(), workload->Images.begin(), workload->Images.end());
-      TSideFigures theirs, ours;
-      std::cerr << "img2pdf: 3 rounds\n";
-      if (!Alternate(other, conversion, 3, theirs, ours)) return 1;
-      std::snprintf(line, sizeof line, "| %s: img2pdf / this conversion | %.3f s | %.3f s | %s | %s | — |",
-                    workload->Description.c_str(), Median(theirs.Seconds), Median(ours.Seconds),
-                    Spread(Ratios(theirs, ours), "%.1f").c_str(),
-                    Spread(Ratios(theirs, ours, true), "%.1f").c_str());
-      report.push_back({"img2pdf", line});
-      std::cout << line << "\n" << std::flush;
+      if (!CompareSides("img2pdf", workload->Description + ": img2pdf / this conversion", other, conversion, 3,
+                        "%.1f", TMemoryColumn::None, report)) {
+        return 1;
+      }
     }
     fs::remove(results + "/converted.pdf");
     fs::remove(results + "/concatenated");

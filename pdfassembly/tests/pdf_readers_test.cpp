@@ -30,6 +30,19 @@ std::pair<int, int> PngSize(const std::string& path) {
   return {be32(16), be32(20)};
 }
 
+// Runs pdfimages -all on pdf into dir/images/img-NNN.* and pdftoppm at 72 dpi
+// into dir/pages/page-N.<format> (png, or ppm when format is empty).
+void ExtractAndRender(const TTempDir& dir, const std::string& pdf, const std::string& format) {
+  fs::create_directory(dir / "images");
+  TCommandResult extracted =
+      RunCommand("pdfimages -all " + Quoted(pdf) + " " + Quoted(dir / "images/img"));
+  ASSERT_EQ(extracted.ExitCode, 0) << extracted.Output;
+  fs::create_directory(dir / "pages");
+  TCommandResult rendered = RunCommand("pdftoppm -r 72 " + (format.empty() ? "" : "-" + format + " ") +
+                                       Quoted(pdf) + " " + Quoted(dir / "pages/page"));
+  ASSERT_EQ(rendered.ExitCode, 0) << rendered.Output;
+}
+
 TEST(PdfReaders, DocumentOfRealJpegsReadsBackExactly) {
   TTempDir dir;
   const std::vector<TPage> pages = {
@@ -47,14 +60,7 @@ TEST(PdfReaders, DocumentOfRealJpegsReadsBackExactly) {
 
   ExpectReadersAccept(pdf, 6);
 
-  fs::create_directory(dir / "images");
-  TCommandResult extracted =
-      RunCommand("pdfimages -all " + Quoted(pdf) + " " + Quoted(dir / "images/img"));
-  ASSERT_EQ(extracted.ExitCode, 0) << extracted.Output;
-  fs::create_directory(dir / "pages");
-  TCommandResult rendered =
-      RunCommand("pdftoppm -r 72 -png " + Quoted(pdf) + " " + Quoted(dir / "pages/page"));
-  ASSERT_EQ(rendered.ExitCode, 0) << rendered.Output;
+  ASSERT_NO_FATAL_FAILURE(ExtractAndRender(dir, pdf, "png"));
 
   for (size_t i = 0; i < pages.size(); ++i) {
     char image[48], page[48];
@@ -128,13 +134,7 @@ TEST(PdfReaders, PhotosWithEveryExifOrientationAreShownUpright) {
   ASSERT_EQ(ConvertJpegsToPdf(paths, pdf), crSuccess);
   ExpectReadersAccept(pdf, 8);
 
-  fs::create_directory(dir / "images");
-  TCommandResult extracted =
-      RunCommand("pdfimages -all " + Quoted(pdf) + " " + Quoted(dir / "images/img"));
-  ASSERT_EQ(extracted.ExitCode, 0) << extracted.Output;
-  fs::create_directory(dir / "pages");
-  TCommandResult rendered = RunCommand("pdftoppm -r 72 " + Quoted(pdf) + " " + Quoted(dir / "pages/page"));
-  ASSERT_EQ(rendered.ExitCode, 0) << rendered.Output;
+  ASSERT_NO_FATAL_FAILURE(ExtractAndRender(dir, pdf, ""));
 
   for (int orientation = 1; orientation <= 8; ++orientation) {
     SCOPED_TRACE("orientation " + std::to_string(orientation));
