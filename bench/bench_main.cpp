@@ -9,7 +9,7 @@
 //                     [--baseline PROGRAM] [--convert PROGRAM] [--cli PROGRAM]
 //                     [--results DIR]
 // With --results, outputs go to another folder, such as one on another file
-// system, where copy_file_range is refused and the fallbacks are measured.
+// system (cat's copy_file_range then falls back to reading and writing).
 // With --baseline, the conversion is also timed against another build of the
 // conversion program (jpeg_to_pdf_bench_convert), to measure a change.
 #include <unistd.h>
