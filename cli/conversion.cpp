@@ -58,7 +58,10 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
   }
   // Stopped on request: the old output is whole and the shell learns of the
   // interruption from how the process ended; a message would say nothing more.
-  if (stopSignal != 0) DieBySignal(stopSignal);
+  // A signal that came once the document had taken its place stopped nothing:
+  // the run answers as written, so that no caller takes the new document for
+  // the old one.
+  if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   ReportFailures(report, paths, output);
   return ExitStatusOf(report);
 }

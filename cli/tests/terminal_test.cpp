@@ -122,6 +122,9 @@ struct TInterruptCase {
   // refuses unnamed files: only a run that stops and cleans up leaves nothing.
   bool NamedTemporary;
   int Signal = SIGINT;
+  // When the signal comes: while the second image is copied, or after a step
+  // of putting the document in place (see test_hooks.cpp).
+  const char* Moment = "CLI_TEST_SIGNAL_PATH=b.jpg";
 };
 
 std::ostream& operator<<(std::ostream& out, const TInterruptCase& c) { return out << c.Name; }
@@ -139,7 +142,7 @@ TEST_P(StopSignal, StopsAndLeavesTheOutputAsItWas) {
   TProgramCall call{.Program = HookedCliProgram(),
                     .Args = ConvertArgs(kThreeImages),
                     .Folder = folder.Path(),
-                    .Environment = {kSlowClock, "CLI_TEST_SIGNAL_PATH=b.jpg",
+                    .Environment = {kSlowClock, c.Moment,
                                     "CLI_TEST_SIGNAL=" + std::to_string(c.Signal)}};
   if (c.NamedTemporary) call.Environment.push_back("CLI_TEST_NO_UNNAMED_FILES=1");
   const TProgramRun run = c.Terminal ? RunInTerminal(call) : RunProgram(call);
@@ -163,10 +166,33 @@ INSTANTIATE_TEST_SUITE_P(Runs, StopSignal,
                                          TInterruptCase{"NoOutputMade", false, false, true},
                                          TInterruptCase{"UnnamedDocument", true, false, false},
                                          TInterruptCase{"ProgressLineCleared", true, true, true},
-                                         TInterruptCase{"Terminated", true, false, true, SIGTERM}),
+                                         TInterruptCase{"Terminated", true, false, true, SIGTERM},
+                                         // The flush to the disk before the document
+                                         // takes its place may take seconds.
+                                         TInterruptCase{"DuringTheFlushToDisk", true, false, false, SIGINT,
+                                                        "CLI_TEST_SIGNAL_AFTER=fsync"},
+                                         TInterruptCase{"DuringTheFlushOfANamedDocument", true, false, true,
+                                                        SIGTERM, "CLI_TEST_SIGNAL_AFTER=fsync"}),
                          [](const testing::TestParamInfo<TInterruptCase>& info) {
                            return std::string(info.param.Name);
                          });
+
+// A signal that comes once the document has taken its place stops nothing:
+// the program answers that it wrote the document, rather than ending as
+// killed, which a caller would take for the old output kept.
+TEST(StopSignalTooLate, DocumentInPlaceAnswersWritten) {
+  TImageFolder folder;
+  const std::vector<std::string> before = folder.Names();
+  const TProgramRun run = RunProgram({.Program = HookedCliProgram(),
+                                      .Args = ConvertArgs(kThreeImages),
+                                      .Folder = folder.Path(),
+                                      .Environment = {"CLI_TEST_SIGNAL_AFTER=rename"}});
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "");
+  EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == folder.LibraryDocument(kThreeImages));
+  EXPECT_EQ(folder.Names(), before);
+}
 
 }  // namespace
 }  // namespace clitest

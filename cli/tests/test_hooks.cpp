@@ -7,6 +7,10 @@
 //                             that image) raises SIGINT in the program itself,
 //                             as a Ctrl-C at that moment would;
 //   CLI_TEST_SIGNAL=N         or signal N instead.
+//   CLI_TEST_SIGNAL_AFTER=fsync|rename  raise it instead once the document
+//                             has been flushed to the disk (before it takes
+//                             its place), or once it has been renamed over
+//                             the old output (after).
 //   CLI_TEST_NO_UNNAMED_FILES=1  the folder refuses unnamed files (O_TMPFILE),
 //                             as some file systems do, so that the document
 //                             is written under a temporary name that a killed
@@ -25,15 +29,25 @@
 
 namespace {
 
+void RaiseTestSignal() {
+  const char* signal = std::getenv("CLI_TEST_SIGNAL");
+  raise(signal ? std::atoi(signal) : SIGINT);
+}
+
 // Openings of the path named by CLI_TEST_SIGNAL_PATH so far.
 int openingsOfSignalPath = 0;
 
 void AfterOpening(const char* path) {
   const char* target = std::getenv("CLI_TEST_SIGNAL_PATH");
   if (target && path && std::strcmp(path, target) == 0 && ++openingsOfSignalPath == 2) {
-    const char* signal = std::getenv("CLI_TEST_SIGNAL");
-    raise(signal ? std::atoi(signal) : SIGINT);
+    RaiseTestSignal();
   }
+}
+
+// Raises the test signal after a successful call named step, when asked to.
+void AfterStep(const char* step, int answer) {
+  const char* when = std::getenv("CLI_TEST_SIGNAL_AFTER");
+  if (answer == 0 && when && std::strcmp(when, step) == 0) RaiseTestSignal();
 }
 
 template <typename Function>
@@ -115,6 +129,20 @@ int openat64(int folder, const char* path, int flags, ...) {
   const int fd = next(folder, path, flags, mode);
   AfterOpening(path);
   return fd;
+}
+
+int fsync(int fd) {
+  static auto next = Next<int (*)(int)>("fsync");
+  const int answer = next(fd);
+  AfterStep("fsync", answer);
+  return answer;
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+  static auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
+  const int answer = next(fromFolder, from, toFolder, to);
+  AfterStep("rename", answer);
+  return answer;
 }
 
 }  // extern "C"

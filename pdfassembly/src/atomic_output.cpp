@@ -224,7 +224,7 @@ int TAtomicOutput::GiveTemporaryName() {
   return EEXIST;
 }
 
-int TAtomicOutput::Commit() {
+int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
   if (!fd_.IsOpen()) return EBADF;
   // Complete now: the document takes the permissions of the file it replaces,
   // or those of any new file. Where the file system keeps no permissions of
@@ -234,6 +234,8 @@ int TAtomicOutput::Commit() {
   // When an old file is replaced, its content is at stake: the new document
   // must be on the disk before the name moves over to it.
   if (replaced_ && fsync(fd_.Get()) != 0) return errno;
+  // The last moment a stop can be honoured: from here on the name moves.
+  if (stopRequested != nullptr && stopRequested->load()) return ECANCELED;
   if (unnamed_ && !replaced_) {
     // Where no file is replaced, the unnamed document takes its name in one
     // step, so that no moment exists in which a kill leaves a hidden file.

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -37,8 +38,10 @@ class TAtomicOutput {
   const std::optional<TFileSnapshot>& ReplacedFile() const { return replaced_; }
   // Closes the document and puts it at the destination. Answers 0, or the errno
   // of the step that failed, with the destination unchanged and nothing left
-  // beside it.
-  int Commit();
+  // beside it. When stopRequested is set and has become true by the time the
+  // document would take its place (the flush to the disk before may take
+  // seconds), nothing is put in place and ECANCELED is answered.
+  int Commit(const std::atomic<bool>* stopRequested = nullptr);
 
  private:
   TAtomicOutput(TFileDescriptor dirFd, std::string name)

@@ -267,7 +267,9 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return fail(crWriteFailed, reason);
   }
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
-  if (const int error = output->Commit()) return fail(crWriteFailed, SystemReason(error));
+  if (const int error = output->Commit(options.StopRequested)) {
+    return fail(crWriteFailed, StopRequested(options) ? "interrupted" : SystemReason(error));
+  }
   return report;
 }
 

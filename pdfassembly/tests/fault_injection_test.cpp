@@ -388,6 +388,24 @@ TEST_F(FaultedConversion, StopWhileCopyingABigImageEndsTheCopySoon) {
   ExpectNothingLost(report.Result, true);
 }
 
+// The flush to the disk before an old file is replaced may take seconds; a
+// stop asked for meanwhile still leaves the old file in place.
+TEST_F(FaultedConversion, StopWhileFlushingToDiskLeavesTheOldDocument) {
+  for (const bool unnamedFile : {true, false}) {
+    SCOPED_TRACE(unnamedFile ? "unnamed file" : "named file");
+    PrepareOutput(true);
+    std::atomic<bool> stop{false};
+    TArmedFaults armed({.RefuseUnnamedFile = !unnamedFile, .StopDuringSync = &stop});
+    TConvertOptions options;
+    options.StopRequested = &stop;
+    const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output, options);
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(report.Result, crWriteFailed);
+    EXPECT_EQ(report.OutputReason, "interrupted");
+    ExpectNothingLost(report.Result, true);
+  }
+}
+
 TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";

@@ -248,6 +248,9 @@ int fsync(int fd) {
   if (Armed() && fd == State().DocumentFd && Plan().CommitFault == TCommitFault::Fsync) {
     return Failure(EIO);
   }
+  if (Armed() && fd == State().DocumentFd && Plan().StopDuringSync != nullptr) {
+    *Plan().StopDuringSync = true;
+  }
   return CALL_NEXT(fsync, fd);
 }
 

@@ -58,6 +58,8 @@ struct TFaultPlan {
   int PauseAfterLinkFd = -1;
   // When set: set to true once part of an image has been written to the document.
   std::atomic<bool>* StopMidImage = nullptr;
+  // When set: set to true while the finished document is flushed to the disk.
+  std::atomic<bool>* StopDuringSync = nullptr;
 };
 
 // Arms a plan for the object's lifetime; a child forked meanwhile inherits it.
