@@ -37,27 +37,45 @@ TSplitPath SplitPath(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Whether link, found at path, is another user's link in a sticky folder that
+// anyone may write to (such as /tmp): whoever planted it chose where the
+// document would go, say over a file of the user's own. The kernel refuses to
+// follow such links where they are protected; this follows links itself, so it
+// applies the same rule, whatever the system's setting.
+bool PlantedLink(const std::string& path, const struct stat& link) {
+  if (link.st_uid == geteuid()) return false;
+  struct stat folder {};
+  if (stat(SplitPath(path).Folder.c_str(), &folder) != 0) return false;
+  const bool openToAll = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return openToAll && link.st_uid != folder.st_uid;
+}
+
 // Follows symbolic links from path to the name the document must take: the
-// last link's target, which need not exist yet. Nothing, with errno set, when
-// the chain is too long or a step cannot be read.
-std::optional<std::string> FollowLinks(std::string path) {
+// last link's target, which need not exist yet. Nothing, with reason set, when
+// the chain is too long, a step cannot be read or a link was planted.
+std::optional<std::string> FollowLinks(std::string path, std::string& reason) {
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) {
       if (errno == ENOENT) return path;
+      reason = SystemReason(errno);
       return std::nullopt;
     }
     if (!S_ISLNK(st.st_mode)) return path;
+    if (PlantedLink(path, st)) {
+      reason = SystemReason(EACCES) + " (another user's link in a folder where anyone may create files)";
+      return std::nullopt;
+    }
     std::string target(PATH_MAX, '\0');
     ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<size_t>(n) == target.size()) {
-      if (n >= 0) errno = ENAMETOOLONG;
+      reason = SystemReason(n >= 0 ? ENAMETOOLONG : errno);
       return std::nullopt;
     }
     target.resize(static_cast<size_t>(n));
     path = target[0] == '/' ? target : SplitPath(path).Folder + "/" + target;
   }
-  errno = ELOOP;
+  reason = SystemReason(ELOOP);
   return std::nullopt;
 }
 
@@ -118,11 +136,8 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
     reason = SystemReason(EISDIR);
     return std::nullopt;
   }
-  std::optional<std::string> target = FollowLinks(outputPath);
-  if (!target) {
-    reason = SystemReason(errno);
-    return std::nullopt;
-  }
+  std::optional<std::string> target = FollowLinks(outputPath, reason);
+  if (!target) return std::nullopt;
   TSplitPath where = SplitPath(*target);
   if (where.Name.empty() || where.Name == "." || where.Name == "..") {
     reason = SystemReason(EISDIR);

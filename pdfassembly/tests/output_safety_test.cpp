@@ -314,6 +314,35 @@ TEST_F(AsOrdinaryUser, AnotherUsersFileInAStickyFolderIsRefusedBeforeWriting) {
   EXPECT_EQ(names, (std::vector<std::string>{"mine.pdf", "theirs.pdf"}));
 }
 
+// Another user's link in a sticky folder anyone may write to is not followed:
+// whoever planted it chose where the document would go, here over a file of
+// the user's own. The user's own link there is followed.
+TEST(OutputSafety, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
+  const std::string precious = dir / "precious.conf";
+  WriteFile(precious, "the user's own file");
+  const std::string planted = dir / "shared/out.pdf";
+  fs::create_symlink(precious, planted);
+  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+
+  const TConvertReport report = ConvertJpegsToPdfReporting({image}, planted);
+  EXPECT_EQ(report.Result, crBadOutput);
+  EXPECT_EQ(report.OutputReason,
+            "Permission denied (another user's link in a folder where anyone may create files)");
+  EXPECT_EQ(ReadFile(precious), "the user's own file");
+  EXPECT_EQ(ConvertJpegsToPdf({image}, planted), crBadOutput);
+  EXPECT_EQ(ReadFile(precious), "the user's own file");
+
+  ASSERT_EQ(lchown(planted.c_str(), 0, 0), 0);
+  EXPECT_EQ(ConvertJpegsToPdf({image}, planted), crSuccess);
+  EXPECT_EQ(ReadFile(precious).substr(0, 8), "%PDF-1.2");
+}
+
 // ... and a mount point, which no rename may replace.
 TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
   TTempDir dir;
