@@ -113,6 +113,14 @@ std::string WhyNotReplaceable(int dirFd, const std::string& name, const struct s
   if ((folder.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && folder.st_uid != me) {
     return SystemReason(EPERM) + " (another user's file in a folder where only owners replace files)";
   }
+  // Root may, but where anyone may create files, another user's file may have
+  // been put there for root's document to take its owner and permissions
+  // and so reach that user. The kernel refuses root's writing into such a
+  // file where it protects them; so does this.
+  if ((folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0 && file.st_uid != me &&
+      file.st_uid != folder.st_uid) {
+    return SystemReason(EACCES) + " (another user's file in a folder where anyone may create files)";
+  }
   // Nothing can be renamed over a mount point. (Its device number tells
   // nothing: on an overlay file system files and folders show different ones.)
   struct statx sx {};

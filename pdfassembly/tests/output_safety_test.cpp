@@ -314,6 +314,28 @@ TEST_F(AsOrdinaryUser, AnotherUsersFileInAStickyFolderIsRefusedBeforeWriting) {
   EXPECT_EQ(names, (std::vector<std::string>{"mine.pdf", "theirs.pdf"}));
 }
 
+// Nor does root replace another user's file there: the document would take
+// that user's ownership and permissions, which the user chose beforehand.
+TEST(OutputSafety, RootDoesNotReplaceAnotherUsersFileInAStickyFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
+  const std::string planted = dir / "shared/out.pdf";
+  WriteFile(planted, "their file");
+  fs::permissions(planted, fs::perms::all);
+  ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+
+  const TConvertReport report = ConvertJpegsToPdfReporting({image}, planted);
+  EXPECT_EQ(report.Result, crBadOutput);
+  EXPECT_EQ(report.OutputReason,
+            "Permission denied (another user's file in a folder where anyone may create files)");
+  EXPECT_EQ(ReadFile(planted), "their file");
+  EXPECT_EQ(ConvertJpegsToPdf({image}, dir / "shared/new.pdf"), crSuccess) << "a new file there is made";
+}
+
 // Another user's link in a sticky folder anyone may write to is not followed:
 // whoever planted it chose where the document would go, here over a file of
 // the user's own. The user's own link there is followed.
