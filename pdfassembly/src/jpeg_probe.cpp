@@ -56,6 +56,9 @@ class TMemoryBytes {
 // A file read at any position through a window of one block: the first block
 // is read at once; a read outside the window moves the window there with one
 // read. A read past the end fails; a failed read leaves its errno in Error().
+// The end is the size the file had when it was opened, since exactly that many
+// bytes are copied: a file that reads more than its size says (a pseudo-file
+// such as /proc/PID/cmdline says 0 bytes) must not pass on bytes never copied.
 class TFileBytes {
  public:
   explicit TFileBytes(const TInputFile& file) : file_(file) { Fill(0); }
@@ -81,10 +84,12 @@ class TFileBytes {
     }
     std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroScanPieceSize]);
     for (;;) {
+      if (position >= file_.Size()) return position;
       const off_t data = lseek(file_.Descriptor(), static_cast<off_t>(position), SEEK_DATA);
       if (data < 0 && errno == ENXIO) return std::max(position, file_.Size());  // a hole to the end
       if (data > static_cast<off_t>(position)) position = static_cast<uint64_t>(data);
-      const ssize_t n = ReadFully(file_.Descriptor(), piece.get(), kZeroScanPieceSize, position);
+      const size_t count = BytesBefore(kZeroScanPieceSize, position);
+      const ssize_t n = ReadFully(file_.Descriptor(), piece.get(), count, position);
       if (n <= 0) {
         if (n < 0) error_ = errno;
         return position;
@@ -106,8 +111,14 @@ class TFileBytes {
   bool Holds(uint64_t position, size_t count) const {
     return position >= start_ && position - start_ <= filled_ && count <= filled_ - (position - start_);
   }
+  // count, or fewer so as not to reach past the file's size.
+  size_t BytesBefore(size_t count, uint64_t position) const {
+    if (position >= file_.Size()) return 0;
+    return static_cast<size_t>(std::min<uint64_t>(count, file_.Size() - position));
+  }
   void Fill(uint64_t position) const {
-    ssize_t n = ReadFully(file_.Descriptor(), block_.data(), block_.size(), position);
+    const size_t count = BytesBefore(block_.size(), position);
+    ssize_t n = count == 0 ? 0 : ReadFully(file_.Descriptor(), block_.data(), count, position);
     if (n < 0) error_ = errno;
     start_ = position;
     filled_ = n > 0 ? static_cast<size_t>(n) : 0;

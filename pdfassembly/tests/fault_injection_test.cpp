@@ -388,6 +388,21 @@ TEST_F(FaultedConversion, StopWhileCopyingABigImageEndsTheCopySoon) {
   ExpectNothingLost(report.Result, true);
 }
 
+// A file whose size says 0 bytes though it reads as a JPEG file, as a
+// pseudo-file of /proc does (a folder-mate may link one there): only the
+// bytes its size promises are copied, so only those are checked, and it is
+// named unusable rather than embedded as an empty image.
+TEST_F(FaultedConversion, FileWhoseSizeSaysNothingIsNotEmbeddedEmpty) {
+  PrepareOutput(true);
+  TArmedFaults armed({.InputPath = second, .InputFault = TInputFault::SizeSaysNothing});
+  const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
+  EXPECT_GE(FaultsStruck(), 1);
+  ASSERT_EQ(report.UnusableImages.size(), 1u);
+  EXPECT_EQ(report.UnusableImages[0].Reason, "not a JPEG file");
+  EXPECT_EQ(report.Result, 1);
+  ExpectNothingLost(crWriteFailed, true);
+}
+
 // The flush to the disk before an old file is replaced may take seconds; a
 // stop asked for meanwhile still leaves the old file in place.
 TEST_F(FaultedConversion, StopWhileFlushingToDiskLeavesTheOldDocument) {

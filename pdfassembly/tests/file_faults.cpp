@@ -217,6 +217,11 @@ int fstat(int fd, struct stat* st) noexcept {
       Plan().InputFault == TInputFault::ShrinkAfterSize && s.Struck == 0) {
     if (truncate(Plan().InputPath.c_str(), st->st_size / 2) == 0) ++s.Struck;
   }
+  if (answer == 0 && Armed() && (fd == s.CheckedInputFd || fd == s.CopiedInputFd) &&
+      Plan().InputFault == TInputFault::SizeSaysNothing) {
+    st->st_size = 0;
+    ++s.Struck;
+  }
   return answer;
 }
 

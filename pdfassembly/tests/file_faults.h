@@ -31,6 +31,9 @@ enum class TInputFault {
   // Reads of the file fail with EIO, as on a failing disk:
   UnreadableWhenChecked,   // at the first opening, the header check
   UnreadableWhenCopied,    // at the second opening, the copy
+  // Every look at it says it holds 0 bytes, though it reads as before, as a
+  // pseudo-file such as /proc/PID/cmdline does:
+  SizeSaysNothing,
 };
 
 // A step of putting the finished document in place that fails.
