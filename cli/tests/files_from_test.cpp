@@ -106,6 +106,11 @@ const TBadListCase kBadListCases[] = {
     // A search that found nothing must not replace the old document.
     {"EmptyList", {"--files-from", "-", "-o", "out.pdf"}, "", "jpeg-to-pdf-cli: no images listed"},
     {"OnlyBlankLines", {"--files-from", "list", "-o", "out.pdf"}, "\n\n", "jpeg-to-pdf-cli: no images listed"},
+    // The document must not replace the list it is made from, by any spelling.
+    {"ListIsTheOutput",
+     {"--files-from", "list", "-o", "./list"},
+     "a.jpg\n",
+     "jpeg-to-pdf-cli: list: is the output; the document would replace the list it is made from"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, BadList, testing::ValuesIn(kBadListCases),
