@@ -31,7 +31,9 @@ class TPicturePreview : public QFrame {
   // True while the latest file is still being decoded.
   bool Decoding() const { return decoding_; }
 
-  QSize sizeHint() const override { return {220, 220}; }
+  // At most a fifth of the screen's width, so that on a small screen the file
+  // list keeps room for its names beside the pane.
+  QSize sizeHint() const override;
 
  public slots:
   // Shows the file whose name is the bytes `localPath`, once it is decoded.
