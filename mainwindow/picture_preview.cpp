@@ -37,6 +37,8 @@ TPicturePreview::TPicturePreview(QWidget* parent) : QFrame(parent) {
   setMinimumSize(120, 120);
 }
 
+TPicturePreview::~TPicturePreview() { ++*latest_; }
+
 QSize TPicturePreview::sizeHint() const {
   const int side = std::clamp(screen()->availableGeometry().width() / 5, minimumWidth(), 220);
   return {side, side};

@@ -21,6 +21,8 @@ class TPicturePreview : public QFrame {
 
  public:
   explicit TPicturePreview(QWidget* parent = nullptr);
+  // A decode still running for the pane stops: nobody will see its picture.
+  ~TPicturePreview() override;
 
   // The decoded picture, null while the pane is empty.
   const QImage& Picture() const { return picture_; }

@@ -4,9 +4,13 @@
 // error whatever is highlighted.
 #include <QFileDialog>
 #include <QImageWriter>
+#include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "dialog_driver.h"
 #include "exif_fixture.h"
@@ -194,6 +198,34 @@ TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
     EXPECT_EQ(ColourName(CentreColour(pane->Picture())), "green");
   });
   gate.Open();
+}
+
+TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
+  files.Jpeg("a.jpg");
+  files.Jpeg("b.jpg");
+  // The decode of a.jpg stops at its opening until the gate opens; going on, it
+  // would open the file again for its orientation.
+  TGate gate;
+  std::atomic<int> decoderOpenings{0};
+  TOpenHook watch(QFile::encodeName(files.Path("a.jpg")), [&] {
+    if (QThread::currentThread() != qApp->thread() && decoderOpenings++ == 0) gate.Pass();
+  });
+
+  Execute([&](QFileDialog* d, TPicturePreview*) {
+    OpenFolder(d, files.Dir());
+    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ClickFiles(d, {"a.jpg"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }, kDecodeLimitMs));
+    PressCancel(d);
+  });
+  gate.Open();
+
+  // Decodes run one after another: once a later one is shown, the one left running has ended.
+  TPicturePreview later;
+  QSignalSpy shown(&later, &TPicturePreview::Shown);
+  later.ShowFile(QFile::encodeName(files.Path("b.jpg")));
+  ASSERT_TRUE(shown.wait(kDecodeLimitMs));
+  EXPECT_EQ(decoderOpenings.load(), 1) << "the decode went on after its dialog closed";
 }
 
 // A decode already running when the highlight moves on stops at once: the
