@@ -29,6 +29,10 @@ void FitColumnsToContents(QFileDialog& dialog) {
   if (details == nullptr) return;
   QHeaderView* header = details->header();
   header->setSectionResizeMode(0, QHeaderView::Stretch);
+  // Where the other columns leave too little room (a small screen, a large
+  // scale), the names keep a dozen characters and the view scrolls sideways
+  // rather than squeezing them away; Qt's floor holds for every column alike.
+  header->setMinimumSectionSize(12 * QFontMetrics(details->font()).averageCharWidth());
   for (int column = 1; column < header->count(); ++column)
     header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   const int shortfall = DetailColumnsWidth(*details) - details->sizeHint().width();

@@ -107,8 +107,20 @@ QString TPictureFileDialog::FullPath(const QString& name) const {
 }
 
 void TPictureFileDialog::ShowOnlyMatching(const QStringList& patterns) {
+  // A pattern may name a folder ("photos/*.jpg"): the view goes to the folder
+  // of the first, and filters by the patterns' last parts.
+  QStringList namePatterns;
+  for (const QString& pattern : patterns) namePatterns.append(QFileInfo(FullPath(pattern)).fileName());
+  const QFileInfo folder(QFileInfo(FullPath(patterns.first())).path());
+  if (folder.isDir() && QDir(folder.absoluteFilePath()) != directory()) {
+    setDirectory(folder.absoluteFilePath());
+    nameBox_->setText(patterns.size() == 1 ? namePatterns.first()
+                                           : QStringLiteral("\"") + namePatterns.join(QStringLiteral("\" \"")) +
+                                                 QStringLiteral("\""));
+    typed_ = true;  // still the person's own patterns
+  }
   // Lasts until the filter is chosen again in the file-type box.
-  model_->setNameFilters(patterns);
+  model_->setNameFilters(namePatterns);
   nameBox_->selectAll();
 }
 

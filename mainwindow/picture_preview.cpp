@@ -4,8 +4,11 @@
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QScreen>
 #include <QThreadPool>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,13 @@ TPicturePreview::TPicturePreview(QWidget* parent) : QFrame(parent) {
   QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setMinimumSize(120, 120);
+}
+
+TPicturePreview::~TPicturePreview() { ++*latest_; }
+
+QSize TPicturePreview::sizeHint() const {
+  const int side = std::clamp(screen()->availableGeometry().width() / 5, minimumWidth(), 220);
+  return {side, side};
 }
 
 void TPicturePreview::ShowFile(const QByteArray& localPath) {

@@ -21,6 +21,8 @@ class TPicturePreview : public QFrame {
 
  public:
   explicit TPicturePreview(QWidget* parent = nullptr);
+  // A decode still running for the pane stops: nobody will see its picture.
+  ~TPicturePreview() override;
 
   // The decoded picture, null while the pane is empty.
   const QImage& Picture() const { return picture_; }
@@ -31,7 +33,9 @@ class TPicturePreview : public QFrame {
   // True while the latest file is still being decoded.
   bool Decoding() const { return decoding_; }
 
-  QSize sizeHint() const override { return {220, 220}; }
+  // At most a fifth of the screen's width, so that on a small screen the file
+  // list keeps room for its names beside the pane.
+  QSize sizeHint() const override;
 
  public slots:
   // Shows the file whose name is the bytes `localPath`, once it is decoded.

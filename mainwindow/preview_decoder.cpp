@@ -46,6 +46,29 @@ QImage DecodeJpeg(QIODevice* device, QSize bound, QSize* fullSize = nullptr) {
   return reader.read();
 }
 
+// Reads what `source` holds until `abandoned` answers true, then reports the
+// end of the data: the JPEG decoder ends its work at once with what it has,
+// rather than decoding the rest of a large photo nobody will see.
+class TAbandonableReader : public QIODevice {
+ public:
+  TAbandonableReader(QIODevice* source, const std::function<bool()>& abandoned)
+      : source_(source), abandoned_(abandoned) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (abandoned_()) return 0;
+    return source_->read(data, maxSize);
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QIODevice* source_;
+  const std::function<bool()>& abandoned_;
+};
+
 bool SameProportions(QSize a, QSize b) {
   if (a.isEmpty() || b.isEmpty()) return false;
   const double ratioA = double(a.width()) / a.height();
@@ -103,5 +126,8 @@ QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::functi
     if (!thumbnail.isNull() && SameProportions(thumbnail.size(), fullSize)) return Oriented(thumbnail, orientation);
   }
   if (abandoned()) return {};
-  return Oriented(DecodeJpeg(&file, bound), orientation);
+  TAbandonableReader reader(&file, abandoned);
+  const QImage picture = DecodeJpeg(&reader, bound);
+  if (abandoned()) return {};  // cut short: only part of the picture
+  return Oriented(picture, orientation);
 }

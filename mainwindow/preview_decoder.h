@@ -14,8 +14,8 @@
 // asks, shrunk while decoding to fit inside `bound`. The EXIF thumbnail stands
 // in for the picture when the file has one of the same proportions. Null for
 // anything but a regular file that starts as a JPEG file does, and when
-// `abandoned` answers true before the costly decode starts. Safe to call on
-// any thread.
+// `abandoned` answers true; it is asked again as the file is read, and the
+// decode stops at once when it answers true. Safe to call on any thread.
 QImage DecodePreview(const QByteArray& localPath, QSize bound,
                      const std::function<bool()>& abandoned = [] { return false; });
 

@@ -203,6 +203,7 @@ struct PatternCase {
   const char* name;
   QString typed;
   QStringList listed;
+  QString folder = {};  // where the view is afterwards, within the fixture folder
 };
 
 void PrintTo(const PatternCase& c, std::ostream* out) { *out << c.name; }
@@ -211,23 +212,32 @@ class TypedPattern : public PickedFiles, public ::testing::WithParamInterface<Pa
 
 TEST_P(TypedPattern, FiltersTheViewAndAddsNothing) {
   for (const char* name : {"a.jpg", "b.jpeg", "IMG_1.jpg", "IMG_2.jpg"}) files.Jpeg(name);
+  QDir(files.Dir()).mkdir("sub");
+  for (const char* name : {"sub/c.jpeg", "sub/d.jpg"}) files.Jpeg(name);
 
   EXPECT_FALSE(Execute([&](QFileDialog* d) {
     OpenFolder(d, files.Dir());
     ASSERT_TRUE(WaitUntilSortedByName(d));
     TypeAndAccept(d, GetParam().typed);
     ASSERT_TRUE(d->isVisible()) << "the dialog closed on a pattern";
-    ASSERT_TRUE(WaitUntilListedInOrder(d, GetParam().listed));
+    EXPECT_EQ(d->directory(), QDir(files.Path(GetParam().folder)));
+    ASSERT_TRUE(WaitUntilListedInOrder(d, GetParam().listed)) << ListedNames(d).join(", ").toStdString();
+    // Open again with the pattern still in the box filters again, adding nothing.
+    PressAccept(d);
+    ASSERT_TRUE(d->isVisible()) << "the dialog closed on the pattern left in its box";
     PressCancel(d);
   }));
   EXPECT_TRUE(dialog.Files().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, TypedPattern,
-                         ::testing::Values(PatternCase{"Extension", "*.jpeg", {"b.jpeg"}},
-                                           PatternCase{"Prefix", "IMG_*", {"IMG_1.jpg", "IMG_2.jpg"}},
-                                           PatternCase{"OneCharacter", "IMG_?.jpg", {"IMG_1.jpg", "IMG_2.jpg"}},
-                                           PatternCase{"SeveralInQuotes", "\"a*\" \"b*\"", {"a.jpg", "b.jpeg"}}),
+                         ::testing::Values(PatternCase{"Extension", "*.jpeg", {"sub", "b.jpeg"}},
+                                           PatternCase{"Prefix", "IMG_*", {"sub", "IMG_1.jpg", "IMG_2.jpg"}},
+                                           PatternCase{"OneCharacter", "IMG_?.jpg", {"sub", "IMG_1.jpg", "IMG_2.jpg"}},
+                                           PatternCase{"SeveralInQuotes", "\"a*\" \"b*\"", {"sub", "a.jpg", "b.jpeg"}},
+                                           PatternCase{"InAnotherFolder", "sub/*.jpeg", {"c.jpeg"}, "sub"},
+                                           PatternCase{"SeveralInAnotherFolder", "\"sub/c*\" \"sub/d*\"",
+                                                       {"c.jpeg", "d.jpg"}, "sub"}),
                          [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PickedFiles, AfterAPatternTheFilesPickedFromTheFilteredViewAreReturned) {

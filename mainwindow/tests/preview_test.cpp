@@ -3,9 +3,14 @@
 // shows each picture upright as its page will be, and says nothing on standard
 // error whatever is highlighted.
 #include <QFileDialog>
+#include <QImageWriter>
+#include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "dialog_driver.h"
 #include "exif_fixture.h"
@@ -15,6 +20,7 @@
 #include "open_picture_dialog.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "picture_preview.h"
+#include "preview_decoder.h"
 #include "qt_printers.h"
 
 namespace {
@@ -192,6 +198,65 @@ TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
     EXPECT_EQ(ColourName(CentreColour(pane->Picture())), "green");
   });
   gate.Open();
+}
+
+TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
+  files.Jpeg("a.jpg");
+  files.Jpeg("b.jpg");
+  // The decode of a.jpg stops at its opening until the gate opens; going on, it
+  // would open the file again for its orientation.
+  TGate gate;
+  std::atomic<int> decoderOpenings{0};
+  TOpenHook watch(QFile::encodeName(files.Path("a.jpg")), [&] {
+    if (QThread::currentThread() != qApp->thread() && decoderOpenings++ == 0) gate.Pass();
+  });
+
+  Execute([&](QFileDialog* d, TPicturePreview*) {
+    OpenFolder(d, files.Dir());
+    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ClickFiles(d, {"a.jpg"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }, kDecodeLimitMs));
+    PressCancel(d);
+  });
+  gate.Open();
+
+  // Decodes run one after another: once a later one is shown, the one left running has ended.
+  TPicturePreview later;
+  QSignalSpy shown(&later, &TPicturePreview::Shown);
+  later.ShowFile(QFile::encodeName(files.Path("b.jpg")));
+  ASSERT_TRUE(shown.wait(kDecodeLimitMs));
+  EXPECT_EQ(decoderOpenings.load(), 1) << "the decode went on after its dialog closed";
+}
+
+// A decode already running when the highlight moves on stops at once: the
+// decoder is told the data ends, rather than reading and decoding the rest of a
+// large photo nobody will see. Counted in the decoder's reads of the file.
+TEST(PreviewDecode, StopsReadingTheFileOnceAbandoned) {
+  TFixtureFolder files;
+  QImage noise(1600, 1200, QImage::Format_RGB32);
+  quint32 seed = 1;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
+  QImageWriter writer(files.Path("big.jpg"), "jpeg");
+  writer.setQuality(95);
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(noise));
+  const QByteArray path = QFile::encodeName(files.Path("big.jpg"));
+
+  struct Case {
+    const char* name;
+    int answersFalse;  // how many times `abandoned` answers false before it answers true
+    bool shown;
+  };
+  for (const Case& c : {Case{"never abandoned", 1 << 30, true}, Case{"abandoned while reading", 4, false}}) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    const QImage picture = DecodePreview(path, {1024, 1024}, [&] { return ++asked > c.answersFalse; });
+    EXPECT_EQ(!picture.isNull(), c.shown);
+    // A whole read of the file asks once for every few kilobytes of it.
+    if (c.shown) EXPECT_GT(asked, 100);
+    else EXPECT_LE(asked, c.answersFalse + 10);
+  }
 }
 
 // ---- The EXIF thumbnail.

@@ -149,14 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"SaveDialog", [](TForm1& f) { f.SaveDialog1->Execute(); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
-// At twice the scale, the screen offers a quarter of the room.
+// At twice the scale, the screen offers a quarter of the room: the dialogs
+// still fit it, and their file views still show names beside whole columns.
 TEST(DialogFitAtDoubleScale, FitsTheScreen) {
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_SCALE_FACTOR", "2");
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Dialogs/DialogFit.*"});
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Dialogs/DialogFit.*:Dialogs/FileColumns.*"});
   ASSERT_TRUE(child.waitForFinished(120000));
   EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }
@@ -242,6 +243,10 @@ TEST_P(FileColumns, AreWideEnoughForWhatTheyHold) {
                              EXPECT_GE(details->header()->sectionSize(column), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column))
                                  << "column " << column;
                            }
+                           // The names keep room beside them, whatever the screen leaves.
+                           const int tenCharacters = 10 * QFontMetrics(details->font()).averageCharWidth();
+                           EXPECT_GE(details->header()->sectionSize(0), tenCharacters)
+                               << "name column " << details->header()->sectionSize(0);
                            PressCancel(d);
                          })
       .Run([&] { GetParam().open(form); });
