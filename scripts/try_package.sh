@@ -127,15 +127,15 @@ kill -0 "$program" 2>/dev/null || { echo "The program ended by itself" >&2; exit
 xwininfo -root -tree | grep -F '"Convert JPEG to PDF"' | sed 's/^ */  window: /'
 echo "  screenshot: $screenshot"
 
-# "Sekil ac", then highlight the photo in the dialog's file view (Shift+Tab from
-# the name box, Home). A decoded photo brings thousands of colours to a screen
+# "Sekil ac", then select the photo in the dialog's file view (Shift+Tab from
+# the name box, Home, Space: the preview follows the selection). A decoded photo brings thousands of colours to a screen
 # of plain widgets.
 xdotool mousemove --window "$window" 59 17 click 1
 for _ in $(seq 100); do xwininfo -root -tree | grep -qF '"Open"' && break; sleep 0.1; done
 sleep 1
 xdotool key shift+Tab
 sleep 0.3
-xdotool key Home
+xdotool key Home space
 colours=0
 for _ in $(seq 20); do
   sleep 0.5
