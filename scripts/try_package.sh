@@ -157,6 +157,15 @@ if [ -s "$try/program.log" ]; then
 else
   echo "  the program wrote nothing on standard output or error"
 fi
+
+step "jpeg-to-pdf-cli in the minimal Debian, with no display"
+chroot "$sysroot" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  sh -c 'cd /tmp/photos && jpeg-to-pdf-cli -o book.pdf baseline-420.jpg baseline-420.jpg' >"$try/cli.log" 2>&1 ||
+  { echo "The command-line program failed; it said:" >&2; sed 's/^/  /' "$try/cli.log" >&2; exit 1; }
+[ -s "$try/cli.log" ] && { echo "The command-line program wrote:" >&2; sed 's/^/  /' "$try/cli.log" >&2; exit 1; }
+pages=$(pdfinfo "$sysroot/tmp/photos/book.pdf" | awk '/^Pages:/ {print $2}')
+[ "$pages" = 2 ] || { echo "The command-line program's document has ${pages:-no} pages, not 2" >&2; exit 1; }
+echo "  jpeg-to-pdf-cli wrote a 2-page document, silently, that pdfinfo reads"
 rm -rf "$sysroot/tmp/home" "$sysroot/tmp/runtime" "$sysroot/tmp/photos"
 
 step "apt-get purge jpeg-to-pdf; apt-get autoremove --purge"
