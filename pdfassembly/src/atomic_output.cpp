@@ -37,17 +37,24 @@ TSplitPath SplitPath(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// Whether link, found at path, is another user's link in a sticky folder that
-// anyone may write to (such as /tmp): whoever planted it chose where the
-// document would go, say over a file of the user's own. The kernel refuses to
-// follow such links where they are protected; this follows links itself, so it
-// applies the same rule, whatever the system's setting.
+// Whether a file or link owned by owner, in folder, may have been put there by
+// another user for the user's document to follow or take over: the folder is
+// sticky and anyone may create files in it (such as /tmp), and neither the
+// user nor the folder's owner owns it. The kernel refuses to follow such links
+// and to write into such files where it protects them; this program follows
+// links and replaces files itself, so it applies the same rule, whatever the
+// system's setting.
+bool PlantedBy(uid_t owner, const struct stat& folder) {
+  const bool openToAll = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return openToAll && owner != geteuid() && owner != folder.st_uid;
+}
+
+// Whether link, found at path, was planted (see PlantedBy): whoever planted it
+// chose where the document would go, say over a file of the user's own.
 bool PlantedLink(const std::string& path, const struct stat& link) {
-  if (link.st_uid == geteuid()) return false;
   struct stat folder {};
   if (stat(SplitPath(path).Folder.c_str(), &folder) != 0) return false;
-  const bool openToAll = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return openToAll && link.st_uid != folder.st_uid;
+  return PlantedBy(link.st_uid, folder);
 }
 
 // Follows symbolic links from path to the name the document must take: the
@@ -113,12 +120,9 @@ std::string WhyNotReplaceable(int dirFd, const std::string& name, const struct s
   if ((folder.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && folder.st_uid != me) {
     return SystemReason(EPERM) + " (another user's file in a folder where only owners replace files)";
   }
-  // Root may, but where anyone may create files, another user's file may have
-  // been put there for root's document to take its owner and permissions
-  // and so reach that user. The kernel refuses root's writing into such a
-  // file where it protects them; so does this.
-  if ((folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0 && file.st_uid != me &&
-      file.st_uid != folder.st_uid) {
+  // Root may, but a planted file would give root's document its planter's
+  // owner and permissions, and so reach that user.
+  if (PlantedBy(file.st_uid, folder)) {
     return SystemReason(EACCES) + " (another user's file in a folder where anyone may create files)";
   }
   // Nothing can be renamed over a mount point. (Its device number tells

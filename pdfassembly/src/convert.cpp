@@ -144,7 +144,12 @@ class TDocumentWriter {
   TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths,
                   const std::vector<TCheckedImage>& images, const TConvertOptions& options,
                   uint64_t documentSize)
-      : out_(out), paths_(paths), images_(images), options_(options), documentSize_(documentSize) {
+      : out_(out),
+        paths_(paths),
+        images_(images),
+        numbers_{static_cast<int64_t>(images.size())},
+        options_(options),
+        documentSize_(documentSize) {
     out_.StopWhen(options.StopRequested);
   }
 
@@ -166,8 +171,7 @@ class TDocumentWriter {
     if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
     if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
-    const TObjectNumbers numbers{static_cast<int64_t>(images_.size())};
-    if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size)) {
+    if (!WriteImageObjectStart(out_, numbers_, static_cast<int64_t>(i), image.Info, size)) {
       return false;
     }
     if (!out_.CopyFromFile(file->Descriptor(), size)) {
@@ -209,6 +213,7 @@ class TDocumentWriter {
   TFileOutputStream& out_;
   const std::vector<std::string>& paths_;
   const std::vector<TCheckedImage>& images_;
+  const TObjectNumbers numbers_;
   const TConvertOptions& options_;
   uint64_t documentSize_;
   std::string reason_;
