@@ -41,6 +41,11 @@ bool ReadAll(int fd, std::string& bytes) {
   }
 }
 
+// How a list is named in messages: its path, or "standard input".
+std::string ListDisplayName(const std::string& listName) {
+  return listName == "-" ? "standard input" : listName;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitPathList(std::string_view bytes, char separator) {
@@ -73,10 +78,6 @@ bool ReadPathList(const std::string& listName, bool nullSeparated,
   paths.insert(paths.end(), std::make_move_iterator(listed.begin()),
                std::make_move_iterator(listed.end()));
   return true;
-}
-
-std::string ListDisplayName(const std::string& listName) {
-  return listName == "-" ? "standard input" : listName;
 }
 
 }  // namespace cli

@@ -18,7 +18,4 @@ std::vector<std::string> SplitPathList(std::string_view bytes, char separator);
 bool ReadPathList(const std::string& listName, bool nullSeparated,
                   std::vector<std::string>& paths, std::string& error);
 
-// How a list is named in messages: its path, or "standard input".
-std::string ListDisplayName(const std::string& listName);
-
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "messages.h"
@@ -28,8 +29,7 @@ size_t TerminalColumns(int fd) {
   return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
-}  // namespace
-
+// Bytes in decimal units: "812 B", "20.5 kB", "112.4 MB", "2.31 GB".
 std::string ByteCount(uint64_t bytes) {
   char text[32];
   const double value = static_cast<double>(bytes);
@@ -40,6 +40,7 @@ std::string ByteCount(uint64_t bytes) {
   return text;
 }
 
+// "37 of 100 pages, 112.4 MB of 301.2 MB, 85.3 MB/s" after seconds of running.
 std::string ProgressText(const pdfassembly::TConvertProgress& progress, double seconds) {
   const uint64_t rate =
       seconds > 0 ? static_cast<uint64_t>(static_cast<double>(progress.BytesWritten) / seconds) : 0;
@@ -47,6 +48,8 @@ std::string ProgressText(const pdfassembly::TConvertProgress& progress, double s
          " pages, " + ByteCount(progress.BytesWritten) + " of " + ByteCount(progress.DocumentSize) +
          ", " + ByteCount(rate) + "/s";
 }
+
+}  // namespace
 
 TProgressLine::TProgressLine(int fd)
     : fd_(fd), terminal_(isatty(fd) == 1), start_(MonotonicSeconds()) {}

@@ -1,17 +1,11 @@
 // Progress of a long run on one line of the terminal.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "pdfassembly/convert.h"
 
 namespace cli {
-
-// "37 of 100 pages, 112.4 MB of 301.2 MB, 85.3 MB/s" after seconds of running.
-std::string ProgressText(const pdfassembly::TConvertProgress& progress, double seconds);
-// Bytes in decimal units: "812 B", "20.5 kB", "112.4 MB", "2.31 GB".
-std::string ByteCount(uint64_t bytes);
 
 // Shows progress on fd only when fd is a terminal and the run has lasted over
 // a second, so quick runs and redirected output see none of it. The line is

@@ -109,10 +109,12 @@ cp testdata/baseline-420.jpg "$sysroot/tmp/photos/"
 chroot "$sysroot" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime \
   LANG=C.UTF-8 DISPLAY="$DISPLAY" sh -c 'cd /tmp/photos && exec jpeg-to-pdf' >"$try/program.log" 2>&1 &
 program=$!
+# The lines of the X server's window tree that name the program's window.
+main_window_lines() { xwininfo -root -tree | grep -F '"Convert JPEG to PDF"'; }
 shown=
 for _ in $(seq 300); do
   kill -0 "$program" 2>/dev/null || break
-  if xwininfo -root -tree | grep -qF '"Convert JPEG to PDF"'; then shown=yes; break; fi
+  if main_window_lines >/dev/null; then shown=yes; break; fi
   sleep 0.1
 done
 if [ -z "$shown" ]; then
@@ -121,10 +123,10 @@ if [ -z "$shown" ]; then
   exit 1
 fi
 sleep 1   # let it paint before the screenshot
-window=$(xwininfo -root -tree | grep -F '"Convert JPEG to PDF"' | awk '{print $1; exit}')
+window=$(main_window_lines | awk '{print $1; exit}')
 import -window "$window" "$screenshot"
 kill -0 "$program" 2>/dev/null || { echo "The program ended by itself" >&2; exit 1; }
-xwininfo -root -tree | grep -F '"Convert JPEG to PDF"' | sed 's/^ */  window: /'
+main_window_lines | sed 's/^ */  window: /'
 echo "  screenshot: $screenshot"
 
 # "Sekil ac", then select the photo in the dialog's file view (Shift+Tab from

@@ -67,6 +67,16 @@ mode_t ModeArgument(int flags, va_list args) {
   return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
 }
 
+// The work every opening shares: refuse an unnamed file when asked, pass the
+// call on (after the folder, for the *at forms), then count the opening.
+template <typename Function, typename... Folder>
+int OpenThrough(Function next, const char* path, int flags, mode_t mode, Folder... folder) {
+  if (RefusedUnnamedFile(flags)) return -1;
+  const int fd = next(folder..., path, flags, mode);
+  AfterOpening(path);
+  return fd;
+}
+
 }  // namespace
 
 extern "C" {
@@ -88,11 +98,8 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(const char*, int, ...)>("open");
-  const int fd = next(path, flags, mode);
-  AfterOpening(path);
-  return fd;
+  return OpenThrough(next, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -100,11 +107,8 @@ int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(const char*, int, ...)>("open64");
-  const int fd = next(path, flags, mode);
-  AfterOpening(path);
-  return fd;
+  return OpenThrough(next, path, flags, mode);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -112,11 +116,8 @@ int openat(int folder, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-  const int fd = next(folder, path, flags, mode);
-  AfterOpening(path);
-  return fd;
+  return OpenThrough(next, path, flags, mode, folder);
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
@@ -124,11 +125,8 @@ int openat64(int folder, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  if (RefusedUnnamedFile(flags)) return -1;
   static auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
-  const int fd = next(folder, path, flags, mode);
-  AfterOpening(path);
-  return fd;
+  return OpenThrough(next, path, flags, mode, folder);
 }
 
 int fsync(int fd) {
