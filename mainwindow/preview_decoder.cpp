@@ -36,12 +36,11 @@ bool StartsAsJpeg(const QByteArray& head) {
 
 // Decodes with the JPEG decoder only, never turned by the decoder itself: the
 // orientation is applied as the document's page applies it.
-QImage DecodeJpeg(QIODevice* device, QSize bound, QSize* fullSize = nullptr) {
+QImage DecodeJpeg(QIODevice* device, QSize bound) {
   QImageReader reader(device, "jpeg");
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
   const QSize size = reader.size();
-  if (fullSize != nullptr) *fullSize = size;
   if (size.isValid()) reader.setScaledSize(FitInside(size, bound));
   return reader.read();
 }
