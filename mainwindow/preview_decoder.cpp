@@ -109,16 +109,16 @@ QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::functi
   if (!StartsAsJpeg(head) || abandoned()) return {};
   const int32_t orientation = pdfassembly::ReadJpegOrientation(localPath.toStdString());
 
-  QSize fullSize;
-  {
-    QImageReader sizeReader(&file, "jpeg");
-    sizeReader.setAutoDetectImageFormat(false);
-    fullSize = sizeReader.size();
-  }
-  if (!file.seek(0)) return {};
-
   QByteArray thumbnailBytes = ExifThumbnail(head);
   if (!thumbnailBytes.isEmpty()) {
+    // The picture's own size is read only to judge the thumbnail by.
+    QSize fullSize;
+    {
+      QImageReader sizeReader(&file, "jpeg");
+      sizeReader.setAutoDetectImageFormat(false);
+      fullSize = sizeReader.size();
+    }
+    if (!file.seek(0)) return {};
     QBuffer buffer(&thumbnailBytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage thumbnail = DecodeJpeg(&buffer, bound);
