@@ -36,12 +36,11 @@ bool StartsAsJpeg(const QByteArray& head) {
 
 // Decodes with the JPEG decoder only, never turned by the decoder itself: the
 // orientation is applied as the document's page applies it.
-QImage DecodeJpeg(QIODevice* device, QSize bound, QSize* fullSize = nullptr) {
+QImage DecodeJpeg(QIODevice* device, QSize bound) {
   QImageReader reader(device, "jpeg");
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
   const QSize size = reader.size();
-  if (fullSize != nullptr) *fullSize = size;
   if (size.isValid()) reader.setScaledSize(FitInside(size, bound));
   return reader.read();
 }
@@ -110,16 +109,16 @@ QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::functi
   if (!StartsAsJpeg(head) || abandoned()) return {};
   const int32_t orientation = pdfassembly::ReadJpegOrientation(localPath.toStdString());
 
-  QSize fullSize;
-  {
-    QImageReader sizeReader(&file, "jpeg");
-    sizeReader.setAutoDetectImageFormat(false);
-    fullSize = sizeReader.size();
-  }
-  if (!file.seek(0)) return {};
-
   QByteArray thumbnailBytes = ExifThumbnail(head);
   if (!thumbnailBytes.isEmpty()) {
+    // The picture's own size is read only to judge the thumbnail by.
+    QSize fullSize;
+    {
+      QImageReader sizeReader(&file, "jpeg");
+      sizeReader.setAutoDetectImageFormat(false);
+      fullSize = sizeReader.size();
+    }
+    if (!file.seek(0)) return {};
     QBuffer buffer(&thumbnailBytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage thumbnail = DecodeJpeg(&buffer, bound);

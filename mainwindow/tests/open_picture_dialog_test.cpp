@@ -12,24 +12,12 @@
 #include "dialog_driver.h"
 #include "fixtures.h"
 #include "modal_script.h"
-#include "open_picture_dialog.h"
+#include "open_picture_fixture.h"
 #include "preview_decoder.h"
 
 namespace {
 
-class OpenPictureDialog : public ::testing::Test {
- protected:
-  // Runs the dialog with `act` as the person in front of it; answers Execute's result.
-  bool Execute(const std::function<void(QFileDialog*)>& act) {
-    bool confirmed = false;
-    TModalScript().Then<QFileDialog>("the open-picture dialog", act).Run([&] { confirmed = dialog.Execute(); });
-    return confirmed;
-  }
-
-  TFixtureFolder files;
-  QWidget owner;
-  TOpenPictureDialog dialog{&owner};
-};
+class OpenPictureDialog : public TOpenPictureDialogFixture {};
 
 TEST_F(OpenPictureDialog, IsAResizableWidgetDialogWithOneJpegFilterAndNoReadOnlyBox) {
   Execute([](QFileDialog* d) {

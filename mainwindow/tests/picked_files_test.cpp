@@ -12,27 +12,18 @@
 #include "dialog_driver.h"
 #include "fixtures.h"
 #include "modal_script.h"
-#include "open_picture_dialog.h"
+#include "open_picture_fixture.h"
 #include "qt_printers.h"
 
 namespace {
 
-class PickedFiles : public ::testing::Test {
+class PickedFiles : public TOpenPictureDialogFixture {
  protected:
-  bool Execute(const std::function<void(QFileDialog*)>& act) {
-    bool confirmed = false;
-    TModalScript().Then<QFileDialog>("the open-picture dialog", act).Run([&] { confirmed = dialog.Execute(); });
-    return confirmed;
-  }
   QStringList Paths(const QStringList& names) const {
     QStringList paths;
     for (const QString& name : names) paths.append(files.Path(name));
     return paths;
   }
-
-  TFixtureFolder files;
-  QWidget owner;
-  TOpenPictureDialog dialog{&owner};
 };
 
 // ---- Order: the order the file view shows, whatever the clicking order.

@@ -113,6 +113,12 @@ struct DialogCase {
 
 void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
 
+// Both file dialogs, each opened as its button or menu opens it.
+const DialogCase kDialogs[] = {{"OpenPictureDialog", [](TForm1& f) { f.Button1Click(); }},
+                               {"SaveDialog", [](TForm1& f) { f.SaveDialog1->Execute(); }}};
+
+std::string DialogName(const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
+
 class DialogFit : public Window, public ::testing::WithParamInterface<DialogCase> {};
 
 bool Inside(const QRect& area, QWidget* widget) {
@@ -145,9 +151,7 @@ TEST_P(DialogFit, FitsTheScreenWithItsButtonsAndPreviewShowing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogFit,
-    ::testing::Values(DialogCase{"OpenPictureDialog", [](TForm1& f) { f.Button1Click(); }},
-                      DialogCase{"SaveDialog", [](TForm1& f) { f.SaveDialog1->Execute(); }}),
-    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kDialogs), DialogName);
 
 // At twice the scale, the screen offers a quarter of the room: the dialogs
 // still fit it, and their file views still show names beside whole columns.
@@ -254,9 +258,7 @@ TEST_P(FileColumns, AreWideEnoughForWhatTheyHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, FileColumns,
-    ::testing::Values(DialogCase{"OpenPictureDialog", [](TForm1& f) { f.Button1Click(); }},
-                      DialogCase{"SaveDialog", [](TForm1& f) { f.SaveDialog1->Execute(); }}),
-    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(kDialogs), DialogName);
 
 // ---- The tests keep their settings in a home of their own.
 
