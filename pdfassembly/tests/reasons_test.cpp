@@ -22,12 +22,6 @@ using namespace testsupport;
 using namespace pdfassembly;
 namespace fs = std::filesystem;
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
-}
-
 const std::string kSoi = Bytes({0xFF, 0xD8});
 
 // A file of the given bytes in dir, named name.

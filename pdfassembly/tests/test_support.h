@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class TTempDir {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
+// The bytes of the given values, each 0 to 255.
+std::string Bytes(std::initializer_list<int> values);
 // A big-endian 16-bit value as two bytes.
 std::string Word(uint16_t value);
 // A marker segment: marker, length (counting itself), body.
