@@ -299,11 +299,7 @@ TEST_F(AsOrdinaryUser, AnotherUsersFileInAStickyFolderIsRefusedBeforeWriting) {
   ASSERT_EQ(chown(mine.c_str(), 65534, 65534), 0);
 
   const std::string outcome = RunInChildForText(
-      [&] {
-        const TConvertReport report = ConvertJpegsToPdfReporting({image}, theirs);
-        return std::to_string(report.Result) + " " + report.OutputReason;
-      },
-      BecomeUnprivileged);
+      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, theirs)); }, BecomeUnprivileged);
   EXPECT_EQ(outcome, "-1 Operation not permitted (another user's file in a folder where only owners replace files)");
   EXPECT_EQ(ReadFile(theirs), "their document");
   EXPECT_EQ(ConvertAsNobody(mine), crSuccess) << "the user's own file there is replaced";
@@ -378,8 +374,7 @@ TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
         mount((dir / "source.pdf").c_str(), (dir / "out.pdf").c_str(), nullptr, MS_BIND, nullptr) != 0) {
       return kCannotMount;
     }
-    const TConvertReport report = ConvertJpegsToPdfReporting({image}, dir / "out.pdf");
-    std::string answer = std::to_string(report.Result) + " " + report.OutputReason;
+    std::string answer = Outcome(ConvertJpegsToPdfReporting({image}, dir / "out.pdf"));
     if (ReadFile(dir / "out.pdf") != "mounted document") answer += ", mounted file changed";
     return answer;
   });

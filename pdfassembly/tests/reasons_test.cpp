@@ -176,12 +176,6 @@ TEST(UnusableImages, UnreadableImageNamesTheSystemsReason) {
   EXPECT_EQ(reason, "Permission denied");
 }
 
-// The result and reason of a run, as one text, so that it can come back from
-// a child process.
-std::string Outcome(const TConvertReport& report) {
-  return std::to_string(report.Result) + " " + report.OutputReason;
-}
-
 struct TOutputCase {
   const char* Name;
   // Prepares the folder and answers the output path.

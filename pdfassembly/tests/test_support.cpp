@@ -219,6 +219,10 @@ void ExpectReadersAccept(const std::string& pdf, int pages) {
       << info.Output;
 }
 
+std::string Outcome(const pdfassembly::TConvertReport& report) {
+  return std::to_string(report.Result) + " " + report.OutputReason;
+}
+
 bool BecomeUnprivileged() {
   if (geteuid() != 0) return true;  // already an ordinary user
   return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace pdfassembly {
+struct TConvertReport;
+}
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -96,6 +100,9 @@ int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
 // Checks a document with qpdf --check and pdfinfo: both must accept it, and
 // pdfinfo must count pages pages.
 void ExpectReadersAccept(const std::string& pdf, int pages);
+// The result and reason of a run, as one text, so that it can come back from
+// a child process.
+std::string Outcome(const pdfassembly::TConvertReport& report);
 // Drops to the unprivileged user 65534 in the calling process; false if that fails.
 bool BecomeUnprivileged();
 
