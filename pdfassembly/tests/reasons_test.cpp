@@ -3,12 +3,10 @@
 // before anything is written.
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -248,12 +246,7 @@ TEST(OutputFailures, FullDiskAndFileSizeLimitNameTheSystemsReason) {
   const std::string output = dir / "out.pdf";
   WriteFile(output, old);
   const std::string limited = RunInChildForText(
-      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, output)); },
-      [] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit fileSize{100'000, 100'000};
-        return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-      });
+      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, output)); }, DiskFullAt(100'000));
   EXPECT_EQ(limited, "-3 File too large");
   EXPECT_EQ(ReadFile(output), old);
 
@@ -315,11 +308,7 @@ TEST(OutputFailures, DocumentPastTheLargestSizeIsRefusedBeforeAnythingIsWritten)
         return Outcome(ConvertJpegsToPdfReporting({first, second}, output)) + ", " +
                std::to_string(ConvertJpegsToPdf({first, second}, output));
       },
-      [] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit fileSize{1'000'000, 1'000'000};
-        return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-      });
+      DiskFullAt(1'000'000));
   EXPECT_EQ(outcome, "-3 document larger than 9,999,999,999 bytes, -3");
   EXPECT_EQ(ReadFile(output), "old document");
   EXPECT_EQ(dir.Names(), before);

@@ -194,12 +194,16 @@ std::string RunInChildForText(const std::function<std::string()>& body,
   return WIFEXITED(status) ? answer : "child died";
 }
 
+std::function<bool()> DiskFullAt(uint64_t limit) {
+  return [limit] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit fileSize{limit, limit};
+    return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+  };
+}
+
 int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body) {
-  return RunInChild(body, [limit] {
-                      signal(SIGXFSZ, SIG_IGN);
-                      rlimit fileSize{limit, limit};
-                      return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-                    });
+  return RunInChild(body, DiskFullAt(limit));
 }
 
 int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,

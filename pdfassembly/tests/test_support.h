@@ -91,8 +91,10 @@ int RunInChild(const std::function<int()>& body, const std::function<bool()>& pr
 // The same for a body that answers a text (at most 64 KiB); "child died" when it died.
 std::string RunInChildForText(const std::function<std::string()>& body,
                               const std::function<bool()>& prepare = {});
-// Runs body in a child process whose disk fills up at byte limit: its writes
-// past the file-size limit fail with EFBIG instead of raising SIGXFSZ.
+// A child's preparation that fills its disk at byte limit: its writes past the
+// file-size limit fail with EFBIG instead of raising SIGXFSZ.
+std::function<bool()> DiskFullAt(uint64_t limit);
+// Runs body in a child process whose disk fills up at byte limit so.
 int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body);
 // A conversion run so.
 int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
