@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -304,10 +303,7 @@ TEST_F(AsOrdinaryUser, AnotherUsersFileInAStickyFolderIsRefusedBeforeWriting) {
   EXPECT_EQ(ReadFile(theirs), "their document");
   EXPECT_EQ(ConvertAsNobody(mine), crSuccess) << "the user's own file there is replaced";
   EXPECT_EQ(ReadFile(mine).substr(0, 8), "%PDF-1.2");
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir / "shared")) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"mine.pdf", "theirs.pdf"}));
+  EXPECT_EQ(NamesIn(dir / "shared"), (std::vector<std::string>{"mine.pdf", "theirs.pdf"}));
 }
 
 // Nor does root replace another user's file there: the document would take

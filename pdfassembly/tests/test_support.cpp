@@ -39,9 +39,11 @@ TTempDir::~TTempDir() {
   fs::remove_all(path_, ignored);
 }
 
-std::vector<std::string> TTempDir::Names() const {
+std::vector<std::string> TTempDir::Names() const { return NamesIn(path_); }
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

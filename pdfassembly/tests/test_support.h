@@ -33,6 +33,9 @@ class TTempDir {
   fs::path path_;
 };
 
+// Names in a folder, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder);
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
