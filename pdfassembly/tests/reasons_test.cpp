@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 const std::string kSoi = Bytes({0xFF, 0xD8});
 
-// A file of the given bytes in dir, named name.
+// A file image.jpg of the given bytes in dir.
 std::function<std::string(const TTempDir&)> FileOf(std::string bytes) {
   return [bytes](const TTempDir& dir) {
     const std::string path = dir / "image.jpg";

@@ -91,7 +91,7 @@ std::string Quoted(const std::string& text);
 // Runs body in a child process and answers what it returned, or a value below
 // -1000 when the child died. prepare runs in the child first (limits, user).
 int RunInChild(const std::function<int()>& body, const std::function<bool()>& prepare = {});
-// The same for a body that answers a text (at most 64 KiB); "child died" when it died.
+// The same for a body that answers a text; "child died" when it died.
 std::string RunInChildForText(const std::function<std::string()>& body,
                               const std::function<bool()>& prepare = {});
 // A child's preparation that fills its disk at byte limit: its writes past the
