@@ -295,6 +295,15 @@ std::optional<struct stat> DocumentOfChild(pid_t child, const fs::path& dir) {
   return std::nullopt;
 }
 
+// The names of the hidden documents a killed run left in dir.
+std::vector<std::string> HiddenDocuments(const TTempDir& dir) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : dir.Names()) {
+    if (name.rfind(".jpeg-to-pdf-", 0) == 0) hidden.push_back(name);
+  }
+  return hidden;
+}
+
 // Starts a conversion in a child that pauses at the point plan names (through
 // its Pause…Fd, which this sets), runs atPause on the paused child, kills it
 // and answers whether it paused.
@@ -340,9 +349,7 @@ TEST_F(FaultedConversion, ProcessKilledWhileCopyingAnImageLeavesTheOldFileWholeA
     EXPECT_EQ(document->st_mode & 0777, 0600u);
     if (!unnamedFile) {
       // A kill leaves the hidden file; the next run's user sees it named so.
-      for (const std::string& name : dir.Names()) {
-        if (name.rfind(".jpeg-to-pdf-", 0) == 0) fs::remove(dir / name);
-      }
+      for (const std::string& name : HiddenDocuments(dir)) fs::remove(dir / name);
     }
     ExpectNothingLost(crWriteFailed, true);
   }
@@ -357,10 +364,7 @@ TEST_F(FaultedConversion, ProcessKilledOnceTheDocumentIsLinkedLeavesNoHalfWritte
     SCOPED_TRACE(withOldDocument ? "old document" : "no old document");
     PrepareOutput(withOldDocument);
     ASSERT_TRUE(KillWhenPaused({}, &TFaultPlan::PauseAfterLinkFd, [](pid_t) {}, {first, second}, output));
-    std::vector<std::string> hidden;
-    for (const std::string& name : dir.Names()) {
-      if (name.rfind(".jpeg-to-pdf-", 0) == 0) hidden.push_back(name);
-    }
+    const std::vector<std::string> hidden = HiddenDocuments(dir);
     if (withOldDocument) {
       EXPECT_EQ(ReadFile(output), kOldDocument);
       ASSERT_EQ(hidden.size(), 1u);

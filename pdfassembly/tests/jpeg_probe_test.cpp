@@ -14,12 +14,6 @@ using namespace testsupport;
 using pdfassembly::ReadJpegInfo;
 using pdfassembly::ReadJpegInfoFromBytes;
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
-}
-
 const std::string kSoi = Bytes({0xFF, 0xD8});
 // The 640 × 480 frame header: FF C0, 00 11, 08, 01 E0, 02 80, then the component count.
 std::string Sof0With(int components) {

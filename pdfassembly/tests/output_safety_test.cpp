@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -299,19 +298,12 @@ TEST_F(AsOrdinaryUser, AnotherUsersFileInAStickyFolderIsRefusedBeforeWriting) {
   ASSERT_EQ(chown(mine.c_str(), 65534, 65534), 0);
 
   const std::string outcome = RunInChildForText(
-      [&] {
-        const TConvertReport report = ConvertJpegsToPdfReporting({image}, theirs);
-        return std::to_string(report.Result) + " " + report.OutputReason;
-      },
-      BecomeUnprivileged);
+      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, theirs)); }, BecomeUnprivileged);
   EXPECT_EQ(outcome, "-1 Operation not permitted (another user's file in a folder where only owners replace files)");
   EXPECT_EQ(ReadFile(theirs), "their document");
   EXPECT_EQ(ConvertAsNobody(mine), crSuccess) << "the user's own file there is replaced";
   EXPECT_EQ(ReadFile(mine).substr(0, 8), "%PDF-1.2");
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir / "shared")) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"mine.pdf", "theirs.pdf"}));
+  EXPECT_EQ(NamesIn(dir / "shared"), (std::vector<std::string>{"mine.pdf", "theirs.pdf"}));
 }
 
 // Nor does root replace another user's file there: the document would take
@@ -378,8 +370,7 @@ TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
         mount((dir / "source.pdf").c_str(), (dir / "out.pdf").c_str(), nullptr, MS_BIND, nullptr) != 0) {
       return kCannotMount;
     }
-    const TConvertReport report = ConvertJpegsToPdfReporting({image}, dir / "out.pdf");
-    std::string answer = std::to_string(report.Result) + " " + report.OutputReason;
+    std::string answer = Outcome(ConvertJpegsToPdfReporting({image}, dir / "out.pdf"));
     if (ReadFile(dir / "out.pdf") != "mounted document") answer += ", mounted file changed";
     return answer;
   });

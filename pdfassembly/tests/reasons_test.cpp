@@ -3,12 +3,10 @@
 // before anything is written.
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -22,15 +20,9 @@ using namespace testsupport;
 using namespace pdfassembly;
 namespace fs = std::filesystem;
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
-}
-
 const std::string kSoi = Bytes({0xFF, 0xD8});
 
-// A file of the given bytes in dir, named name.
+// A file image.jpg of the given bytes in dir.
 std::function<std::string(const TTempDir&)> FileOf(std::string bytes) {
   return [bytes](const TTempDir& dir) {
     const std::string path = dir / "image.jpg";
@@ -182,12 +174,6 @@ TEST(UnusableImages, UnreadableImageNamesTheSystemsReason) {
   EXPECT_EQ(reason, "Permission denied");
 }
 
-// The result and reason of a run, as one text, so that it can come back from
-// a child process.
-std::string Outcome(const TConvertReport& report) {
-  return std::to_string(report.Result) + " " + report.OutputReason;
-}
-
 struct TOutputCase {
   const char* Name;
   // Prepares the folder and answers the output path.
@@ -260,12 +246,7 @@ TEST(OutputFailures, FullDiskAndFileSizeLimitNameTheSystemsReason) {
   const std::string output = dir / "out.pdf";
   WriteFile(output, old);
   const std::string limited = RunInChildForText(
-      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, output)); },
-      [] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit fileSize{100'000, 100'000};
-        return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-      });
+      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, output)); }, DiskFullAt(100'000));
   EXPECT_EQ(limited, "-3 File too large");
   EXPECT_EQ(ReadFile(output), old);
 
@@ -327,11 +308,7 @@ TEST(OutputFailures, DocumentPastTheLargestSizeIsRefusedBeforeAnythingIsWritten)
         return Outcome(ConvertJpegsToPdfReporting({first, second}, output)) + ", " +
                std::to_string(ConvertJpegsToPdf({first, second}, output));
       },
-      [] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit fileSize{1'000'000, 1'000'000};
-        return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-      });
+      DiskFullAt(1'000'000));
   EXPECT_EQ(outcome, "-3 document larger than 9,999,999,999 bytes, -3");
   EXPECT_EQ(ReadFile(output), "old document");
   EXPECT_EQ(dir.Names(), before);

@@ -39,9 +39,11 @@ TTempDir::~TTempDir() {
   fs::remove_all(path_, ignored);
 }
 
-std::vector<std::string> TTempDir::Names() const {
+std::vector<std::string> TTempDir::Names() const { return NamesIn(path_); }
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -77,6 +79,12 @@ std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_
 std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components, uint16_t frameMarker) {
   const std::string jfif("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
   return Word(0xFFD8) + Segment(0xFFE0, jfif) + FrameHeader(frameMarker, width, height, components);
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes += static_cast<char>(v);
+  return bytes;
 }
 
 std::string ExifData(bool bigEndian, const std::vector<TExifEntry>& entries, uint32_t ifdOffset) {
@@ -188,12 +196,16 @@ std::string RunInChildForText(const std::function<std::string()>& body,
   return WIFEXITED(status) ? answer : "child died";
 }
 
+std::function<bool()> DiskFullAt(uint64_t limit) {
+  return [limit] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit fileSize{limit, limit};
+    return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+  };
+}
+
 int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body) {
-  return RunInChild(body, [limit] {
-                      signal(SIGXFSZ, SIG_IGN);
-                      rlimit fileSize{limit, limit};
-                      return setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-                    });
+  return RunInChild(body, DiskFullAt(limit));
 }
 
 int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
@@ -211,6 +223,10 @@ void ExpectReadersAccept(const std::string& pdf, int pages) {
   EXPECT_TRUE(std::regex_search(info.Output, std::regex("PDF version: +1\\.2\n"))) << info.Output;
   EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +" + std::to_string(pages) + "\n")))
       << info.Output;
+}
+
+std::string Outcome(const pdfassembly::TConvertReport& report) {
+  return std::to_string(report.Result) + " " + report.OutputReason;
 }
 
 bool BecomeUnprivileged() {

@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+namespace pdfassembly {
+struct TConvertReport;
+}
 
 namespace testsupport {
 
@@ -28,9 +33,14 @@ class TTempDir {
   fs::path path_;
 };
 
+// Names in a folder, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder);
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
+// The bytes of the given values, each 0 to 255.
+std::string Bytes(std::initializer_list<int> values);
 // A big-endian 16-bit value as two bytes.
 std::string Word(uint16_t value);
 // A marker segment: marker, length (counting itself), body.
@@ -81,11 +91,13 @@ std::string Quoted(const std::string& text);
 // Runs body in a child process and answers what it returned, or a value below
 // -1000 when the child died. prepare runs in the child first (limits, user).
 int RunInChild(const std::function<int()>& body, const std::function<bool()>& prepare = {});
-// The same for a body that answers a text (at most 64 KiB); "child died" when it died.
+// The same for a body that answers a text; "child died" when it died.
 std::string RunInChildForText(const std::function<std::string()>& body,
                               const std::function<bool()>& prepare = {});
-// Runs body in a child process whose disk fills up at byte limit: its writes
-// past the file-size limit fail with EFBIG instead of raising SIGXFSZ.
+// A child's preparation that fills its disk at byte limit: its writes past the
+// file-size limit fail with EFBIG instead of raising SIGXFSZ.
+std::function<bool()> DiskFullAt(uint64_t limit);
+// Runs body in a child process whose disk fills up at byte limit so.
 int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body);
 // A conversion run so.
 int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
@@ -93,6 +105,9 @@ int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
 // Checks a document with qpdf --check and pdfinfo: both must accept it, and
 // pdfinfo must count pages pages.
 void ExpectReadersAccept(const std::string& pdf, int pages);
+// The result and reason of a run, as one text, so that it can come back from
+// a child process.
+std::string Outcome(const pdfassembly::TConvertReport& report);
 // Drops to the unprivileged user 65534 in the calling process; false if that fails.
 bool BecomeUnprivileged();
 
