@@ -75,7 +75,7 @@ bool WaitUntilListedInOrder(QFileDialog* dialog, const QStringList& order) {
   return QTest::qWaitFor([&] { return ListedNames(dialog) == order; }, kFolderReadLimitMs);
 }
 
-bool WaitUntilSortedByName(QFileDialog* dialog) {
+bool WaitUntilSortedByName(QFileDialog* dialog, const QStringList& names) {
   return QTest::qWaitFor(
       [&] {
         QAbstractItemView* view = VisibleFileView(dialog);
@@ -92,7 +92,9 @@ bool WaitUntilSortedByName(QFileDialog* dialog) {
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(folders.begin(), folders.end(), collator);
         std::sort(files.begin(), files.end(), collator);
-        return !listed.isEmpty() && listed == folders + files;
+        const bool holdsAll =
+            std::all_of(names.begin(), names.end(), [&](const QString& name) { return listed.contains(name); });
+        return !listed.isEmpty() && holdsAll && listed == folders + files;
       },
       kFolderReadLimitMs);
 }
@@ -156,7 +158,7 @@ void PressCancel(QFileDialog* dialog) {
 
 void ChooseFiles(QFileDialog* dialog, const QDir& folder, const QStringList& names) {
   OpenFolder(dialog, folder);
-  ASSERT_TRUE(WaitUntilSortedByName(dialog)) << "listed: " << ListedNames(dialog).join(", ").toStdString();
+  ASSERT_TRUE(WaitUntilSortedByName(dialog, names)) << "listed: " << ListedNames(dialog).join(", ").toStdString();
   ClickFiles(dialog, names);
   PressAccept(dialog);
 }

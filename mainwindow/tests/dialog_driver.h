@@ -25,8 +25,11 @@ bool WaitUntilListed(QFileDialog* dialog, const QString& name);
 // The dialog sorts a folder's listing a moment after reading it: waits until
 // the listing stands in `order` (the names of every entry, as shown).
 bool WaitUntilListedInOrder(QFileDialog* dialog, const QStringList& order);
-// Waits until the listing is sorted by name, folders first, as it is at first.
-bool WaitUntilSortedByName(QFileDialog* dialog);
+// Waits until the listing holds every one of `names` and is sorted by name,
+// folders first, as it is at first. The dialog may list a name it was asked
+// to select before it has read the folder, and adds the others at the end
+// until its sort runs: the names a test relies on must all be waited for.
+bool WaitUntilSortedByName(QFileDialog* dialog, const QStringList& names);
 // Types into the file-name box, replacing what is there.
 void TypeFileNames(QFileDialog* dialog, const QString& text);
 // Clicks each file in turn, holding Ctrl from the second on.

@@ -58,7 +58,7 @@ TEST_P(PickedOrder, IsTheOrderTheFileViewShows) {
   ASSERT_TRUE(Execute([&](QFileDialog* d) {
     d->setViewMode(QFileDialog::Detail);
     OpenFolder(d, files.Dir());
-    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ASSERT_TRUE(WaitUntilSortedByName(d, shownOrder.at(0)));
     // As a click on the column's header does.
     d->findChild<QTreeView*>("treeView")->sortByColumn(c.sortColumn, c.sortOrder);
     QStringList order = shownOrder.at(c.sortColumn);
@@ -208,7 +208,7 @@ TEST_P(TypedPattern, FiltersTheViewAndAddsNothing) {
 
   EXPECT_FALSE(Execute([&](QFileDialog* d) {
     OpenFolder(d, files.Dir());
-    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ASSERT_TRUE(WaitUntilSortedByName(d, {"sub", "a.jpg", "b.jpeg", "IMG_1.jpg", "IMG_2.jpg"}));
     TypeAndAccept(d, GetParam().typed);
     ASSERT_TRUE(d->isVisible()) << "the dialog closed on a pattern";
     EXPECT_EQ(d->directory(), QDir(files.Path(GetParam().folder)));

@@ -111,7 +111,8 @@ TEST_P(PreviewOfSelection, FollowsItAndWarnsOfNothing) {
   TQtMessages messages;
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
     OpenFolder(d, files.Dir());
-    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ASSERT_TRUE(WaitUntilSortedByName(d, {"folder.jpg", "a.jpg", "b.jpg", "png-named.jpg", "empty.jpg", "text.jpg",
+                                           "broken-start.jpg"}));
     for (const auto& [name, modifiers] : c.clicks) ClickFile(d, name, modifiers);
     ASSERT_TRUE(WaitForPicture(pane));
     const QByteArray expected = c.shownFile.isEmpty() ? QByteArray() : QFile::encodeName(files.Path(c.shownFile));
@@ -185,7 +186,7 @@ TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
 
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
     OpenFolder(d, files.Dir());
-    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ASSERT_TRUE(WaitUntilSortedByName(d, {"a.jpg", "b.jpg", "c.jpg"}));
     ClickFiles(d, {"a.jpg"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }, kDecodeLimitMs));
     // The dialog still answers clicks and keys.
@@ -213,7 +214,7 @@ TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
 
   Execute([&](QFileDialog* d, TPicturePreview*) {
     OpenFolder(d, files.Dir());
-    ASSERT_TRUE(WaitUntilSortedByName(d));
+    ASSERT_TRUE(WaitUntilSortedByName(d, {"a.jpg", "b.jpg"}));
     ClickFiles(d, {"a.jpg"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }, kDecodeLimitMs));
     PressCancel(d);

@@ -109,13 +109,14 @@ TEST_F(Window, EnterOnTheListPressesNothing) {
 struct DialogCase {
   const char* name;
   std::function<void(TForm1&)> open;
+  QString listedFile;  // of the files the column test makes, the one this dialog lists
 };
 
 void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
 
 // Both file dialogs, each opened as its button or menu opens it.
-const DialogCase kDialogs[] = {{"OpenPictureDialog", [](TForm1& f) { f.Button1Click(); }},
-                               {"SaveDialog", [](TForm1& f) { f.SaveDialog1->Execute(); }}};
+const DialogCase kDialogs[] = {{"OpenPictureDialog", [](TForm1& f) { f.Button1Click(); }, "a.jpg"},
+                               {"SaveDialog", [](TForm1& f) { f.SaveDialog1->Execute(); }, "b.pdf"}};
 
 std::string DialogName(const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
 
@@ -239,7 +240,7 @@ TEST_P(FileColumns, AreWideEnoughForWhatTheyHold) {
                          [&](QFileDialog* d) {
                            d->setViewMode(QFileDialog::Detail);
                            OpenFolder(d, files.Dir());
-                           ASSERT_TRUE(WaitUntilSortedByName(d));
+                           ASSERT_TRUE(WaitUntilSortedByName(d, {GetParam().listedFile}));
                            auto* details = d->findChild<QTreeView*>("treeView");
                            ASSERT_TRUE(details->isVisible());
                            QTest::qWait(0);
