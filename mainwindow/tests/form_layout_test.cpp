@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "qt_printers.h"
 #include "form1.h"
+#include "window_centre.h"
 
 namespace {
 
@@ -36,11 +36,8 @@ TEST_F(FormLayout, WindowHasItsCaptionFixedClientAreaAndNoMaximiseButton) {
 }
 
 TEST_F(FormLayout, WindowIsCentredOnTheScreen) {
-  const QPoint screenCentre = form.screen()->availableGeometry().center();
-  const QPoint windowCentre = form.frameGeometry().center();
-  // The window manager's frame may shift it by a pixel or so.
-  EXPECT_LE((windowCentre - screenCentre).manhattanLength(), 4)
-      << "window centre " << windowCentre.x() << "," << windowCentre.y();
+  const QPoint offCentre = FrameOffCentreOnceFramed(&form);
+  EXPECT_LE(offCentre.manhattanLength(), 4) << "off the centre by " << offCentre.x() << "," << offCentre.y();
 }
 
 TEST_F(FormLayout, WindowHasItsOwnIconIncluding32x32) {

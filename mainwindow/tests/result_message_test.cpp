@@ -1,7 +1,6 @@
 // The outcome box: its kind, caption and text for every result, and how it shows.
 #include <QAbstractButton>
 #include <QLabel>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include "qt_printers.h"
 #include "modal_script.h"
 #include "result_message.h"
+#include "window_centre.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(ResultMessage, BoxHasOneOkButtonTheExactTextAndSitsInTheScreenCentre) {
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(box->button(QMessageBox::Ok)->text().remove('&'), "OK");
     EXPECT_TRUE(box->isModal());
-    const QPoint offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    const QPoint offCentre = FrameOffCentreOnceFramed(box);
     EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
   });
 }

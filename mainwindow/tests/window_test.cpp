@@ -29,6 +29,7 @@
 #include "qt_printers.h"
 #include "result_message.h"
 #include "save_dialog.h"
+#include "window_centre.h"
 
 namespace {
 
@@ -190,12 +191,8 @@ TEST_P(OutcomeBoxShape, ShowsCaptionTextAndButtonWhole) {
                            EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed()));
                            QAbstractButton* ok = box->button(QMessageBox::Ok);
                            EXPECT_GE(ok->width(), ok->sizeHint().width());
-                           // A window manager frames the box a moment after it shows.
-                           const auto offCentre = [box] {
-                             return box->frameGeometry().center() - box->screen()->availableGeometry().center();
-                           };
-                           (void)QTest::qWaitFor([&] { return offCentre().manhattanLength() <= 4; }, 2000);
-                           EXPECT_LE(offCentre().manhattanLength(), 4) << offCentre().x() << "," << offCentre().y();
+                           const QPoint offCentre = FrameOffCentreOnceFramed(box);
+                           EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
                            QTest::mouseClick(ok, Qt::LeftButton);
                          })
       .Run([&] { ShowResultMessage(&owner, GetParam()); });

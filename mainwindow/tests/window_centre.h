@@ -1,0 +1,12 @@
+// Where a window stands against the centre of its screen's available area.
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+// How far the centre of the window's frame lies from the centre of its
+// screen's available area. A window manager frames a window a moment after it
+// shows, and the window is centred again then: this waits up to two seconds
+// for the frame to come to the centre and answers the offset it ends with.
+QPoint FrameOffCentreOnceFramed(QWidget* window);
