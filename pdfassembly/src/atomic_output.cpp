@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -102,15 +103,22 @@ mode_t CreationMask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    if (line.rfind("Umask:", 0) != 0) continue;
+    const size_t digits = line.find_first_not_of(" \t", 6);
+    unsigned mask = 0;
+    if (digits != std::string::npos &&
+        std::from_chars(line.data() + digits, line.data() + line.size(), mask, 8).ec == std::errc()) {
+      return static_cast<mode_t>(mask);
+    }
+    break;
   }
   const mode_t mask = umask(022);
   umask(mask);
   return mask;
 }
 
-// Why an existing file at the destination could never be replaced by a
-// rename, though the user may write it; empty when it can be.
+// Why an existing file at the destination must not or cannot be replaced by
+// a rename, though the user may write it; empty when it may be.
 std::string WhyNotReplaceable(int dirFd, const std::string& name, const struct stat& file) {
   struct stat folder {};
   if (fstat(dirFd, &folder) != 0) return SystemReason(errno);
@@ -165,9 +173,6 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
   const int folder = output.dirFd_.Get();
 
   struct stat st {};
-  bool keepOwner = false;
-  uid_t owner = 0;
-  gid_t group = 0;
   if (fstatat(folder, where.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     // Only a regular file the user may write is replaced: never a folder or a
     // device, and never a file the user could not have overwritten in place.
@@ -187,9 +192,6 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
     if (!reason.empty()) return std::nullopt;
     output.replaced_ = SnapshotOf(st);
     output.finalMode_ = st.st_mode & 0777;
-    keepOwner = st.st_uid != geteuid() || st.st_gid != getegid();
-    owner = st.st_uid;
-    group = st.st_gid;
   } else if (errno != ENOENT) {
     reason = SystemReason(errno);
     return std::nullopt;
@@ -201,7 +203,8 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
     return std::nullopt;
   }
   // A replaced file keeps its owner where that is allowed.
-  if (keepOwner) (void)fchown(output.fd_.Get(), owner, group);
+  if (output.replaced_ && (st.st_uid != geteuid() || st.st_gid != getegid()))
+    (void)fchown(output.fd_.Get(), st.st_uid, st.st_gid);
   return output;
 }
 

@@ -3,6 +3,7 @@
 #include "pdfassembly/convert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -16,9 +17,8 @@
 namespace pdfassembly {
 namespace {
 
-// Offsets in the cross-reference table have ten digits, so no document may
-// be longer than this.
-constexpr uint64_t kLargestDocument = 9'999'999'999;
+// Why a document past kLargestDocumentSize is refused.
+constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 bytes";
 // More than the layout's text for one image (page object, image dictionary,
 // content object, cross-reference entries, page-tree entry) could ever take,
 // and the same for the text around all images. Used to see without counting
@@ -39,19 +39,19 @@ struct TCheck {
 };
 
 // A listed path is usable when it names a regular file whose header the probe
-// accepts. The reason is put in words only when asked for.
-TCheck CheckImage(const std::string& path, bool withReason) {
+// accepts.
+TCheck CheckImage(const std::string& path) {
   TCheck check;
   TOpenFailure failure;
   std::optional<TInputFile> file = TInputFile::Open(path, &failure);
   if (!file) {
-    if (withReason) check.Reason = path.empty() ? "empty path" : OpenFailureReason(failure);
+    check.Reason = path.empty() ? "empty path" : OpenFailureReason(failure);
     return check;
   }
   TCheckedImage image;
   TProbeOutcome outcome = ProbeJpegFile(*file, image.Info);
   if (outcome.Verdict != TProbeVerdict::Accepted) {
-    if (withReason) check.Reason = ProbeReason(outcome);
+    check.Reason = ProbeReason(outcome);
     return check;
   }
   image.Snapshot = file->Snapshot();
@@ -70,8 +70,8 @@ bool StopRequested(const TConvertOptions& options) {
 
 // Writes the document's objects front to back: header, catalog, page tree,
 // pages, image objects, content objects, cross-reference table and trailer.
-// writeImageObject(i) writes the object of image i. False at
-// the first failure.
+// writeImageObject(numbers, i) writes the object of image i. False at the
+// first failure.
 template <typename ImageObjectWriter>
 bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
                   ImageObjectWriter&& writeImageObject) {
@@ -92,15 +92,14 @@ bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
   }
   for (int64_t i = 0; i < n && out.Good(); ++i) {
     record();
-    if (!writeImageObject(static_cast<size_t>(i))) out.Fail();
+    if (!writeImageObject(numbers, static_cast<size_t>(i))) out.Fail();
   }
   for (int64_t i = 0; i < n; ++i) {
     record();
     WriteContentObject(out, numbers, i, images[static_cast<size_t>(i)].Info);
   }
   const uint64_t xrefOffset = out.Position();
-  offsets.push_back(xrefOffset);
-  WriteXrefTable(out, offsets, offsets.size() - 1);
+  WriteXrefTable(out, offsets, offsets.size());
   WriteTrailer(out, numbers, xrefOffset);
   return out.Good();
 }
@@ -116,8 +115,7 @@ class TCountingStream final : public TOutputStream {
 // counts: the size of every image is known from its check.
 uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images) {
   TCountingStream counter;
-  const TObjectNumbers numbers{static_cast<int64_t>(images.size())};
-  WriteObjects(counter, images, [&](size_t i) {
+  WriteObjects(counter, images, [&](const TObjectNumbers& numbers, size_t i) {
     const TCheckedImage& image = images[i];
     return WriteImageObjectStart(counter, numbers, static_cast<int64_t>(i), image.Info,
                                  image.Snapshot.Size) &&
@@ -131,9 +129,9 @@ uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images) {
 bool TooLarge(const std::vector<TCheckedImage>& images, bool countExactly, uint64_t& documentSize) {
   uint64_t bound = kTextBoundPerDocument;
   for (const TCheckedImage& image : images) bound += image.Snapshot.Size + kTextBoundPerImage;
-  if (!countExactly && bound <= kLargestDocument) return false;
+  if (!countExactly && bound <= kLargestDocumentSize) return false;
   documentSize = CountDocumentSize(images);
-  return documentSize > kLargestDocument;
+  return documentSize > kLargestDocumentSize;
 }
 
 // Writes the document for the checked images into out, each image's data
@@ -147,14 +145,14 @@ class TDocumentWriter {
       : out_(out),
         paths_(paths),
         images_(images),
-        numbers_{static_cast<int64_t>(images.size())},
         options_(options),
         documentSize_(documentSize) {
     out_.StopWhen(options.StopRequested);
   }
 
   bool Write(std::string& reason) {
-    WriteObjects(out_, images_, [this](size_t i) { return WriteImageObject(i); });
+    WriteObjects(out_, images_,
+                 [this](const TObjectNumbers& numbers, size_t i) { return WriteImageObject(numbers, i); });
     if (out_.Flush() && reason_.empty()) return true;
     reason = !reason_.empty() ? reason_ : StreamFailure();
     return false;
@@ -163,7 +161,7 @@ class TDocumentWriter {
  private:
   // Image i's object: dictionary, the file's bytes, end. The file must be the
   // one the check saw, of the same size and unchanged, before and after the copy.
-  bool WriteImageObject(size_t i) {
+  bool WriteImageObject(const TObjectNumbers& numbers, size_t i) {
     if (StopRequested(options_)) return Failed("interrupted");
     const TCheckedImage& image = images_[i];
     TOpenFailure failure;
@@ -171,7 +169,7 @@ class TDocumentWriter {
     if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
     if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
-    if (!WriteImageObjectStart(out_, numbers_, static_cast<int64_t>(i), image.Info, size)) {
+    if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size)) {
       return false;
     }
     if (!out_.CopyFromFile(file->Descriptor(), size)) {
@@ -207,13 +205,12 @@ class TDocumentWriter {
   std::string StreamFailure() const {
     if (out_.Stopped()) return "interrupted";
     if (out_.Error() != 0) return SystemReason(out_.Error());
-    return "document larger than 9,999,999,999 bytes";
+    return kTooLargeReason;
   }
 
   TFileOutputStream& out_;
   const std::vector<std::string>& paths_;
   const std::vector<TCheckedImage>& images_;
-  const TObjectNumbers numbers_;
   const TConvertOptions& options_;
   uint64_t documentSize_;
   std::string reason_;
@@ -235,7 +232,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   images.reserve(paths.size());
   for (size_t p = 0; p < paths.size(); ++p) {
     if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
-    TCheck check = CheckImage(paths[p], checkEvery);
+    TCheck check = CheckImage(paths[p]);
     if (check.Image) {
       images.push_back(*check.Image);
       continue;
@@ -252,7 +249,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   // is refused before anything is written.
   uint64_t documentSize = 0;
   if (TooLarge(images, options.OnProgress != nullptr, documentSize)) {
-    return fail(crWriteFailed, "document larger than 9,999,999,999 bytes");
+    return fail(crWriteFailed, kTooLargeReason);
   }
 
   std::string reason;
@@ -273,7 +270,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   }
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
-    return fail(crWriteFailed, StopRequested(options) ? "interrupted" : SystemReason(error));
+    return fail(crWriteFailed, error == ECANCELED ? "interrupted" : SystemReason(error));
   }
   return report;
 }

@@ -27,10 +27,6 @@ constexpr size_t kCopyBufferSize = 1024 * 1024;
 
 }  // namespace
 
-// Small files (up to kSmallFileSize) are read into the text buffer and go out
-// with the texts around them, in one write. Measured with the benchmark in
-// bench/: 11 % less CPU time over 3,000 images of 20 KB than a copy of their
-// own; the two ways cost the same at about 32 KiB.
 TFileOutputStream::TFileOutputStream(int fd)
     : fd_(fd), buffer_(std::make_unique<char[]>(kTextBufferSize)) {}
 
@@ -55,6 +51,10 @@ bool TFileOutputStream::PutBytes(const char* data, size_t size) {
   return true;
 }
 
+// Small files (up to kSmallFileSize) are read into the text buffer and go out
+// with the texts around them, in one write. Measured with the benchmark in
+// bench/: 11 % less CPU time over 3,000 images of 20 KB than a copy of their
+// own; the two ways cost the same at about 32 KiB.
 bool TFileOutputStream::PutFileBytes(int fd, uint64_t count) {
   if (count <= kSmallFileSize) return BufferFileBytes(fd, static_cast<size_t>(count));
   if (!WriteOut(buffer_.get(), buffered_)) return false;

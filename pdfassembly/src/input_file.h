@@ -63,7 +63,6 @@ class TInputFile {
 
   int Descriptor() const { return fd_.Get(); }
   uint64_t Size() const { return snapshot_.Size; }
-  TFileIdentity Identity() const { return snapshot_.Identity; }
   // The file as it was when it was opened.
   const TFileSnapshot& Snapshot() const { return snapshot_; }
   // The file as it is now; nothing when it cannot be looked at.

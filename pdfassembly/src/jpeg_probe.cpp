@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "exif_orientation.h"
+#include "frame_kinds.h"
 #include "input_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/jpeg_probe.h"
@@ -159,20 +160,6 @@ class TSegmentDataIn final : public TSegmentData {
   uint64_t size_;
 };
 
-// Frame headers of kinds this program does not embed; the search steps over
-// them like any segment, and names the first one when it finds no other.
-bool IsUnacceptedFrame(uint16_t marker) {
-  switch (marker) {
-    case 0xFFC1: case 0xFFC3:                               // extended sequential, lossless
-    case 0xFFC5: case 0xFFC6: case 0xFFC7:                  // hierarchical
-    case 0xFFC9: case 0xFFCA: case 0xFFCB:                  // arithmetic-coded
-    case 0xFFCD: case 0xFFCE: case 0xFFCF:                  // hierarchical arithmetic-coded
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The search ended without an accepted frame header. When it passed a frame
 // header of a kind this program does not embed, that is the reason.
 TProbeOutcome Ended(TProbeOutcome outcome, TProbeVerdict verdict) {
@@ -239,7 +226,9 @@ TProbeOutcome SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Hei
     }
     if (marker == kFillBytes) return Ended(outcome, TProbeVerdict::FillBytes);
     if (marker == kEndOfImage) return Ended(outcome, TProbeVerdict::EndOfImage);
-    if (outcome.FrameMarker == 0 && IsUnacceptedFrame(marker)) outcome.FrameMarker = marker;
+    // A frame header of a kind not embedded is stepped over like any segment;
+    // the first one is the reason when no accepted one follows.
+    if (outcome.FrameMarker == 0 && UnacceptedFrameKind(marker) != nullptr) outcome.FrameMarker = marker;
     uint16_t length;
     if (!ReadWord(bytes, position, length)) return Ended(outcome, TProbeVerdict::CutShort);
     if (marker == 0 && length == 0) {

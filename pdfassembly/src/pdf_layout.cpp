@@ -10,9 +10,6 @@
 namespace pdfassembly {
 namespace {
 
-// Offsets in the cross-reference table have exactly ten digits.
-constexpr uint64_t kLargestXrefOffset = 9'999'999'999;
-
 // The text of one object (or a piece of one), put together before it is written
 // in one call. Every object's text is a few hundred bytes at most; texts that
 // grow with the number of images go out in pieces.
@@ -173,7 +170,7 @@ bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, in
 bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets, size_t count) {
   if (count > offsets.size() ||
       std::any_of(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(count),
-                  [](uint64_t offset) { return offset > kLargestXrefOffset; })) {
+                  [](uint64_t offset) { return offset > kLargestDocumentSize; })) {
     stream.Fail();
     return false;
   }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame_kinds.h"
+
 namespace pdfassembly {
 namespace {
 
@@ -23,22 +25,8 @@ std::string FileTypeName(mode_t type) {
 // What a frame header this program does not embed stands for, and its name
 // in the JPEG standard.
 std::string FrameKind(uint16_t marker) {
-  const char* kind = "unknown";
-  switch (marker) {
-    case 0xFFC1: kind = "extended sequential (12-bit capable)"; break;
-    case 0xFFC3: kind = "lossless"; break;
-    case 0xFFC5: kind = "hierarchical (differential sequential)"; break;
-    case 0xFFC6: kind = "hierarchical (differential progressive)"; break;
-    case 0xFFC7: kind = "hierarchical (differential lossless)"; break;
-    case 0xFFC9: kind = "arithmetic-coded sequential"; break;
-    case 0xFFCA: kind = "arithmetic-coded progressive"; break;
-    case 0xFFCB: kind = "arithmetic-coded lossless"; break;
-    case 0xFFCD: kind = "hierarchical arithmetic-coded (differential sequential)"; break;
-    case 0xFFCE: kind = "hierarchical arithmetic-coded (differential progressive)"; break;
-    case 0xFFCF: kind = "hierarchical arithmetic-coded (differential lossless)"; break;
-    default: break;
-  }
-  return std::string(kind) + " JPEG (SOF" + std::to_string(marker - 0xFFC0) +
+  const char* kind = UnacceptedFrameKind(marker);
+  return std::string(kind != nullptr ? kind : "unknown") + " JPEG (SOF" + std::to_string(marker - 0xFFC0) +
          "), which this program does not embed";
 }
 
