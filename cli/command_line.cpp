@@ -15,7 +15,7 @@ class TParser {
 
   TParsedCommandLine Run() {
     bool optionsEnded = false;
-    for (next_ = 0; next_ < args_.size() && error_.empty() && !done_;) {
+    for (next_ = 0; next_ < args_.size() && error_.empty() && line_.Action == TAction::Convert;) {
       const std::string& arg = args_[next_++];
       if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
         line_.Sources.push_back({false, arg});
@@ -95,7 +95,6 @@ class TParser {
   // --help and --version answer at once, whatever else the line holds.
   void Finish(TAction action) {
     line_.Action = action;
-    done_ = true;
   }
 
   const std::vector<std::string>& args_;
@@ -103,7 +102,6 @@ class TParser {
   TCommandLine line_;
   int outputCount_ = 0;
   std::string error_;
-  bool done_ = false;
 };
 
 }  // namespace

@@ -19,17 +19,8 @@ void ReportFailures(const TConvertReport& report, const std::vector<std::string>
   for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
     ReportProblem(paths.at(problem.Position), problem.Reason);
   }
-  if (report.Result >= 0 && report.UnusableImages.empty()) {
-    ReportProblem(paths.at(static_cast<size_t>(report.Result)), "not a usable JPEG file");
-  }
-  if (report.Result == pdfassembly::crBadOutput || report.Result == pdfassembly::crWriteFailed) {
-    std::string reason = report.OutputReason;
-    if (reason.empty()) {
-      reason = report.Result == pdfassembly::crBadOutput ? "cannot be created"
-                                                          : "could not be written";
-    }
-    ReportProblem(output, reason);
-  }
+  // The library words a reason for every output failure.
+  if (!report.OutputReason.empty()) ReportProblem(output, report.OutputReason);
 }
 
 int ExitStatusOf(const TConvertReport& report) {

@@ -16,7 +16,7 @@ enum TExitStatus : int {
 // Converts paths into output with the library, showing progress when standard
 // error is a terminal and stopping on Ctrl-C. Reports every unusable image and
 // any output failure on standard error, and answers the exit status; when a
-// stop signal came, it ends the process by that signal instead.
+// stop signal stopped the run, it ends the process by that signal instead.
 int RunConversion(const std::vector<std::string>& paths, const std::string& output);
 
 }  // namespace cli

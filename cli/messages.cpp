@@ -7,7 +7,10 @@
 #include <cstdio>
 
 namespace cli {
+namespace {
 
+// text with its control characters written as escapes ("\n", "\t", "\x1b"), so
+// that a file name can neither break a message into lines nor steer the terminal.
 std::string OneLine(std::string_view text) {
   std::string line;
   line.reserve(text.size());
@@ -27,6 +30,8 @@ std::string OneLine(std::string_view text) {
   }
   return line;
 }
+
+}  // namespace
 
 void ReportProblem(std::string_view subject, std::string_view reason) {
   // One write per line, so that lines of programs sharing the terminal do not mix.

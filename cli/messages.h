@@ -9,10 +9,6 @@ namespace cli {
 
 inline constexpr const char* kProgramName = "jpeg-to-pdf-cli";
 
-// text with its control characters written as escapes ("\n", "\t", "\x1b"), so
-// that a file name can neither break a message into lines nor steer the terminal.
-std::string OneLine(std::string_view text);
-
 // "jpeg-to-pdf-cli: SUBJECT: REASON" on standard error.
 void ReportProblem(std::string_view subject, std::string_view reason);
 // "jpeg-to-pdf-cli: MESSAGE" and where to find help, on standard error.

@@ -20,10 +20,11 @@ class TProgressLine {
   // Whether progress can ever be shown; when not, the run need not report it.
   bool CanShow() const { return terminal_; }
   void Show(const pdfassembly::TConvertProgress& progress);
+
+ private:
   // Removes the line, so that messages after it start on a clean line.
   void Clear();
 
- private:
   int fd_;
   bool terminal_;
   double start_;

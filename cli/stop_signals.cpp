@@ -35,7 +35,7 @@ TStopOnSignals::TStopOnSignals() {
     struct sigaction action {};
     action.sa_handler = AskToStop;
     sigemptyset(&action.sa_mask);
-    // SA_RESETHAND: the second signal finds the default action and kills.
+    // SA_RESETHAND: the same signal again finds the default action and kills.
     // SA_RESTART: file calls go on rather than failing with EINTR.
     action.sa_flags = static_cast<int>(SA_RESETHAND | SA_RESTART);
     installed[i] = sigaction(kStopSignals[i], &action, &previousActions[i]) == 0;

@@ -7,7 +7,7 @@ namespace cli {
 
 // While it lives, SIGINT, SIGTERM and SIGHUP set the stop flag, which the
 // library checks while it writes: it stops soon and leaves the output as it
-// was. A second such signal kills at once. Signals ignored when the program
+// was. The same signal again kills at once. Signals ignored when the program
 // started (nohup) stay ignored. Only one may live at a time.
 class TStopOnSignals {
  public:

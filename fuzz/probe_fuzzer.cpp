@@ -1,8 +1,8 @@
 // Fuzzes the JPEG header search. Any bytes must get an answer, never a crash,
 // a hang or a read outside the data; the search over memory and the search
 // over a file of the same bytes (read as a first block, then piece by piece)
-// must give the same answer and the same values. The EXIF orientation read on
-// the same walk is always one of the eight values, whatever the bytes.
+// must give the same answer and the same values. The EXIF orientation, read by
+// the same marker walk, is always one of the eight values, whatever the bytes.
 #include <cstdint>
 #include <cstddef>
 

@@ -4,7 +4,8 @@
 # (scripts/check_package.sh).
 #   bash scripts/package.sh          build and check the package
 #   bash scripts/package.sh --try    then install it in a throw-away minimal
-#                                    Debian 12, open its window there, purge it
+#                                    Debian 12, open its window and run
+#                                    jpeg-to-pdf-cli there, purge it
 #                                    (scripts/try_package.sh; needs the network)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the library's tests under
-# AddressSanitizer and UBSan, a minute of fuzzing per target, then every test in
+# Builds everything and runs every test: the library's and the command line's
+# tests under AddressSanitizer and UBSan, a minute of fuzzing per target, then every test in
 # a release build (the window's against an X server of their own, and a check of
 # the Debian package packed from that build), whose summary closes the run.
 set -euo pipefail

@@ -4,7 +4,8 @@
 # with apt-get (which must pull in everything it needs), opens the installed
 # program's window on an X server shared into that root and takes a screenshot
 # (build/package/try-screenshot.png) and its open-picture dialog with the
-# preview of a JPEG (try-preview.png: Qt's JPEG plugin at work), then purges the package and what it pulled
+# preview of a JPEG (try-preview.png: Qt's JPEG plugin at work), converts that JPEG with the
+# installed jpeg-to-pdf-cli, then purges the package and what it pulled
 # in and compares the root's file list with the one before. Needs root and the
 # network; not part of the tests. Run through `bash scripts/package.sh --try`.
 set -euo pipefail

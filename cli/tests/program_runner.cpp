@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,13 +38,6 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
   return entries;
 }
 
-// Writes past limit fail with EFBIG; SIGXFSZ, ignored, stays so across exec.
-bool LimitFileSize(rlim_t limit) {
-  signal(SIGXFSZ, SIG_IGN);
-  const rlimit size{limit, limit};
-  return setrlimit(RLIMIT_FSIZE, &size) == 0;
-}
-
 // In the child: standard streams set up by wire, then the program, or exit 127.
 [[noreturn]] void StartProgram(const TProgramCall& call, const std::vector<std::string>& environment,
                                const std::function<bool()>& wire) {
@@ -57,7 +49,8 @@ bool LimitFileSize(rlim_t limit) {
   envp.push_back(nullptr);
   if (!wire() || (!call.Folder.empty() && chdir(call.Folder.c_str()) != 0) ||
       (call.Unprivileged && !testsupport::BecomeUnprivileged()) ||
-      (call.FileSizeLimit != 0 && !LimitFileSize(call.FileSizeLimit))) {
+      // Writes past the limit fail with EFBIG; SIGXFSZ, ignored, stays so across exec.
+      (call.FileSizeLimit != 0 && !testsupport::DiskFullAt(call.FileSizeLimit)())) {
     _exit(127);
   }
   execve(call.Program.c_str(), argv.data(), envp.data());
