@@ -22,7 +22,6 @@ namespace {
 constexpr QSize kClientSize(418, 235);
 constexpr int kListRowHeight = 13;
 
-
 QIcon ProgramIcon() {
   QIcon icon;
   for (int side : {16, 32, 48, 64, 128, 256})

@@ -22,8 +22,6 @@ class TPictureFileDialog : public QFileDialog {
   // order the file view shows them (names typed by hand in the order typed).
   const QStringList& PickedFiles() const { return pickedFiles_; }
 
-  TPicturePreview* Preview() const { return preview_; }
-
   void accept() override;
 
  private:

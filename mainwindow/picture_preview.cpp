@@ -10,10 +10,13 @@
 
 #include <algorithm>
 
+#include "preview_decoder.h"
+
 namespace {
 
-// Large photos are decoded straight to about the pane's size: the JPEG decoder
-// scales while decoding, which is much quicker than decoding every pixel.
+// Large photos are decoded straight to at most this size, then shrunk to the
+// pane: the JPEG decoder scales by 1/2, 1/4 or 1/8 while decoding, which is
+// much quicker than decoding every pixel.
 constexpr QSize kDecodeBound(1024, 1024);
 
 // One worker thread for every preview: the decodes queue behind each other, and
@@ -32,7 +35,12 @@ QThreadPool* DecodingThread() {
 TPicturePreview::TPicturePreview(QWidget* parent) : QFrame(parent) {
   // The JPEG decoder reports every file it cannot read on standard error; the
   // pane says so by staying empty. QT_LOGGING_RULES can still turn them on.
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+  // The rule is set once for the process, not again for every pane.
+  static const bool quietDecoder = [] {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+    return true;
+  }();
+  (void)quietDecoder;
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setMinimumSize(120, 120);
 }

@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "preview_decoder.h"
-
 class TPicturePreview : public QFrame {
   Q_OBJECT
 

@@ -41,7 +41,8 @@ run_window_tests_under_openbox() {
   fi
   rm -f "$ready"
   local status=0
-  "$tests" --gtest_filter='Dialogs/DialogFit.*:DialogFitAtDoubleScale.*:Results/OutcomeBoxShape.*:ResultMessage.*:FormLayout.WindowIsCentredOnTheScreen' \
+  # Told that a window manager runs, the centring tests wait for its frames.
+  JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox "$tests" --gtest_filter='Dialogs/DialogFit.*:DialogFitAtDoubleScale.*:Results/OutcomeBoxShape.*:ResultMessage.*:FormLayout.WindowIsCentredOnTheScreen' \
     || status=$?
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true

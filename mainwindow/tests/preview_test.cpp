@@ -180,9 +180,12 @@ TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
   files.Jpeg("b.jpg", {64, 48}, QImage::Format_RGB32, Qt::blue);
   files.Jpeg("c.jpg", {64, 48}, QImage::Format_RGB32, Qt::green);
   // The decode of a.jpg stops at its opening until the gate opens; were it on
-  // the dialog's thread, nothing below could happen meanwhile.
+  // the dialog's thread, nothing below could happen meanwhile. Openings on the
+  // dialog's thread pass, so that the gate can only hold a decode.
   TGate gate;
-  TOpenHook hold(QFile::encodeName(files.Path("a.jpg")), [&] { gate.Pass(); });
+  TOpenHook hold(QFile::encodeName(files.Path("a.jpg")), [&] {
+    if (QThread::currentThread() != qApp->thread()) gate.Pass();
+  });
 
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
     OpenFolder(d, files.Dir());

@@ -7,6 +7,8 @@ class QWidget;
 
 // How far the centre of the window's frame lies from the centre of its
 // screen's available area. A window manager frames a window a moment after it
-// shows, and the window is centred again then: this waits up to two seconds
-// for the frame to come to the centre and answers the offset it ends with.
+// shows, and the window is centred again then. Where the tests run under a
+// window manager (JPEG_TO_PDF_TEST_WINDOW_MANAGER is set), this first waits
+// up to two seconds for the frame; then it waits up to two seconds for the
+// frame to come to the centre, and answers the offset it ends with.
 QPoint FrameOffCentreOnceFramed(QWidget* window);

@@ -115,7 +115,8 @@ struct DialogCase {
 
 void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
 
-// Both file dialogs, each opened as its button or menu opens it.
+// Both file dialogs: the open dialog as its button opens it, the save dialog
+// as the conversion opens it.
 const DialogCase kDialogs[] = {{"OpenPictureDialog", [](TForm1& f) { f.Button1Click(); }, "a.jpg"},
                                {"SaveDialog", [](TForm1& f) { f.SaveDialog1->Execute(); }, "b.pdf"}};
 
@@ -240,7 +241,12 @@ TEST_P(FileColumns, AreWideEnoughForWhatTheyHold) {
                            ASSERT_TRUE(WaitUntilSortedByName(d, {GetParam().listedFile}));
                            auto* details = d->findChild<QTreeView*>("treeView");
                            ASSERT_TRUE(details->isVisible());
-                           QTest::qWait(0);
+                           // The header widens its columns once the rows are laid out.
+                           const auto wideEnough = [details](int column) {
+                             return details->header()->sectionSize(column) >=
+                                    static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column);
+                           };
+                           (void)QTest::qWaitFor([&] { return wideEnough(1) && wideEnough(2) && wideEnough(3); });
                            for (int column = 1; column <= 3; ++column) {
                              EXPECT_GE(details->header()->sectionSize(column), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column))
                                  << "column " << column;
