@@ -25,8 +25,9 @@ struct TFileIdentity {
 };
 
 // What a file was when it was looked at: which file, how long, and when its
-// contents (Modified) or anything about it (Changed) last changed, in
-// nanoseconds. Any write to the file, and any swap of the name, shows here.
+// contents (Modified) or anything about it (Changed) last changed, in the
+// system's units (nanoseconds on POSIX systems, 100 ns on Windows). Any
+// write to the file, and any swap of the name, shows here.
 struct TFileSnapshot {
   TFileIdentity Identity;
   uint64_t Size = 0;
@@ -41,7 +42,7 @@ struct TFileSnapshot {
 bool SameFile(const TFileSnapshot& a, const TFileSnapshot& b);
 
 // What a path names when it is not a regular file.
-enum class TFileKind { Regular, Folder, Fifo, CharacterDevice, BlockDevice, Socket, Device, Other };
+enum class TFileKind { Regular, Folder, Fifo, Pipe, CharacterDevice, BlockDevice, Socket, Device, Other };
 
 // Why a path could not be opened as a regular file: the system's error code of
 // the failing call (an errno value on POSIX systems, a Win32 error code on

@@ -10,6 +10,7 @@ std::string FileKindName(TFileKind kind) {
   switch (kind) {
     case TFileKind::Folder: return "folder";
     case TFileKind::Fifo: return "FIFO";
+    case TFileKind::Pipe: return "pipe";
     case TFileKind::CharacterDevice: return "character device";
     case TFileKind::BlockDevice: return "block device";
     case TFileKind::Socket: return "socket";
