@@ -16,6 +16,7 @@
 #include "result_message.h"
 #include "save_dialog.h"
 #include "screen_centring.h"
+#include "windowlogic/button_states.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::UpdateButtons() {
-  const bool listHoldsEntries = ListBox1->count() > 0;
-  Button2->setEnabled(listHoldsEntries);
-  Button3->setEnabled(listHoldsEntries);
+  const windowlogic::TButtonStates states = windowlogic::ButtonStatesFor(static_cast<size_t>(ListBox1->count()));
+  Button1->setEnabled(states.Button1Enabled);
+  Button2->setEnabled(states.Button2Enabled);
+  Button3->setEnabled(states.Button3Enabled);
 }

@@ -7,12 +7,9 @@
 #include <QStyle>
 
 #include "screen_centring.h"
+#include "windowlogic/outcome_message.h"
 
 namespace {
-
-// Every text starts with a carriage return, which the box shows as an empty
-// first line above the message.
-const QString kLeadingBreak = QStringLiteral("\r");
 
 // The width a window needs for the window manager to show `caption` whole.
 // The manager draws it in a font of its own beside buttons of its own, neither
@@ -50,19 +47,10 @@ class TScreenCentredMessageBox : public QMessageBox {
 }  // namespace
 
 TResultMessage ResultMessageFor(pdfassembly::TConvertResult result) {
-  switch (result) {
-    case pdfassembly::crSuccess:
-      return {QMessageBox::Information, QStringLiteral("Information"),
-              kLeadingBreak + QStringLiteral("Ugurla cevrildi !")};
-    case pdfassembly::crBadOutput:
-    case pdfassembly::crWriteFailed:
-      return {QMessageBox::Critical, QStringLiteral("Error"),
-              kLeadingBreak + QStringLiteral("Mumkun deyil !")};
-    default:
-      return {QMessageBox::Critical, QStringLiteral("Error"),
-              kLeadingBreak + QStringLiteral("Sekil seciminde problem yarandi") +
-                  QString::number(result) + QStringLiteral(".")};
-  }
+  const windowlogic::TOutcomeMessage message = windowlogic::OutcomeMessageFor(result);
+  return {message.Kind == windowlogic::TOutcomeKind::Information ? QMessageBox::Information
+                                                                  : QMessageBox::Critical,
+          QString::fromStdString(message.Caption), QString::fromStdString(message.Text)};
 }
 
 void ShowResultMessage(QWidget* owner, pdfassembly::TConvertResult result) {
