@@ -1,0 +1,246 @@
+#include "form1.h"
+
+#include <commctrl.h>
+
+#include "busy_cursor.h"
+#include "pdfassembly/convert.h"
+#include "result_message.h"
+#include "wide_text.h"
+#include "windowlogic/button_states.h"
+
+#ifndef JPEG_TO_PDF_VERSION
+#error "JPEG_TO_PDF_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+const wchar_t kClassName[] = L"TForm1";
+const wchar_t kCaption[] = L"Convert JPEG to PDF";
+constexpr int kClientWidth = 418;
+constexpr int kClientHeight = 235;
+constexpr int kListRowHeight = 13;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// The window leads the keyboard between its controls (Tab, arrows) itself.
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+constexpr COLORREF kLabelColour = RGB(0, 0, 255);
+
+// Control ids; none is IDOK or IDCANCEL, which the keyboard sends for Enter and Esc.
+enum : int { kButton1Id = 101, kButton2Id, kButton3Id, kListBox1Id, kLabel1Id };
+
+// Where each control sits at 96 dots per inch, relative to the client area.
+struct TPlace {
+  int id;
+  RECT bounds;  // left, top, right, bottom
+};
+constexpr TPlace kPlaces[] = {
+    {kButton1Id, {7, 7, 7 + 104, 7 + 20}},
+    {kButton2Id, {117, 7, 117 + 105, 7 + 20}},
+    {kButton3Id, {7, 208, 7 + 319, 208 + 20}},
+    {kLabel1Id, {338, 210, 338 + 49, 210 + 14}},
+    {kListBox1Id, {7, 33, 7 + 403, 33 + 169}},
+};
+
+int Scaled(int pixelsAt96, UINT dpi) { return MulDiv(pixelsAt96, static_cast<int>(dpi), 96); }
+
+HFONT MakeFont(const wchar_t* face, int pixelHeight, int weight, BYTE charset, UINT dpi) {
+  // A negative height is the character height without the internal leading.
+  return CreateFontW(-Scaled(pixelHeight, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+HWND MakeChild(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, DWORD exStyle, int id) {
+  return CreateWindowExW(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+// The window's outer rectangle for its client area at `dpi`, centred in the
+// work area of the screen it is on.
+RECT CentredFrame(HWND window, UINT dpi) {
+  RECT frame = {0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& area = monitor.rcWork;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = area.left + (area.right - area.left - width) / 2;
+  const int top = area.top + (area.bottom - area.top - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+}  // namespace
+
+void TForm1::RegisterWindowClass(HINSTANCE instance) {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  // The program's icon is resource 1; a program without one (the tests) gets the system's.
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);
+}
+
+TForm1::TForm1(bool endsProgramWhenClosed) : endsProgramWhenClosed_(endsProgramWhenClosed) {
+  // Made hidden and placed afterwards, once the screen it is on (and its DPI) is known.
+  CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!handle_) return;
+  CreateControls();
+  const UINT dpi = GetDpiForWindow(handle_);
+  LayOut(dpi);
+  const RECT frame = CentredFrame(handle_, dpi);
+  SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateButtons();
+}
+
+TForm1::~TForm1() {
+  if (handle_) DestroyWindow(handle_);
+}
+
+void TForm1::Show(int showCommand) {
+  ShowWindow(handle_, showCommand);
+  SetFocus(Button1);
+}
+
+void TForm1::CreateControls() {
+  constexpr DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+  Button1 = MakeChild(handle_, WC_BUTTONW, L"Sekil ac", button, 0, kButton1Id);
+  Button2 = MakeChild(handle_, WC_BUTTONW, L"Sil", button, 0, kButton2Id);
+  Button3 = MakeChild(handle_, WC_BUTTONW, L"PDF formatina cevir", button, 0, kButton3Id);
+  Label1 = MakeChild(handle_, WC_STATICW, L"v" JPEG_TO_PDF_VERSION, SS_LEFT | SS_NOPREFIX, 0, kLabel1Id);
+  // One entry at a time, in the order added; no sorting.
+  ListBox1 = MakeChild(handle_, WC_LISTBOXW, L"",
+                       WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+                       WS_EX_CLIENTEDGE, kListBox1Id);
+}
+
+void TForm1::LayOut(UINT dpi) {
+  windowFont_.Reset(MakeFont(L"MS Sans Serif", 10, FW_NORMAL, RUSSIAN_CHARSET, dpi));
+  labelFont_.Reset(MakeFont(L"MS Shell Dlg 2", 12, FW_BOLD, DEFAULT_CHARSET, dpi));
+  for (const TPlace& place : kPlaces) {
+    HWND control = GetDlgItem(handle_, place.id);
+    const RECT& b = place.bounds;
+    SetWindowPos(control, nullptr, Scaled(b.left, dpi), Scaled(b.top, dpi), Scaled(b.right - b.left, dpi),
+                 Scaled(b.bottom - b.top, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = place.id == kLabel1Id ? labelFont_.Get() : windowFont_.Get();
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  // A new font resets the rows' height, so it is set after the font.
+  SendMessageW(ListBox1, LB_SETITEMHEIGHT, 0, Scaled(kListRowHeight, dpi));
+}
+
+void TForm1::UpdateButtons() {
+  const LRESULT count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
+  const windowlogic::TButtonStates states = windowlogic::ButtonStatesFor(count > 0 ? static_cast<size_t>(count) : 0);
+  EnableWindow(Button1, states.Button1Enabled);
+  EnableWindow(Button2, states.Button2Enabled);
+  EnableWindow(Button3, states.Button3Enabled);
+}
+
+std::vector<std::wstring> TForm1::ListedPaths() const {
+  std::vector<std::wstring> paths;
+  const LRESULT count = SendMessageW(ListBox1, LB_GETCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    const LRESULT length = SendMessageW(ListBox1, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    std::vector<wchar_t> text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    SendMessageW(ListBox1, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    paths.emplace_back(text.data());
+  }
+  return paths;
+}
+
+void TForm1::Button1Click() {
+  if (OpenPictureDialog1.Execute(handle_)) {
+    for (const std::wstring& path : OpenPictureDialog1.Files())
+      SendMessageW(ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  }
+  UpdateButtons();
+}
+
+void TForm1::Button2Click() {
+  const LRESULT selected = SendMessageW(ListBox1, LB_GETCURSEL, 0, 0);
+  if (selected != LB_ERR) SendMessageW(ListBox1, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+  UpdateButtons();
+}
+
+void TForm1::Button3Click() {
+  if (!SaveDialog1.Execute(handle_)) return;
+  std::vector<std::string> paths;
+  for (const std::wstring& path : ListedPaths()) paths.push_back(Utf8Text(path));
+  pdfassembly::TConvertResult result;
+  {
+    // The conversion holds the window until it ends; the cursor says so.
+    TBusyCursor busy;
+    result = pdfassembly::ConvertJpegsToPdf(paths, Utf8Text(SaveDialog1.FileName()));
+  }
+  ShowResultMessage(handle_, result);
+}
+
+void TForm1::HandleCommand(int id, int notification) {
+  if (notification != BN_CLICKED) return;
+  switch (id) {
+    case kButton1Id: Button1Click(); break;
+    case kButton2Id: Button2Click(); break;
+    case kButton3Id: Button3Click(); break;
+    case IDOK: {
+      // Enter: the focused button is clicked, as in a dialog.
+      const HWND focused = GetFocus();
+      if (focused == Button1 || focused == Button2 || focused == Button3)
+        SendMessageW(focused, BM_CLICK, 0, 0);
+      break;
+    }
+    default: break;
+  }
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      HandleCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == Label1) {
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, kLabelColour);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another DPI: everything at the new scale, where Windows suggests.
+      LayOut(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(handle_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DESTROY:
+      // The main window closing ends the program; a window of the tests just goes.
+      if (endsProgramWhenClosed_) PostQuitMessage(0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    form->handle_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    form->handle_ = nullptr;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return form->HandleMessage(message, wParam, lParam);
+}

@@ -1,0 +1,10 @@
+#include "result_message.h"
+
+#include "wide_text.h"
+#include "windowlogic/outcome_message.h"
+
+void ShowResultMessage(HWND owner, pdfassembly::TConvertResult result) {
+  const windowlogic::TOutcomeMessage message = windowlogic::OutcomeMessageFor(result);
+  const UINT icon = message.Kind == windowlogic::TOutcomeKind::Information ? MB_ICONINFORMATION : MB_ICONERROR;
+  MessageBoxW(owner, WideText(message.Text).c_str(), WideText(message.Caption).c_str(), MB_OK | icon);
+}

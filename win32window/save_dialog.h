@@ -1,0 +1,18 @@
+// The save dialog: the system's file-save dialog for the PDF document,
+// remembering the last output.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class TSaveDialog {
+ public:
+  // Shows the dialog modally over `owner`; true when the user confirmed.
+  bool Execute(HWND owner);
+  // The full path chosen last time.
+  const std::wstring& FileName() const { return fileName_; }
+
+ private:
+  std::wstring fileName_;
+};

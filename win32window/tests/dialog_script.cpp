@@ -1,0 +1,102 @@
+#include "dialog_script.h"
+
+#include <dlgs.h>
+
+#include <vector>
+
+namespace {
+
+TDialogScript* activeScript = nullptr;
+
+bool IsDialogWindow(HWND window) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  return std::wstring(className) == L"#32770";
+}
+
+// The name box of a file dialog: a combo box in the explorer-style dialogs, an
+// edit box in others.
+HWND FileNameBox(HWND dialog) {
+  if (HWND combo = GetDlgItem(dialog, cmb13)) return combo;
+  return GetDlgItem(dialog, edt1);
+}
+
+}  // namespace
+
+TDialogScript::TDialogScript() {
+  activeScript = this;
+  hook_ = SetWindowsHookExW(WH_CBT, OnWindowEvent, nullptr, GetCurrentThreadId());
+}
+
+TDialogScript::~TDialogScript() {
+  UnhookWindowsHookEx(hook_);
+  activeScript = nullptr;
+}
+
+TDialogScript& TDialogScript::Then(TStep step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+LRESULT CALLBACK TDialogScript::OnWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && activeScript) {
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    if (IsDialogWindow(window) && activeScript->seen_.insert(window).second) {
+      activeScript->ready_.push_back(window);
+      // The step runs once the dialog has finished setting itself up and
+      // waits for input in its own loop.
+      SetTimer(nullptr, 0, 0, OnTimer);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK TDialogScript::OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (!activeScript || activeScript->ready_.empty()) return;
+  const HWND dialog = activeScript->ready_.front();
+  activeScript->ready_.pop_front();
+  if (activeScript->steps_.empty()) {
+    // An unexpected dialog: closed, so the test fails on what follows rather than hangs.
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  TStep step = std::move(activeScript->steps_.front());
+  activeScript->steps_.pop_front();
+  step(dialog);
+}
+
+std::wstring WindowText(HWND window) {
+  std::vector<wchar_t> text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1);
+  GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  return text.data();
+}
+
+std::wstring MessageBoxText(HWND box) {
+  std::wstring found;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM context) -> BOOL {
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        if (_wcsicmp(className, L"Static") == 0 && (style & SS_TYPEMASK) != SS_ICON) {
+          std::wstring text = WindowText(child);
+          if (!text.empty()) {
+            *reinterpret_cast<std::wstring*>(context) = text;
+            return FALSE;
+          }
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void TypeFileName(HWND dialog, const std::wstring& text) { SetWindowTextW(FileNameBox(dialog), text.c_str()); }
+
+std::wstring FileNameBoxText(HWND dialog) { return WindowText(FileNameBox(dialog)); }
+
+void PressButton(HWND dialog, int id) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}

@@ -1,0 +1,266 @@
+// The window on Windows driven as a user drives it: clicks on its buttons, the
+// real open and save dialogs and message boxes, the buttons' states after
+// every step, and the documents it writes.
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialog_script.h"
+#include "form1.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTestData = fs::path(TESTDATA_DIR);
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    wchar_t name[MAX_PATH];
+    GetTempFileNameW(fs::temp_directory_path().c_str(), L"w32", 0, name);
+    DeleteFileW(name);
+    path_ = name;
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string FileContent(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct TButtons {
+  bool button1, button2, button3;
+};
+
+TButtons ButtonsOf(const TForm1& form) {
+  return {IsWindowEnabled(form.Button1) != FALSE, IsWindowEnabled(form.Button2) != FALSE,
+          IsWindowEnabled(form.Button3) != FALSE};
+}
+
+#define EXPECT_BUTTONS(form, b1, b2, b3)           \
+  do {                                             \
+    const TButtons states = ButtonsOf(form);       \
+    EXPECT_EQ(states.button1, b1) << "Button1";    \
+    EXPECT_EQ(states.button2, b2) << "Button2";    \
+    EXPECT_EQ(states.button3, b3) << "Button3";    \
+  } while (false)
+
+// What a message box showed.
+struct TSeenBox {
+  std::wstring caption;
+  std::wstring text;
+};
+
+// A step that reads a message box and presses `button` on it.
+TDialogScript::TStep ReadBoxAndPress(TSeenBox& seen, int button) {
+  return [&seen, button](HWND box) {
+    seen.caption = WindowText(box);
+    seen.text = MessageBoxText(box);
+    PressButton(box, button);
+  };
+}
+
+// A step that types `name` into a file dialog and confirms it.
+TDialogScript::TStep TypeAndConfirm(std::wstring name, std::wstring* seenName = nullptr,
+                                    std::wstring* seenTitle = nullptr) {
+  return [name, seenName, seenTitle](HWND dialog) {
+    if (seenName) *seenName = FileNameBoxText(dialog);
+    if (seenTitle) *seenTitle = WindowText(dialog);
+    TypeFileName(dialog, name);
+    PressButton(dialog, IDOK);
+  };
+}
+
+TDialogScript::TStep Cancel() {
+  return [](HWND dialog) { PressButton(dialog, IDCANCEL); };
+}
+
+void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+class Form1Test : public testing::Test {
+ protected:
+  Form1Test() : form(false) {
+    for (const char* name : {"baseline-420.jpg", "progressive-comment.jpg", "cmyk-adobe.jpg"})
+      fs::copy_file(kTestData / name, folder.Path() / name);
+    // The open dialog starts in the current folder until it has a pick to remember.
+    GetCurrentDirectoryW(MAX_PATH, previousFolder);
+    SetCurrentDirectoryW(folder.Path().c_str());
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+  }
+  ~Form1Test() override { SetCurrentDirectoryW(previousFolder); }
+  std::wstring InFolder(const wchar_t* name) const { return (folder.Path() / name).wstring(); }
+
+  TempFolder folder;
+  wchar_t previousFolder[MAX_PATH] = {};
+  TForm1 form;
+};
+
+TEST_F(Form1Test, StartsEmptyWithOnlyTheAddButtonEnabled) {
+  EXPECT_EQ(WindowText(form.Handle()), L"Convert JPEG to PDF");
+  EXPECT_EQ(WindowText(form.Button1), L"Sekil ac");
+  EXPECT_EQ(WindowText(form.Button2), L"Sil");
+  EXPECT_EQ(WindowText(form.Button3), L"PDF formatina cevir");
+  EXPECT_TRUE(form.ListedPaths().empty());
+  EXPECT_BUTTONS(form, true, false, false);
+}
+
+TEST_F(Form1Test, AddsTypedNamesAndMultiSelectionsInOrderRemembersTheFirstPathAndLetsCancelChangeNothing) {
+  TDialogScript script;
+  std::wstring title, secondStartName;
+  script.Then(TypeAndConfirm(InFolder(L"baseline-420.jpg"), nullptr, &title));
+  Click(form.Button1);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(form.ListedPaths(), std::vector<std::wstring>{InFolder(L"baseline-420.jpg")});
+  EXPECT_BUTTONS(form, true, true, true);
+
+  // The dialog opens again in the folder of the first path picked last time,
+  // so names typed alone are taken there, in the order typed.
+  script.Then(TypeAndConfirm(L"\"cmyk-adobe.jpg\" \"progressive-comment.jpg\"", &secondStartName));
+  Click(form.Button1);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_NE(secondStartName.find(L"baseline-420.jpg"), std::wstring::npos) << secondStartName;
+  const std::vector<std::wstring> afterTwo = {InFolder(L"baseline-420.jpg"), InFolder(L"cmyk-adobe.jpg"),
+                                              InFolder(L"progressive-comment.jpg")};
+  EXPECT_EQ(form.ListedPaths(), afterTwo);
+
+  // A cancel changes nothing and leaves the buttons as they were.
+  script.Then(Cancel());
+  Click(form.Button1);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(form.ListedPaths(), afterTwo);
+  EXPECT_BUTTONS(form, true, true, true);
+
+  // A name typed by hand is listed even when no such file exists; the same
+  // picture twice is listed twice.
+  script.Then(TypeAndConfirm(InFolder(L"missing.jpg")));
+  Click(form.Button1);
+  script.Then(TypeAndConfirm(InFolder(L"baseline-420.jpg")));
+  Click(form.Button1);
+  EXPECT_TRUE(script.Finished());
+  const std::vector<std::wstring> listed = form.ListedPaths();
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed[3], InFolder(L"missing.jpg"));
+  EXPECT_EQ(listed[4], InFolder(L"baseline-420.jpg"));
+}
+
+TEST_F(Form1Test, CancelOnAnEmptyListKeepsDeleteAndConvertDisabled) {
+  TDialogScript script;
+  script.Then(Cancel());
+  Click(form.Button1);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(form.ListedPaths().empty());
+  EXPECT_BUTTONS(form, true, false, false);
+}
+
+TEST_F(Form1Test, DeleteRemovesOnlyTheSelectedEntryAndTheLastOneDisablesTheButtons) {
+  TDialogScript script;
+  script.Then(TypeAndConfirm(L"\"baseline-420.jpg\" \"cmyk-adobe.jpg\""));
+  Click(form.Button1);
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(form.ListedPaths().size(), 2u);
+
+  // Nothing selected: nothing changes.
+  SendMessageW(form.ListBox1, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  Click(form.Button2);
+  EXPECT_EQ(form.ListedPaths().size(), 2u);
+  EXPECT_BUTTONS(form, true, true, true);
+
+  SendMessageW(form.ListBox1, LB_SETCURSEL, 0, 0);
+  Click(form.Button2);
+  EXPECT_EQ(form.ListedPaths(), std::vector<std::wstring>{InFolder(L"cmyk-adobe.jpg")});
+  EXPECT_BUTTONS(form, true, true, true);
+
+  SendMessageW(form.ListBox1, LB_SETCURSEL, 0, 0);
+  Click(form.Button2);
+  EXPECT_TRUE(form.ListedPaths().empty());
+  EXPECT_BUTTONS(form, true, false, false);
+}
+
+TEST_F(Form1Test, ConvertsThroughTheSaveDialogAsksBeforeOverwritingAndTellsTheOutcome) {
+  TDialogScript script;
+  script.Then(TypeAndConfirm(L"\"baseline-420.jpg\" \"cmyk-adobe.jpg\""));
+  Click(form.Button1);
+  ASSERT_TRUE(script.Finished());
+
+  // A name without extension gets ".PDF".
+  TSeenBox outcome;
+  std::wstring saveTitle;
+  script.Then(TypeAndConfirm(InFolder(L"first"), nullptr, &saveTitle)).Then(ReadBoxAndPress(outcome, IDOK));
+  Click(form.Button3);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(outcome.caption, L"Information");
+  EXPECT_EQ(outcome.text, L"\rUgurla cevrildi !");
+  EXPECT_EQ(FileContent(InFolder(L"first.PDF")).substr(0, 8), "%PDF-1.2");
+  EXPECT_BUTTONS(form, true, true, true);
+
+  // An existing file: the dialog asks first; after "Yes" it is replaced.
+  const fs::path existing = InFolder(L"existing.pdf");
+  std::ofstream(existing, std::ios::binary) << "old content";
+  TSeenBox question, replaced;
+  std::wstring rememberedName;
+  script.Then(TypeAndConfirm(existing.wstring(), &rememberedName))
+      .Then(ReadBoxAndPress(question, IDYES))
+      .Then(ReadBoxAndPress(replaced, IDOK));
+  Click(form.Button3);
+  EXPECT_TRUE(script.Finished());
+  // The dialog opens with the last output's name (its extension's case is the dialog's own).
+  EXPECT_NE(CharLowerW(rememberedName.data()) ? rememberedName.find(L"first.pdf") : 0, std::wstring::npos)
+      << rememberedName;
+  EXPECT_FALSE(question.text.empty());
+  EXPECT_EQ(replaced.text, L"\rUgurla cevrildi !");
+  EXPECT_EQ(FileContent(existing).substr(0, 8), "%PDF-1.2");
+
+}
+
+TEST_F(Form1Test, AnUnusableEntryShowsItsPositionAndLeavesTheExistingFileAlone) {
+  TDialogScript script;
+  script.Then(TypeAndConfirm(L"\"baseline-420.jpg\" \"missing.jpg\""));
+  Click(form.Button1);
+  ASSERT_TRUE(script.Finished());
+  ASSERT_EQ(form.ListedPaths().size(), 2u);
+
+  const fs::path existing = InFolder(L"existing.pdf");
+  std::ofstream(existing, std::ios::binary) << "old content";
+  TSeenBox question, outcome;
+  script.Then(TypeAndConfirm(existing.wstring()))
+      .Then(ReadBoxAndPress(question, IDYES))
+      .Then(ReadBoxAndPress(outcome, IDOK));
+  Click(form.Button3);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(outcome.caption, L"Error");
+  EXPECT_EQ(outcome.text, L"\rSekil seciminde problem yarandi1.");
+  EXPECT_EQ(FileContent(existing), "old content");
+  EXPECT_EQ(form.ListedPaths().size(), 2u);
+  EXPECT_BUTTONS(form, true, true, true);
+}
+
+TEST_F(Form1Test, CancellingTheSaveDialogConvertsNothing) {
+  TDialogScript script;
+  script.Then(TypeAndConfirm(InFolder(L"baseline-420.jpg")));
+  Click(form.Button1);
+  script.Then(Cancel());
+  Click(form.Button3);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
+  EXPECT_BUTTONS(form, true, true, true);
+}
+
+
+}  // namespace
