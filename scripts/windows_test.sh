@@ -3,7 +3,8 @@
 # needs only Windows' own DLLs, runs their tests under Wine and compares a
 # document the Windows build writes with the Linux build's, byte for byte.
 #   scripts/windows_test.sh [LINUX_BUILD_FOLDER]   (default build/release)
-# Wine runs headless, in a throw-away prefix inside build/windows/.
+# Wine runs in a throw-away prefix inside build/windows/: headless, but for the
+# window's tests, which get a private X server (Xvfb).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -32,7 +33,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ctest --test-dir build/windows --output-on-failure
+ctest --test-dir build/windows --output-on-failure -E '^win32window_tests$'
+
+# The window's tests need an X display: a private Xvfb, in a Wine session of
+# their own (the headless one above ends first, so the desktop process that
+# the window tests start sees the display).
+wineserver -w
+source scripts/x_server.sh
+start_x_server
+trap 'stop_x_servers; cleanup' EXIT
+ctest --test-dir build/windows --output-on-failure --no-tests=error -R '^win32window_tests$'
+wineserver -w
+unset DISPLAY
 
 # The same images make the same document on both systems.
 # (A folder configured before keeps its options.)
@@ -43,7 +55,7 @@ else
 fi
 cmake --build "$linux_build" -j "$(nproc)" --target pdfassembly_document_writer
 compare=$(mktemp -d)
-trap 'cleanup; rm -rf "$compare"' EXIT
+trap 'stop_x_servers; cleanup; rm -rf "$compare"' EXIT
 images=(testdata/baseline-420.jpg testdata/progressive-comment.jpg testdata/cmyk-adobe.jpg
         testdata/baseline-420.jpg)
 "$linux_build/pdfassembly/tests/pdfassembly_document_writer" "$compare/linux.pdf" "${images[@]}"
