@@ -14,6 +14,7 @@ packages=(
   appstream desktop-file-utils         #   its software-centre description and menu entry
   g++-mingw-w64-x86-64-posix googletest  # cross-building the Windows programs and their tests
   wine wine64                          # running the Windows tests
+  imagemagick nsis zip x11-utils       # the Windows icon, setup program and .zip; finding its window
 )
 
 missing=()

@@ -3,6 +3,7 @@
 # window jpeg-to-pdf.exe (win32window/), the conversion library's and the
 # windows' test programs (the Windows programs the project lists in
 # WINDOWS_TARGETS below). Each .exe needs only Windows' own DLLs.
+# Then the setup program and a portable .zip (both in build/windows/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,3 +18,15 @@ WINDOWS_TARGETS=(
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
 cmake --build build/windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
+
+# The setup program (NSIS, a 64-bit installer that 64-bit Wine runs) and a
+# portable .zip of the programs.
+version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+makensis -V2 -DVERSION="$version" -DBUILD_DIR="$root/build/windows" \
+  -DICON="$root/build/windows/win32window/jpeg-to-pdf.ico" \
+  -DOUT_FILE="$root/build/windows/jpeg-to-pdf-$version-setup.exe" packaging/windows/jpeg-to-pdf.nsi
+portable=(build/windows/win32window/jpeg-to-pdf.exe)
+[ -f build/windows/cli/jpeg-to-pdf-cli.exe ] && portable+=(build/windows/cli/jpeg-to-pdf-cli.exe)
+rm -f "build/windows/jpeg-to-pdf-$version-portable.zip"
+zip -q -j "build/windows/jpeg-to-pdf-$version-portable.zip" "${portable[@]}"
+echo "Built build/windows/jpeg-to-pdf-$version-setup.exe and jpeg-to-pdf-$version-portable.zip"

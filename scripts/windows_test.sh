@@ -44,6 +44,39 @@ start_x_server
 trap 'stop_x_servers; cleanup' EXIT
 ctest --test-dir build/windows --output-on-failure --no-tests=error -R '^win32window_tests$'
 wineserver -w
+
+# The setup program: a silent install for all users, the program opens its
+# window, a silent uninstall leaves no file, shortcut or key behind.
+version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+install_dir="$prefix/drive_c/Program Files/jpeg-to-pdf"
+shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Convert JPEG to PDF.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\jpeg-to-pdf'
+installer_fails() { echo "Installer: $*" >&2; exit 1; }
+wine "build/windows/jpeg-to-pdf-$version-setup.exe" /S /AllUsers
+wineserver -w
+for file in jpeg-to-pdf.exe uninstall.exe; do
+  [ -f "$install_dir/$file" ] || installer_fails "$file was not installed"
+done
+[ -f "$shortcut" ] || installer_fails "no Start-menu entry"
+wine reg query "$uninstall_key" /v DisplayName | grep -q 'Convert JPEG to PDF' ||
+  installer_fails "no uninstall key"
+wine 'C:\Program Files\jpeg-to-pdf\jpeg-to-pdf.exe' &
+program=$!
+for _ in $(seq 300); do
+  xwininfo -root -tree | grep -q '"Convert JPEG to PDF"' && break
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+xwininfo -root -tree | grep -q '"Convert JPEG to PDF"' || installer_fails "the installed program shows no window"
+kill "$program"
+wait "$program" || true
+wineserver -w
+wine 'C:\Program Files\jpeg-to-pdf\uninstall.exe' /S /AllUsers
+wineserver -w  # the uninstaller runs on from a copy of itself
+[ ! -e "$install_dir" ] || installer_fails "files left behind: $(ls "$install_dir")"
+[ ! -e "$shortcut" ] || installer_fails "the Start-menu entry is left behind"
+if wine reg query "$uninstall_key" >/dev/null 2>&1; then installer_fails "the uninstall key is left behind"; fi
+echo "Installer: silent install, window and silent uninstall passed."
 unset DISPLAY
 
 # The same images make the same document on both systems.
