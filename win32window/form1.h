@@ -27,6 +27,9 @@ class TForm1 {
   HWND Handle() const { return handle_; }
   // Shows the window as the program's main window.
   void Show(int showCommand);
+  // Lets the window take a keyboard message as a dialog does (Tab, Enter,
+  // Space, arrows); true when it was taken. The message loop asks first.
+  bool TakeDialogKey(MSG* message) { return IsDialogMessageW(handle_, message) != FALSE; }
 
   // The window's components, in the order they are declared and tabbed.
   HWND Button1 = nullptr;

@@ -20,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       // Tab, Enter, Space and the arrow keys move between and press the controls.
-      if (IsDialogMessageW(Form1.Handle(), &message)) continue;
+      if (Form1.TakeDialogKey(&message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

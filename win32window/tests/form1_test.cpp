@@ -263,4 +263,51 @@ TEST_F(Form1Test, CancellingTheSaveDialogConvertsNothing) {
 }
 
 
+// Sends a key press to the focused control through the window's message
+// handling, as the program's message loop does.
+void PressKey(TForm1& form, WPARAM key) {
+  const HWND focused = GetFocus();
+  PostMessageW(focused, WM_KEYDOWN, key, 0);
+  PostMessageW(focused, WM_KEYUP, key, 0xC0000001);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (form.TakeDialogKey(&message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+TEST_F(Form1Test, TabMovesThroughTheEnabledControlsInOrderAndEnterOrSpacePressesTheFocusedButton) {
+  SetForegroundWindow(form.Handle());
+  SetFocus(form.Button1);
+  ASSERT_EQ(GetFocus(), form.Button1);
+  PressKey(form, VK_TAB);  // Sil and PDF formatina cevir are disabled: on to the list
+  EXPECT_EQ(GetFocus(), form.ListBox1);
+
+  for (const wchar_t* name : {L"one.jpg", L"two.jpg", L"three.jpg"})
+    SendMessageW(form.ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  EnableWindow(form.Button2, TRUE);
+  EnableWindow(form.Button3, TRUE);
+  SetFocus(form.Button1);
+  const HWND order[] = {form.Button2, form.Button3, form.ListBox1, form.Button1};
+  for (HWND expected : order) {
+    PressKey(form, VK_TAB);
+    EXPECT_EQ(GetFocus(), expected);
+  }
+
+  // The arrow keys move the list's selection.
+  SetFocus(form.ListBox1);
+  SendMessageW(form.ListBox1, LB_SETCURSEL, 0, 0);
+  PressKey(form, VK_DOWN);
+  EXPECT_EQ(SendMessageW(form.ListBox1, LB_GETCURSEL, 0, 0), 1);
+
+  SetFocus(form.Button2);
+  PressKey(form, VK_RETURN);
+  EXPECT_EQ(form.ListedPaths(), (std::vector<std::wstring>{L"one.jpg", L"three.jpg"}));
+  SendMessageW(form.ListBox1, LB_SETCURSEL, 0, 0);
+  SetFocus(form.Button2);
+  PressKey(form, VK_SPACE);
+  EXPECT_EQ(form.ListedPaths(), std::vector<std::wstring>{L"three.jpg"});
+}
+
 }  // namespace
