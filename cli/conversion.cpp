@@ -1,7 +1,11 @@
 // Running the library's conversion for the command line.
 #include "conversion.h"
 
+#include <time.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "messages.h"
 #include "pdfassembly/convert.h"
@@ -23,6 +27,35 @@ void ReportFailures(const TConvertReport& report, const std::vector<std::string>
   if (!report.OutputReason.empty()) ReportProblem(output, report.OutputReason);
 }
 
+// The document's creation time as a PDF date in UTC; SOURCE_DATE_EPOCH, when
+// set, stands for now, so that a build can make the same document twice.
+std::string CreationDate() {
+  time_t now = time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long value = std::strtoll(epoch, &end, 10);
+    if (*end == '\0' && value >= 0) now = static_cast<time_t>(value);
+  }
+  struct tm utc {};
+  gmtime_r(&now, &utc);
+  char text[80];  // room for any int the fields could hold
+  std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
+}
+
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// "3 pages, 123456 bytes"
+std::string Summary(const TConvertReport& report) {
+  return std::to_string(report.PageCount) + (report.PageCount == 1 ? " page, " : " pages, ") +
+         std::to_string(report.DocumentSize) + " bytes";
+}
+
 int ExitStatusOf(const TConvertReport& report) {
   if (report.Result == pdfassembly::crSuccess) return kExitWritten;
   if (report.Result >= 0) return kExitUnusableImages;
@@ -31,7 +64,9 @@ int ExitStatusOf(const TConvertReport& report) {
 
 }  // namespace
 
-int RunConversion(const std::vector<std::string>& paths, const std::string& output) {
+int RunConversion(const std::vector<std::string>& paths, const TCommandLine& line, bool checkOnly) {
+  const std::string& output = line.Output;
+  const double start = MonotonicSeconds();
   TConvertReport report;
   int stopSignal = 0;
   {
@@ -44,6 +79,16 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
       options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
     }
     options.StopRequested = stop.Flag();
+    options.Placement = line.Placement;
+    options.AcceptGreyscale = true;
+    options.DryRun = checkOnly || line.DryRun;
+    // Producer and date come only with texts of the user's, so that the
+    // default document stays the window's, byte for byte.
+    options.Info = line.Info;
+    if (!options.Info.Empty()) {
+      options.Info.Producer = std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION;
+      options.Info.CreationDate = CreationDate();
+    }
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();
   }
@@ -54,6 +99,15 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   ReportFailures(report, paths, output);
+  if (report.Result == pdfassembly::crSuccess && !checkOnly) {
+    if (line.DryRun) {
+      WriteAll(STDOUT_FILENO, output + ": " + Summary(report) + " would be written; nothing written (dry run)\n");
+    } else if (line.Verbose) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.2f s", MonotonicSeconds() - start);
+      ReportProblem(output, Summary(report) + ", " + seconds);
+    }
+  }
   return ExitStatusOf(report);
 }
 

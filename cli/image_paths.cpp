@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "list_order.h"
 #include "path_list.h"
 
 namespace cli {
@@ -16,26 +17,44 @@ bool OutputIsList(const std::string& output, const std::string& listName) {
          list.st_dev == out.st_dev && list.st_ino == out.st_ino;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
-bool GatherImagePaths(const TCommandLine& line, std::vector<std::string>& paths, std::string& error) {
+TGatheredImages GatherImagePaths(const TCommandLine& line) {
+  TGatheredImages gathered;
+  std::vector<std::string>& paths = gathered.Paths;
   for (const TPathSource& source : line.Sources) {
-    if (!source.IsList) {
+    if (source.IsList) {
+      if (source.Name != "-" && OutputIsList(line.Output, source.Name)) {
+        gathered.Error = source.Name + ": is the output; the document would replace the list it is made from";
+        return gathered;
+      }
+      if (!ReadPathList(source.Name, line.NullSeparated, paths, gathered.Error)) return gathered;
+    } else if (IsFolder(source.Name)) {
+      const size_t before = paths.size();
+      const size_t problemsBefore = gathered.FolderProblems.size();
+      ListFolderImages(source.Name, line.Recursive, paths, gathered.FolderProblems);
+      // A folder that was read and holds no JPEG is most likely the wrong folder.
+      if (paths.size() == before && gathered.FolderProblems.size() == problemsBefore) {
+        gathered.EmptyFolder = source.Name;
+        return gathered;
+      }
+    } else {
       paths.push_back(source.Name);
-    } else if (source.Name != "-" && OutputIsList(line.Output, source.Name)) {
-      error = source.Name + ": is the output; the document would replace the list it is made from";
-      return false;
-    } else if (!ReadPathList(source.Name, line.NullSeparated, paths, error)) {
-      return false;
     }
   }
   // An empty list (a search that found nothing) must not replace a document
   // with an empty one.
-  if (paths.empty()) {
-    error = "no images listed";
-    return false;
+  if (paths.empty() && gathered.FolderProblems.empty()) {
+    gathered.Error = "no images listed";
+    return gathered;
   }
-  return true;
+  SortImages(paths, line.Sort);
+  return gathered;
 }
 
 }  // namespace cli

@@ -23,11 +23,24 @@ int main(int argc, char* argv[]) {
     return cli::kExitWritten;
   }
 
-  std::vector<std::string> paths;
-  std::string error;
-  if (!cli::GatherImagePaths(line, paths, error)) {
-    cli::ReportUsageError(error);
+  const cli::TGatheredImages gathered = cli::GatherImagePaths(line);
+  for (const cli::TFolderProblem& problem : gathered.FolderProblems) {
+    cli::ReportProblem(problem.Path, problem.Reason);
+  }
+  if (!gathered.EmptyFolder.empty()) {
+    cli::ReportProblem(gathered.EmptyFolder, "no images found");
     return cli::kExitUsage;
   }
-  return cli::RunConversion(paths, line.Output);
+  if (!gathered.Error.empty()) {
+    cli::ReportUsageError(gathered.Error);
+    return cli::kExitUsage;
+  }
+  // A folder that could not be read leaves the list incomplete: the images
+  // found are still checked, so that every problem shows in one run, but
+  // nothing is written.
+  if (!gathered.FolderProblems.empty()) {
+    const int status = cli::RunConversion(gathered.Paths, line, true);
+    return status != cli::kExitWritten ? status : cli::kExitUnusableImages;
+  }
+  return cli::RunConversion(gathered.Paths, line);
 }

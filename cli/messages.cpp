@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "option_table.h"
+
 namespace cli {
 namespace {
 
@@ -46,24 +48,21 @@ void ReportUsageError(std::string_view message) {
 
 void PrintHelp() {
   WriteAll(STDOUT_FILENO,
-           "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE]...\n"
+           "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE|FOLDER]...\n"
            "Put JPEG images into one PDF document, one page per image, in the order given.\n"
            "The images are embedded unchanged. The document is put in place only when it\n"
-           "is complete; on any failure OUTPUT.pdf keeps what it held.\n"
-           "\n"
-           "  -o, --output=FILE      write the document to FILE\n"
-           "      --files-from=LIST  also read image paths from LIST, one per line;\n"
-           "                         '-' reads them from standard input\n"
-           "  -0, --null             paths in lists are separated by NUL bytes\n"
-           "      --help             show this help and exit\n"
-           "      --version          show the version and exit\n"
-           "  --                     end of options: what follows are images\n"
-           "\n"
-           "Exit status: 0 written; 1 one or more images unusable; 2 usage error;\n"
-           "3 the output could not be created or written.\n"
-           "\n"
-           "Example: find scans -name '*.jpg' -print0 | sort -z |\n"
-           "           jpeg-to-pdf-cli -0 --files-from - -o scans.pdf\n");
+           "is complete; on any failure OUTPUT.pdf keeps what it held. A folder stands for\n"
+           "the .jpg and .jpeg files in it, in natural name order (IMG_2 before IMG_10).\n"
+           "\n" +
+               OptionsHelp() +
+               "  --                     end of options: what follows are images\n"
+               "\n"
+               "Exit status: 0 written; 1 one or more images or folders unusable; 2 usage\n"
+               "error (also a folder without JPEGs); 3 the output could not be created or written.\n"
+               "\n"
+               "Examples: jpeg-to-pdf-cli -r --page-size A4 --margin 10mm -o album.pdf photos\n"
+               "          find scans -name '*.jpg' -print0 | sort -z |\n"
+               "            jpeg-to-pdf-cli -0 --files-from - -o scans.pdf\n");
 }
 
 void PrintVersion() {

@@ -88,13 +88,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, NoProgress,
 TEST(Progress, UnusableImagesReportedOnCleanLines) {
   TImageFolder folder;
   const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
-                                         .Args = ConvertArgs({"a.jpg", "notes.txt", "grey.jpg"}),
+                                         .Args = ConvertArgs({"a.jpg", "notes.txt", "arith.jpg"}),
                                          .Folder = folder.Path(),
                                          .Environment = {kSlowClock}});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(WithoutCarriageReturnsBeforeNewlines(run.Stderr),
             "jpeg-to-pdf-cli: notes.txt: not a JPEG file\n"
-            "jpeg-to-pdf-cli: grey.jpg: 1 colour component (greyscale) where 3 or 4 are needed\n");
+            "jpeg-to-pdf-cli: arith.jpg: arithmetic-coded sequential JPEG (SOF9), which this program does not embed\n");
 }
 
 // A failure while writing comes after progress was shown: the line is cleared

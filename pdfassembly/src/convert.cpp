@@ -10,6 +10,7 @@
 #include "atomic_output.h"
 #include "file_output.h"
 #include "input_file.h"
+#include "jpeg_metadata_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/pdf_layout.h"
 #include "reasons.h"
@@ -26,10 +27,11 @@ constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 byte
 constexpr uint64_t kTextBoundPerImage = 4096;
 constexpr uint64_t kTextBoundPerDocument = 4096;
 
-// One listed file that passed the check, as it was then.
+// One listed file that passed the check, as it was then, and its page.
 struct TCheckedImage {
   TJpegInfo Info;
   TFileSnapshot Snapshot;
+  TPageFrame Frame;
 };
 
 // What a check of one listed path came to.
@@ -39,8 +41,8 @@ struct TCheck {
 };
 
 // A listed path is usable when it names a regular file whose header the probe
-// accepts.
-TCheck CheckImage(const std::string& path) {
+// accepts. Its page is worked out here, while the file is open.
+TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
   TCheck check;
   TOpenFailure failure;
   std::optional<TInputFile> file = TInputFile::Open(path, &failure);
@@ -49,10 +51,17 @@ TCheck CheckImage(const std::string& path) {
     return check;
   }
   TCheckedImage image;
-  TProbeOutcome outcome = ProbeJpegFile(*file, image.Info);
+  TProbeOutcome outcome = ProbeJpegFile(*file, image.Info, options.AcceptGreyscale);
   if (outcome.Verdict != TProbeVerdict::Accepted) {
     check.Reason = ProbeReason(outcome);
     return check;
+  }
+  if (!options.Placement) {
+    image.Frame = PixelFrame(image.Info);
+  } else {
+    TImageDensity density;
+    if (options.Placement->Resolution == TResolution::FromFile) density = ReadJpegDensity(*file);
+    image.Frame = PlaceImage(*options.Placement, image.Info, density);
   }
   image.Snapshot = file->Snapshot();
   check.Image = image;
@@ -69,14 +78,14 @@ bool StopRequested(const TConvertOptions& options) {
 }
 
 // Writes the document's objects front to back: header, catalog, page tree,
-// pages, image objects, content objects, cross-reference table and trailer.
-// writeImageObject(numbers, i) writes the object of image i. False at the
-// first failure.
+// pages, image objects, content objects, the information dictionary when
+// there is one, cross-reference table and trailer. writeImageObject(numbers, i)
+// writes the object of image i. False at the first failure.
 template <typename ImageObjectWriter>
 bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
-                  ImageObjectWriter&& writeImageObject) {
+                  const TDocumentInfo& info, ImageObjectWriter&& writeImageObject) {
   const int64_t n = static_cast<int64_t>(images.size());
-  const TObjectNumbers numbers{n};
+  const TObjectNumbers numbers{n, !info.Empty()};
   std::vector<uint64_t> offsets;
   offsets.reserve(static_cast<size_t>(numbers.XrefSize()));
   auto record = [&] { offsets.push_back(out.Position()); };
@@ -88,7 +97,8 @@ bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
   WritePageTree(out, numbers);
   for (int64_t i = 0; i < n; ++i) {
     record();
-    WritePageObject(out, numbers, i, images[static_cast<size_t>(i)].Info);
+    const TCheckedImage& image = images[static_cast<size_t>(i)];
+    WritePageObject(out, numbers, i, image.Info, image.Frame);
   }
   for (int64_t i = 0; i < n && out.Good(); ++i) {
     record();
@@ -96,12 +106,25 @@ bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
   }
   for (int64_t i = 0; i < n; ++i) {
     record();
-    WriteContentObject(out, numbers, i, images[static_cast<size_t>(i)].Info);
+    const TCheckedImage& image = images[static_cast<size_t>(i)];
+    WriteContentObject(out, numbers, i, image.Info, image.Frame);
+  }
+  if (numbers.HasInfo) {
+    record();
+    WriteInfoObject(out, numbers, info);
   }
   const uint64_t xrefOffset = out.Position();
   WriteXrefTable(out, offsets, offsets.size());
   WriteTrailer(out, numbers, xrefOffset);
   return out.Good();
+}
+
+// More than the information dictionary could take: each byte of its texts
+// becomes at most four hexadecimal digits (or two bytes escaped), plus keys.
+uint64_t InfoTextBound(const TDocumentInfo& info) {
+  const uint64_t bytes = info.Title.size() + info.Author.size() + info.Subject.size() +
+                         info.Keywords.size() + info.Producer.size() + info.CreationDate.size();
+  return 4 * bytes + 512;
 }
 
 // A stream that only counts the bytes put into it.
@@ -113,9 +136,9 @@ class TCountingStream final : public TOutputStream {
 
 // The document's size in bytes, from the same writers on a stream that only
 // counts: the size of every image is known from its check.
-uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images) {
+uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images, const TDocumentInfo& info) {
   TCountingStream counter;
-  WriteObjects(counter, images, [&](const TObjectNumbers& numbers, size_t i) {
+  WriteObjects(counter, images, info, [&](const TObjectNumbers& numbers, size_t i) {
     const TCheckedImage& image = images[i];
     return WriteImageObjectStart(counter, numbers, static_cast<int64_t>(i), image.Info,
                                  image.Snapshot.Size) &&
@@ -126,11 +149,12 @@ uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images) {
 
 // Whether the document may exceed the largest size; answers its exact size in
 // documentSize when it is counted (only when asked for, or near the limit).
-bool TooLarge(const std::vector<TCheckedImage>& images, bool countExactly, uint64_t& documentSize) {
-  uint64_t bound = kTextBoundPerDocument;
+bool TooLarge(const std::vector<TCheckedImage>& images, const TDocumentInfo& info, bool countExactly,
+              uint64_t& documentSize) {
+  uint64_t bound = kTextBoundPerDocument + InfoTextBound(info);
   for (const TCheckedImage& image : images) bound += image.Snapshot.Size + kTextBoundPerImage;
   if (!countExactly && bound <= kLargestDocumentSize) return false;
-  documentSize = CountDocumentSize(images);
+  documentSize = CountDocumentSize(images, info);
   return documentSize > kLargestDocumentSize;
 }
 
@@ -151,7 +175,7 @@ class TDocumentWriter {
   }
 
   bool Write(std::string& reason) {
-    WriteObjects(out_, images_,
+    WriteObjects(out_, images_, options_.Info,
                  [this](const TObjectNumbers& numbers, size_t i) { return WriteImageObject(numbers, i); });
     if (out_.Flush() && reason_.empty()) return true;
     reason = !reason_.empty() ? reason_ : StreamFailure();
@@ -227,12 +251,16 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   };
   if (outputPath.empty()) return fail(crBadOutput, "no output path");
+  if (options.Placement) {
+    std::string problem = PlacementProblem(*options.Placement);
+    if (!problem.empty()) return fail(crBadOutput, problem);
+  }
 
   std::vector<TCheckedImage> images;
   images.reserve(paths.size());
   for (size_t p = 0; p < paths.size(); ++p) {
     if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
-    TCheck check = CheckImage(paths[p]);
+    TCheck check = CheckImage(paths[p], options);
     if (check.Image) {
       images.push_back(*check.Image);
       continue;
@@ -248,7 +276,8 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   // Every size is known: a document too large for its cross-reference table
   // is refused before anything is written.
   uint64_t documentSize = 0;
-  if (TooLarge(images, options.OnProgress != nullptr, documentSize)) {
+  const bool countExactly = options.OnProgress != nullptr || options.DryRun;
+  if (TooLarge(images, options.Info, countExactly, documentSize)) {
     return fail(crWriteFailed, kTooLargeReason);
   }
 
@@ -264,10 +293,19 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     }
   }
 
+  report.PageCount = images.size();
+  // A dry run has seen everything a run would; the unwritten output goes with
+  // its object, leaving the destination as it was.
+  if (options.DryRun) {
+    report.DocumentSize = documentSize;
+    return report;
+  }
+
   TFileOutputStream out(output->Descriptor());
   if (!TDocumentWriter(out, paths, images, options, documentSize).Write(reason)) {
     return fail(crWriteFailed, reason);
   }
+  report.DocumentSize = out.Position();
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
     return fail(crWriteFailed, error == ECANCELED ? "interrupted" : SystemReason(error));

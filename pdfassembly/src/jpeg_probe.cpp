@@ -245,6 +245,13 @@ TProbeOutcome SearchFrameHeader(const Bytes& bytes, int32_t& Width, int32_t& Hei
   }
 }
 
+// An 8-bit frame of one component and both sides above 0, refused only for
+// its component count.
+bool AcceptableGreyscale(const TProbeOutcome& outcome, const TJpegInfo& found) {
+  return outcome.Verdict == TProbeVerdict::ComponentCount && outcome.Components == 1 &&
+         outcome.Precision == 8 && found.Width > 0 && found.Height > 0;
+}
+
 }  // namespace
 
 uint16_t SwapWord(uint16_t value) {
@@ -257,10 +264,15 @@ bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int
          TProbeVerdict::Accepted;
 }
 
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info) {
+TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, bool acceptGreyscale) {
   TJpegInfo found = info;
   const TFileBytes bytes(file);
   TProbeOutcome outcome = SearchFrameHeader(bytes, found.Width, found.Height, found.IsCmyk);
+  if (acceptGreyscale && AcceptableGreyscale(outcome, found)) {
+    outcome.Verdict = TProbeVerdict::Accepted;
+    found.IsCmyk = false;
+    found.IsGrey = true;
+  }
   if (outcome.Verdict == TProbeVerdict::Accepted) {
     found.Orientation = outcome.Orientation;
     info = found;

@@ -37,6 +37,7 @@ struct TProbeOutcome {
 };
 
 // Runs the header search over an open file; fills info only when accepted.
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info);
+// With acceptGreyscale, an 8-bit frame of one component is accepted too.
+TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, bool acceptGreyscale = false);
 
 }  // namespace pdfassembly

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <concepts>
+#include <cstdlib>
 #include <string>
 
 namespace pdfassembly {
@@ -34,6 +36,26 @@ class TText {
   static constexpr size_t kObjectTextCapacity = 512;
   std::string text_;
 };
+
+// A length in points, written with at most four decimals and never with an
+// exponent: "595.2756", "12.5", "640". Whole numbers come out as the plain
+// integers of the default document.
+struct TPoints {
+  double Value;
+};
+TText& operator<<(TText& text, TPoints points) {
+  const long long tenThousandths = std::llround(points.Value * 10000);
+  if (tenThousandths < 0) text << "-";
+  const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(tenThousandths));
+  text << magnitude / 10000;
+  unsigned long long fraction = magnitude % 10000;
+  if (fraction == 0) return text;
+  char digits[6] = {'.', '0', '0', '0', '0', '\0'};
+  for (int k = 4; k >= 1; --k, fraction /= 10) digits[k] = static_cast<char>('0' + fraction % 10);
+  size_t length = 5;
+  while (digits[length - 1] == '0') --length;
+  return text << std::string_view(digits, length);
+}
 
 struct TObjectLine {
   int64_t ObjectNumber;
@@ -104,6 +126,11 @@ bool WritePageTree(TOutputStream& stream, const TObjectNumbers& numbers) {
 
 bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
                      const TJpegInfo& info) {
+  return WritePageObject(stream, numbers, i, info, PixelFrame(info));
+}
+
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                     const TJpegInfo& info, const TPageFrame& frame) {
   const TPageTurn turn = PageTurn(info.Orientation);
   TText text;
   text << TObjectLine{numbers.Page(i)}
@@ -115,7 +142,7 @@ bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64
           "/XObject << /Im0 " << numbers.Image(i) << " 0 R >>\n"
           "/ProcSet [ /PDF /ImageC ]\n"
           ">>\n"
-          "/MediaBox [ 0 0 " << info.Width << " " << info.Height << " ]\n";
+          "/MediaBox [ 0 0 " << TPoints{frame.PageWidth} << " " << TPoints{frame.PageHeight} << " ]\n";
   if (turn.Rotate != 0) text << "/Rotate " << turn.Rotate << "\n";
   text << "/Contents " << numbers.Content(i) << " 0 R\n"
           ">>\n"
@@ -127,8 +154,9 @@ bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers,
                            const TJpegInfo& info, uint64_t fileSize) {
   // CMYK JPEGs from common encoders store inverted values; the Decode array
   // turns them back.
-  const char* colorSpace = info.IsCmyk ? "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n"
-                                       : "/ColorSpace /DeviceRGB\n";
+  const char* colorSpace = info.IsCmyk   ? "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n"
+                          : info.IsGrey ? "/ColorSpace /DeviceGray\n"
+                                        : "/ColorSpace /DeviceRGB\n";
   TText text;
   text << TObjectLine{numbers.Image(i)}
        << "<<\n"
@@ -148,15 +176,27 @@ bool WriteImageObjectEnd(TOutputStream& stream) { return WriteText(stream, "ends
 
 bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
                         const TJpegInfo& info) {
-  // Scale the unit square to the page and paint the image into it; a mirrored
-  // page flips it left to right within the same square. The content comes
-  // first because the dictionary before it gives its length.
+  return WriteContentObject(stream, numbers, i, info, PixelFrame(info));
+}
+
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                        const TJpegInfo& info, const TPageFrame& frame) {
+  // Scale the unit square to the image's rectangle and paint the image into
+  // it; a mirrored page flips it left to right within the same rectangle. The
+  // content comes first because the dictionary before it gives its length.
   TText content;
   content << "q\n";
+  if (frame.ClipToMargin) {
+    content << TPoints{frame.Margin} << " " << TPoints{frame.Margin} << " "
+            << TPoints{frame.PageWidth - 2 * frame.Margin} << " "
+            << TPoints{frame.PageHeight - 2 * frame.Margin} << " re W n\n";
+  }
   if (PageTurn(info.Orientation).Mirrored) {
-    content << -info.Width << " 0 0 " << info.Height << " " << info.Width << " 0 cm\n";
+    content << TPoints{-frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "
+            << TPoints{frame.ImageX + frame.ImageWidth} << " " << TPoints{frame.ImageY} << " cm\n";
   } else {
-    content << info.Width << " 0 0 " << info.Height << " 0 0 cm\n";
+    content << TPoints{frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "
+            << TPoints{frame.ImageX} << " " << TPoints{frame.ImageY} << " cm\n";
   }
   content << "/Im0 Do\nQ\n";
   const std::string_view contentText = content.View();
@@ -184,8 +224,9 @@ bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets,
 
 bool WriteTrailer(TOutputStream& stream, const TObjectNumbers& numbers, uint64_t xrefOffset) {
   TText text;
-  text << "trailer\n<<\n/Size " << numbers.XrefSize() << "\n/Root " << TObjectNumbers::kCatalog
-       << " 0 R\n>>\nstartxref\n" << xrefOffset
+  text << "trailer\n<<\n/Size " << numbers.XrefSize() << "\n/Root " << TObjectNumbers::kCatalog << " 0 R\n";
+  if (numbers.HasInfo) text << "/Info " << numbers.Info() << " 0 R\n";
+  text << ">>\nstartxref\n" << xrefOffset
        << "\n%%EOF";
   return WriteText(stream, text.View());
 }

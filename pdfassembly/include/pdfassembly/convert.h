@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "pdfassembly/document_info.h"
+#include "pdfassembly/page_placement.h"
 
 namespace pdfassembly {
 
@@ -42,6 +46,10 @@ struct TConvertReport {
   // Why the output could not be created or written (crBadOutput, crWriteFailed):
   // "No space left on device", "would overwrite the listed image PATH", ...
   std::string OutputReason;
+  // On success: the pages and the document's size in bytes (what a dry run
+  // would have written).
+  size_t PageCount = 0;
+  uint64_t DocumentSize = 0;
 };
 
 // How far the writing has come, reported after each image's data.
@@ -60,6 +68,19 @@ struct TConvertOptions {
   // soon, answers crWriteFailed with the reason "interrupted", and leaves the
   // output path exactly as it was.
   const std::atomic<bool>* StopRequested = nullptr;
+
+  // The document itself. None of these given, it is the default document,
+  // byte for byte the one ConvertJpegsToPdf writes.
+  // Page sizes and where the images lie; none: each page its image's pixel size.
+  std::optional<TPagePlacement> Placement;
+  // Greyscale JPEGs become /DeviceGray images instead of being refused.
+  bool AcceptGreyscale = false;
+  // Texts for the information dictionary; all empty: none is written.
+  TDocumentInfo Info;
+
+  // Checks every image and the output exactly as a run would, counts the
+  // document, and answers crSuccess without writing anything.
+  bool DryRun = false;
 };
 
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every

@@ -14,6 +14,8 @@ struct TJpegInfo {
   int32_t Height = 0;   // number of lines, 0 to 65535
   // EXIF orientation, 1 to 8 (1: stored upright); 1 when the file has none.
   int32_t Orientation = 1;
+  // One colour component (accepted only where a conversion asks for it).
+  bool IsGrey = false;
 };
 
 // Returns value with its two bytes exchanged.

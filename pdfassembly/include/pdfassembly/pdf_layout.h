@@ -7,24 +7,29 @@
 #include <string_view>
 #include <vector>
 
+#include "pdfassembly/document_info.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/output_stream.h"
+#include "pdfassembly/page_placement.h"
 
 namespace pdfassembly {
 
 // The object numbers of a document of ImageCount images (all generation 0):
 // 1 catalog, 2 page tree, then the pages, the image objects and the content
-// streams, one of each per image, in image order.
+// streams, one of each per image, in image order; then the information
+// dictionary, when the document has one.
 struct TObjectNumbers {
   int64_t ImageCount = 0;
+  bool HasInfo = false;
 
   static constexpr int64_t kCatalog = 1;
   static constexpr int64_t kPageTree = 2;
   constexpr int64_t Page(int64_t i) const { return 3 + i; }
   constexpr int64_t Image(int64_t i) const { return ImageCount + 3 + i; }
   constexpr int64_t Content(int64_t i) const { return 2 * ImageCount + 3 + i; }
+  constexpr int64_t Info() const { return 3 * ImageCount + 3; }
   // Objects 1 to ObjectCount() exist.
-  constexpr int64_t ObjectCount() const { return 3 * ImageCount + 2; }
+  constexpr int64_t ObjectCount() const { return 3 * ImageCount + 2 + (HasInfo ? 1 : 0); }
   // Entries of the cross-reference table and the trailer's /Size: the free
   // entry and one per object.
   constexpr int64_t XrefSize() const { return ObjectCount() + 1; }
@@ -51,6 +56,9 @@ bool WritePageTree(TOutputStream& stream, const TObjectNumbers& numbers);
 // orientation asks.
 bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
                      const TJpegInfo& info);
+// The same for a page sized and filled as frame says, turned the same way.
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                     const TJpegInfo& info, const TPageFrame& frame);
 // Writes the image object of image i up to and including its "stream" line;
 // fileSize bytes of JPEG data must follow, then WriteImageObjectEnd.
 bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
@@ -61,10 +69,17 @@ bool WriteImageObjectEnd(TOutputStream& stream);
 // page, mirrored where its EXIF orientation asks.
 bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
                         const TJpegInfo& info);
+// The same for an image painted into the frame's rectangle, clipped to its
+// margins where it asks.
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                        const TJpegInfo& info, const TPageFrame& frame);
+// Writes the information dictionary (numbers.HasInfo must be set).
+bool WriteInfoObject(TOutputStream& stream, const TObjectNumbers& numbers, const TDocumentInfo& info);
 // Writes the cross-reference section for count objects whose offsets are given.
 // Fails, writing nothing, when an offset does not fit the ten-digit field.
 bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets, size_t count);
-// Writes the trailer, with the cross-reference section at xrefOffset.
+// Writes the trailer, with the cross-reference section at xrefOffset; it names
+// the information dictionary when the numbering has one.
 bool WriteTrailer(TOutputStream& stream, const TObjectNumbers& numbers, uint64_t xrefOffset);
 
 }  // namespace pdfassembly
