@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace filefaults {
@@ -25,6 +26,7 @@ struct TState {
   bool ImageReadStarted = false;
   uint64_t DocumentBytes = 0;
   int Struck = 0;
+  int UmaskCalls = 0;
 };
 
 TState& State() {
@@ -59,6 +61,14 @@ bool WriteInto(const std::string& path, const std::string& bytes, off_t offset) 
   const bool written = pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
   CALL_NEXT(close, fd);
   return written;
+}
+
+// True, with errno set, when path must not open by the armed plan.
+bool Hidden(const char* path) {
+  if (!Armed() || !Plan().HideProcessStatus || std::strcmp(path, "/proc/self/status") != 0) return false;
+  errno = ENOENT;
+  ++State().Struck;
+  return true;
 }
 
 // Applied to a listed file just before the conversion opens it.
@@ -158,6 +168,7 @@ uint64_t DocumentBytesWritten() { return State().DocumentBytes; }
 uint64_t ReadCalls() { return readCalls; }
 void ResetReadCalls() { readCalls = 0; }
 unsigned DocumentCreationMode() { return State().DocumentMode; }
+int UmaskCalls() { return State().UmaskCalls; }
 
 }  // namespace filefaults
 
@@ -173,6 +184,7 @@ int open(const char* path, int flags, ...) {
     mode = va_arg(args, mode_t);
     va_end(args);
   }
+  if (Hidden(path)) return -1;
   BeforeOpening(path);
   return AfterOpening(path, CALL_NEXT(open, path, flags, mode));
 }
@@ -185,6 +197,7 @@ int open64(const char* path, int flags, ...) {
     mode = va_arg(args, mode_t);
     va_end(args);
   }
+  if (Hidden(path)) return -1;
   BeforeOpening(path);
   return AfterOpening(path, CALL_NEXT(open64, path, flags, mode));
 }
@@ -278,6 +291,11 @@ int close(int fd) {
   }
   int answer = CALL_NEXT(close, fd);
   return fails ? Failure(EIO) : answer;
+}
+
+mode_t umask(mode_t mask) noexcept {
+  if (Armed()) ++State().UmaskCalls;
+  return CALL_NEXT(umask, mask);
 }
 
 int renameat(int fromDirFd, const char* from, int toDirFd, const char* to) noexcept {
