@@ -452,6 +452,26 @@ TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete)
   }
 }
 
+// Where only documents may be replaced, the output is judged by the very file
+// the document would replace: a photo renamed over the old document after the
+// look at the output, before its first bytes are read, is not taken for it.
+TEST_F(FaultedConversion, PhotoSwappedOverTheOutputIsNotTakenForTheDocument) {
+  PrepareOutput(true);
+  const std::string photo = dir / "replacement";
+  const std::string photoBytes = PaddedTo(JpegHeader(64, 48, 3), 900);
+  WriteFile(photo, photoBytes);
+  TArmedFaults armed({.OutputPath = output, .OutputReplacement = photo});
+  TConvertOptions options;
+  options.ReplaceOnlyDocuments = true;
+  const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output, options);
+  EXPECT_EQ(FaultsStruck(), 1);
+  EXPECT_EQ(Outcome(report),
+            "-1 cannot be read to tell whether it is a PDF document (replaced by another file while it "
+            "was being opened); not replaced");
+  EXPECT_TRUE(ReadFile(output) == photoBytes) << "the photo is kept";
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"first.jpg", "out.pdf", "second.jpg"}));
+}
+
 // Where /proc does not show the file-creation mask, a new document still
 // takes the mode the mask allows, learnt from an empty file made and removed
 // in its folder. The mask is never set, not even for a moment: it belongs to

@@ -71,6 +71,15 @@ bool Hidden(const char* path) {
   return true;
 }
 
+// Applied to the existing output just before the conversion opens it, in its
+// folder, for reading.
+void BeforeReadingOutput(const char* name, int flags) {
+  if (!Armed() || Plan().OutputReplacement.empty() || (flags & O_ACCMODE) != O_RDONLY) return;
+  const std::string& output = Plan().OutputPath;
+  if (output.substr(output.rfind('/') + 1) != name) return;
+  if (rename(Plan().OutputReplacement.c_str(), output.c_str()) == 0) ++State().Struck;
+}
+
 // Applied to a listed file just before the conversion opens it.
 void BeforeOpening(const char* path) {
   TState& s = State();
@@ -210,6 +219,7 @@ int openat(int dirFd, const char* path, int flags, ...) {
     mode = va_arg(args, mode_t);
     va_end(args);
   }
+  BeforeReadingOutput(path, flags);
   if (!Armed() || !OpensDocument(flags)) return CALL_NEXT(openat, dirFd, path, flags, mode);
   if ((flags & O_TMPFILE) == O_TMPFILE && Plan().RefuseUnnamedFile) {
     errno = EOPNOTSUPP;

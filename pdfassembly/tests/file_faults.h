@@ -55,6 +55,10 @@ struct TFaultPlan {
   bool RefuseUnnamedFile = false;
   // /proc/self/status cannot be opened, as where /proc is not mounted.
   bool HideProcessStatus = false;
+  // When set: renamed over OutputPath just before the conversion opens the
+  // existing output to read its first bytes.
+  std::string OutputPath = {};
+  std::string OutputReplacement = {};
   // When not -1: once part of an image has been written to the document,
   // write one byte to this descriptor and wait, forever, to be killed.
   int PauseMidImageFd = -1;
