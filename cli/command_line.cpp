@@ -101,6 +101,7 @@ class TParser {
         break;
       case TOptionId::FilesFrom: line_.Sources.push_back({true, value}); break;
       case TOptionId::Null: line_.NullSeparated = true; break;
+      case TOptionId::Force: line_.Force = true; break;
       case TOptionId::Recursive: line_.Recursive = true; break;
       case TOptionId::Sort: SetSort(option, value); break;
       case TOptionId::PageSize: SetPaper(option, value); break;

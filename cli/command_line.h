@@ -26,6 +26,7 @@ struct TCommandLine {
   std::string Output;
   std::vector<TPathSource> Sources;
   bool NullSeparated = false;  // lists separate paths by NUL bytes instead of newlines
+  bool Force = false;          // replace an existing output even if it is no PDF document
   bool Recursive = false;      // folders are searched all the way down
   TSortOrder Sort = TSortOrder::None;
   // Set when any of --page-size, --fit, --margin, --dpi is given.

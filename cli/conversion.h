@@ -17,10 +17,11 @@ enum TExitStatus : int {
 
 // Converts paths into line.Output with the library, as the line asks for the
 // document, showing progress when standard error is a terminal and stopping on
-// Ctrl-C. Reports every unusable image and any output failure on standard
-// error, and answers the exit status; when a stop signal stopped the run, it
-// ends the process by that signal instead. With checkOnly (or line.DryRun),
-// everything is checked and nothing written.
+// Ctrl-C. An existing output that is not a PDF document is replaced only when
+// line.Force is set. Reports every unusable image and any output failure on
+// standard error, and answers the exit status; when a stop signal stopped the
+// run, it ends the process by that signal instead. With checkOnly (or
+// line.DryRun), everything is checked and nothing written.
 int RunConversion(const std::vector<std::string>& paths, const TCommandLine& line, bool checkOnly = false);
 
 }  // namespace cli

@@ -14,13 +14,12 @@ int main(int argc, char* argv[]) {
     return cli::kExitUsage;
   }
   const cli::TCommandLine& line = *parsed.CommandLine;
+  // A help or version that did not reach its reader is a failure to write.
   if (line.Action == cli::TAction::Help) {
-    cli::PrintHelp();
-    return cli::kExitWritten;
+    return cli::PrintHelp() ? cli::kExitWritten : cli::kExitOutputFailed;
   }
   if (line.Action == cli::TAction::Version) {
-    cli::PrintVersion();
-    return cli::kExitWritten;
+    return cli::PrintVersion() ? cli::kExitWritten : cli::kExitOutputFailed;
   }
 
   const cli::TGatheredImages gathered = cli::GatherImagePaths(line);

@@ -13,6 +13,7 @@ constexpr std::array kOptions = {
     TOptionSpec{FilesFrom, 0, "files-from", "LIST",
                 "also read image paths from LIST, one per line;\n'-' reads them from standard input"},
     TOptionSpec{Null, '0', "null", nullptr, "paths in lists are separated by NUL bytes"},
+    TOptionSpec{Force, 0, "force", nullptr, "replace FILE even if it is not a PDF document"},
     TOptionSpec{Recursive, 'r', "recursive", nullptr, "take the JPEGs in the folders below named folders too"},
     TOptionSpec{Sort, 0, "sort", "ORDER",
                 "name (natural order), date (taken, else modified)\nor none (as given; the default)"},

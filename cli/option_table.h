@@ -12,6 +12,7 @@ enum class TOptionId {
   Output,
   FilesFrom,
   Null,
+  Force,
   Recursive,
   Sort,
   PageSize,

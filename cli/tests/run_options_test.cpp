@@ -75,7 +75,8 @@ TEST(DryRun, ReportsAndWritesNothing) {
   };
   for (const TRefusal& refusal : {TRefusal{{"-n", "-o", "out.pdf", "a.jpg", "notes.txt"}, 1},
                                   TRefusal{{"-n", "-o", "missing/out.pdf", "a.jpg"}, 3},
-                                  TRefusal{{"-n", "-o", "a.jpg", "a.jpg"}, 3}}) {
+                                  TRefusal{{"-n", "-o", "a.jpg", "a.jpg"}, 3},
+                                  TRefusal{{"-n", "-o", "notes.txt", "a.jpg"}, 3}}) {
     const TProgramRun run = RunProgram({.Args = refusal.Args, .Folder = folder.Path()});
     EXPECT_EQ(run.ExitStatus, refusal.Status) << run.Stderr;
     EXPECT_EQ(run.Stdout, "");
