@@ -113,6 +113,37 @@ TEST(SortOption, NameAndDateOverTheWholeList) {
   EXPECT_TRUE(testsupport::ReadFile(tree / "given.pdf") == LibraryDocument({b, a10, a2}));
 }
 
+// An APP1 segment whose EXIF directory gives DateTimeOriginal ("YYYY:MM:DD HH:MM:SS").
+std::string ExifDateTaken(const std::string& taken) {
+  const auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  const auto le32 = [&](uint32_t v) { return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16)); };
+  // Header (8 bytes), IFD0 at 8 pointing to the EXIF directory at 26, the date at 44.
+  std::string tiff = std::string("II*\0", 4) + le32(8);
+  tiff += le16(1) + le16(0x8769) + le16(4) + le32(1) + le32(26) + le32(0);
+  tiff += le16(1) + le16(0x9003) + le16(2) + le32(20) + le32(44) + le32(0);
+  tiff += taken + std::string(1, '\0');
+  return testsupport::Segment(0xFFE1, std::string("Exif\0\0", 6) + tiff);
+}
+
+// The date taken comes before the file's time: a photo copied last but taken
+// first sorts first.
+TEST(SortOption, DateTakenBeforeModificationTime) {
+  TPhotoTree tree;
+  const std::string copiedFirst = tree.Photo("copied-first.jpg"), takenLast = tree.Photo("taken-last.jpg"),
+                    copiedLast = tree.Photo("copied-last.jpg");
+  std::string bytes = testsupport::ReadFile(takenLast);
+  bytes.insert(2, ExifDateTaken("2099:12:31 23:59:59"));
+  testsupport::WriteFile(takenLast, bytes);
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(takenLast, now - std::chrono::hours(5));
+  fs::last_write_time(copiedFirst, now - std::chrono::hours(3));
+  fs::last_write_time(copiedLast, now - std::chrono::hours(1));
+
+  const TProgramRun run = RunProgram({.Args = {"--sort", "date", "-o", tree / "out.pdf", takenLast, copiedLast, copiedFirst}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_TRUE(testsupport::ReadFile(tree / "out.pdf") == LibraryDocument({copiedFirst, copiedLast, takenLast}));
+}
+
 // A folder below that cannot be read is named; the rest is still checked (an
 // unusable image there is reported too), and nothing is written. Root reads
 // every folder, so this runs as an ordinary user.
