@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "natural_order.h"
@@ -80,8 +82,9 @@ class TFolderWalk {
       errno = 0;
       const dirent* entry = readdir(listing.Get());
       if (entry == nullptr) {
-        if (errno != 0) Problem(folder, errno);
-        return errno == 0;
+        const int error = errno;
+        if (error != 0) Problem(folder, error);
+        return error == 0;
       }
       const std::string name = entry->d_name;
       if (name.starts_with('.')) continue;  // hidden, and "." and ".."
