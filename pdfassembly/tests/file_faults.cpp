@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "interpose.h"
@@ -25,6 +26,7 @@ struct TState {
   bool ImageReadStarted = false;
   uint64_t DocumentBytes = 0;
   int Struck = 0;
+  int UmaskCalls = 0;
 };
 
 TState& State() {
@@ -46,6 +48,23 @@ bool WriteInto(const std::string& path, const std::string& bytes, off_t offset) 
   const bool written = pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
   INTERPOSE_CALL_NEXT(close, fd);
   return written;
+}
+
+// True, with errno set, when path must not open by the armed plan.
+bool Hidden(const char* path) {
+  if (!Armed() || !Plan().HideProcessStatus || std::strcmp(path, "/proc/self/status") != 0) return false;
+  errno = ENOENT;
+  ++State().Struck;
+  return true;
+}
+
+// Applied to the existing output just before the conversion opens it, in its
+// folder, for reading.
+void BeforeReadingOutput(const char* name, int flags) {
+  if (!Armed() || Plan().OutputReplacement.empty() || (flags & O_ACCMODE) != O_RDONLY) return;
+  const std::string& output = Plan().OutputPath;
+  if (output.substr(output.rfind('/') + 1) != name) return;
+  if (rename(Plan().OutputReplacement.c_str(), output.c_str()) == 0) ++State().Struck;
 }
 
 // Applied to a listed file just before the conversion opens it.
@@ -145,6 +164,7 @@ uint64_t DocumentBytesWritten() { return State().DocumentBytes; }
 uint64_t ReadCalls() { return readCalls; }
 void ResetReadCalls() { readCalls = 0; }
 unsigned DocumentCreationMode() { return State().DocumentMode; }
+int UmaskCalls() { return State().UmaskCalls; }
 
 }  // namespace filefaults
 
@@ -154,9 +174,11 @@ using namespace filefaults;
 // when the folder refuses unnamed files.
 int InterposedOpen(const interpose::TOpening& opening) {
   if (!opening.RelativeToFolder()) {
+    if (Hidden(opening.Path)) return -1;
     BeforeOpening(opening.Path);
     return AfterOpening(opening.Path, interpose::PassOn(opening));
   }
+  BeforeReadingOutput(opening.Path, opening.Flags);
   if (!Armed() || !OpensDocument(opening.Flags)) return interpose::PassOn(opening);
   if ((opening.Flags & O_TMPFILE) == O_TMPFILE && Plan().RefuseUnnamedFile) {
     errno = EOPNOTSUPP;
@@ -204,7 +226,8 @@ ssize_t write(int fd, const void* buffer, size_t count) {
   const bool midImage = s.ImageReadStarted;
   const bool pauses = midImage && Plan().PauseMidImageFd >= 0;
   const bool stops = midImage && Plan().StopMidImage != nullptr;
-  const ssize_t answer = INTERPOSE_CALL_NEXT(write, fd, buffer, pauses || stops ? std::min(count, kBytesBeforePause) : count);
+  const ssize_t answer =
+      INTERPOSE_CALL_NEXT(write, fd, buffer, pauses || stops ? std::min(count, kBytesBeforePause) : count);
   if (answer > 0) s.DocumentBytes += static_cast<uint64_t>(answer);
   if (pauses) SignalAndWait(Plan().PauseMidImageFd);
   if (stops) *Plan().StopMidImage = true;
@@ -240,6 +263,11 @@ int close(int fd) {
   }
   int answer = INTERPOSE_CALL_NEXT(close, fd);
   return fails ? Failure(EIO) : answer;
+}
+
+mode_t umask(mode_t mask) noexcept {
+  if (Armed()) ++State().UmaskCalls;
+  return INTERPOSE_CALL_NEXT(umask, mask);
 }
 
 int renameat(int fromDirFd, const char* from, int toDirFd, const char* to) noexcept {
