@@ -69,7 +69,7 @@ std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
   });
 
   StartLongRunClock(&dialog, [&] {
-    if (stop) return;
+    if (stop || finished) return;
     hold.LetThrough(&dialog);
     // Under the dialog the program still works, but takes clicks again.
     QGuiApplication::changeOverrideCursor(Qt::BusyCursor);
