@@ -1,14 +1,14 @@
 #include "open_hook.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdarg>
 #include <memory>
 #include <mutex>
+
+#include "interpose.h"
 
 namespace {
 
@@ -64,44 +64,17 @@ bool TGate::Reached() const { return state_->reached; }
 
 namespace {
 
-mode_t ModeArgument(int flags, va_list args) {
-  return ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) ? va_arg(args, mode_t) : 0;
-}
-
 void BeforeOpening(const char* path) {
   if (const std::shared_ptr<THook> hook = Hook(); hook && path != nullptr && hook->path == path) hook->hook();
 }
 
 }  // namespace
 
-// Whichever of the C library's opening calls the library and the preview use,
-// this program's definition runs first.
-extern "C" int open(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  BeforeOpening(path);
-  static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
-  return next(path, flags, mode);
-}
-
-extern "C" int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  BeforeOpening(path);
-  static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open64"));
-  return next(path, flags, mode);
-}
-
-extern "C" int openat(int folder, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  if (folder == AT_FDCWD || (path != nullptr && path[0] == '/')) BeforeOpening(path);
-  static const auto next = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
-  return next(folder, path, flags, mode);
+// Every opening by a path that does not depend on a folder descriptor is
+// watched before it is passed on.
+int InterposedOpen(const interpose::TOpening& opening) {
+  if (!opening.RelativeToFolder() || opening.Folder == AT_FDCWD ||
+      (opening.Path != nullptr && opening.Path[0] == '/'))
+    BeforeOpening(opening.Path);
+  return interpose::PassOn(opening);
 }

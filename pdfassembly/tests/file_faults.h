@@ -1,8 +1,9 @@
 // Faults injected into this test program's own file calls, so that the rare
 // failures of a conversion happen on purpose and at an exact point. The program
-// that links file_faults.cpp defines open, openat, fstat, pread, write, fsync,
-// linkat, close, renameat and umask itself; each passes the call on to the C library
-// (or to the sanitizer runtime before it) unless an armed plan says otherwise.
+// that links file_faults.cpp defines the opening calls (through the test
+// interposition library), fstat, pread, write, fsync, linkat, close, renameat
+// and umask itself; each passes the call on to the C library (or to the
+// sanitizer runtime before it) unless an armed plan says otherwise.
 // With no plan armed nothing changes, but reads are counted.
 #pragma once
 

@@ -215,6 +215,26 @@ TEST(OutputSafety, OnlyDocumentsAreReplacedWhereAsked) {
   }
 }
 
+// Points inside a written document where a full disk is tried, found in the
+// document itself: the start, inside and at the end of the header line, inside
+// the page objects, at the start of the first image's data and inside each
+// image's data, inside the cross-reference table, and inside the closing "%%EOF".
+std::vector<rlim_t> FullDiskPoints(const std::string& document) {
+  std::vector<size_t> points{0, 5};
+  points.push_back(document.find('\n') + 1);
+  points.push_back(document.find("/Type /Page\n") + 5);
+  for (size_t image = document.find("/Subtype /Image"); image != std::string::npos;
+       image = document.find("/Subtype /Image", image + 1)) {
+    const size_t data = document.find("stream\n", image) + 7;
+    points.push_back(data);
+    points.push_back(data + (document.find("endstream", data) - data) / 2);
+  }
+  points.push_back(document.find("\nxref\n") + 100);
+  points.push_back(document.size() - 4);
+  points.push_back(document.size() - 1);
+  return {points.begin(), points.end()};
+}
+
 TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   TTempDir dir;
   const std::string a = dir / "a.jpg";
@@ -222,10 +242,12 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   WriteFile(a, PaddedTo(JpegHeader(640, 480, 3), 1000));
   WriteFile(b, PaddedTo(JpegHeader(300, 200, 4), 2000));
   const std::string a_bytes = ReadFile(a), b_bytes = ReadFile(b);
-  // The two-image document is 4270 bytes: its header line ends at 9, the page
-  // objects at 481, the first image's data lies from 677 to 1677, the cross-
-  // reference table begins at 4027, and the last five bytes are "%%EOF".
-  const rlim_t limits[] = {0, 5, 300, 700, 1500, 2500, 4100, 4265, 4269};
+  // The document the run writes when the disk has room, written elsewhere.
+  TTempDir elsewhere;
+  ASSERT_EQ(ConvertJpegsToPdf({a, b}, elsewhere / "whole.pdf"), crSuccess);
+  const std::string whole = ReadFile(elsewhere / "whole.pdf");
+  const std::vector<rlim_t> limits = FullDiskPoints(whole);
+  ASSERT_EQ(limits.size(), 11u) << "the document's parts were not all found";
 
   for (bool oldFile : {false, true}) {
     const std::string output = dir / "out.pdf";
@@ -239,9 +261,9 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
     }
     EXPECT_EQ(ReadFile(a), a_bytes);
     EXPECT_EQ(ReadFile(b), b_bytes);
-    // With room for the whole document the same run succeeds.
-    EXPECT_EQ(ConvertWithDiskFullAt(4270, {a, b}, output), crSuccess);
-    EXPECT_EQ(ReadFile(output).size(), 4270u);
+    // With room for exactly the whole document the same run succeeds.
+    EXPECT_EQ(ConvertWithDiskFullAt(whole.size(), {a, b}, output), crSuccess);
+    EXPECT_EQ(ReadFile(output), whole);
     fs::remove(output);
   }
 }
@@ -252,14 +274,17 @@ TEST(OutputSafety, FullDiskDuringABigImageFailsAndLeavesNothing) {
   TTempDir dir;
   const std::string big = dir / "big.jpg";
   WriteFile(big, PaddedTo(JpegHeader(640, 480, 3), 300'000));
+  TTempDir elsewhere;
+  ASSERT_EQ(ConvertJpegsToPdf({big, big}, elsewhere / "whole.pdf"), crSuccess);
+  const std::string whole = ReadFile(elsewhere / "whole.pdf");
   const std::string output = dir / "out.pdf";
   const auto before = dir.Names();
-  for (rlim_t limit : {1'000, 100'000, 299'000, 300'500}) {
+  for (rlim_t limit : FullDiskPoints(whole)) {
     EXPECT_EQ(ConvertWithDiskFullAt(limit, {big, big}, output), crWriteFailed) << limit;
     EXPECT_EQ(dir.Names(), before) << "nothing left behind, limit " << limit;
   }
-  EXPECT_EQ(ConvertWithDiskFullAt(1'000'000, {big, big}, output), crSuccess);
-  EXPECT_GT(ReadFile(output).size(), 600'000u);
+  EXPECT_EQ(ConvertWithDiskFullAt(whole.size(), {big, big}, output), crSuccess);
+  EXPECT_EQ(ReadFile(output), whole);
 }
 
 // What a user who is not root may and may not replace. Runs the conversion as
