@@ -17,7 +17,7 @@ class ConvertResults : public ::testing::Test {
  protected:
   void SetUp() override {
     good = dir / "good.jpg";
-    WriteFile(good, PaddedTo(JpegHeader(64, 48, 3), 500));
+    WriteFile(good, JpegFile(64, 48, 3, 500));
     grey = MakeRealJpeg(dir, "grey.jpg", 32, 24, "-grayscale");
     sof1 = TestData("extended-12bit-sof1.jpg");
     png = dir / "picture.jpg";

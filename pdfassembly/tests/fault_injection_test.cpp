@@ -44,8 +44,8 @@ class FaultedConversion : public ::testing::Test {
     fs::remove(first);
     fs::remove(second);
     // Large enough for the copy to take many pieces when it goes through a buffer.
-    WriteFile(first, PaddedTo(JpegHeader(640, 480, 3), 3 * 1024 * 1024 + 17));
-    WriteFile(second, PaddedTo(JpegHeader(300, 200, 4), 2000));
+    WriteFile(first, JpegFile(640, 480, 3, 3 * 1024 * 1024 + 17));
+    WriteFile(second, JpegFile(300, 200, 4, 2000));
   }
 
   void PrepareOutput(bool withOldDocument) {
@@ -428,7 +428,7 @@ TEST_F(FaultedConversion, StopWhileFlushingToDiskLeavesTheOldDocument) {
 TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(image, JpegFile(64, 48, 3, 500));
   for (const bool unnamedFile : {true, false}) {
     SCOPED_TRACE(unnamedFile ? "unnamed file" : "named file");
     // In a child, whose file-creation mask may be set: a new document takes

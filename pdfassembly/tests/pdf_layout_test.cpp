@@ -116,7 +116,7 @@ startxref
 
 TEST(Layout, OneImageToTheByte) {
   TTempDir dir;
-  const std::string jpeg = PaddedTo(JpegHeader(640, 480, 3), 1000);
+  const std::string jpeg = JpegFile(640, 480, 3, 1000);
   WriteFile(dir / "a.jpg", jpeg);
   std::string expected = kOneImageDocument;
   expected.replace(expected.find("@JPEG@"), 6, jpeg);
@@ -145,7 +145,7 @@ TEST_P(TurnedPage, ToTheByte) {
   const TTurnedCase& c = GetParam();
   TTempDir dir;
   const std::string jpeg =
-      PaddedTo(Word(0xFFD8) + ExifSegment(c.Orientation) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
+      WholeImage(Word(0xFFD8) + ExifSegment(c.Orientation) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
   WriteFile(dir / "a.jpg", jpeg);
 
   std::string expected = kOneImageDocument;
@@ -199,8 +199,8 @@ TEST(Layout, NoImagesToTheByte) {
 
 TEST(Layout, TwoImagesRgbThenCmyk) {
   TTempDir dir;
-  const std::string rgb = PaddedTo(JpegHeader(640, 480, 3), 1000);
-  const std::string cmyk = PaddedTo(JpegHeader(300, 200, 4), 2000);
+  const std::string rgb = JpegFile(640, 480, 3, 1000);
+  const std::string cmyk = JpegFile(300, 200, 4, 2000);
   WriteFile(dir / "rgb.jpg", rgb);
   WriteFile(dir / "cmyk.jpg", cmyk);
 
@@ -226,7 +226,7 @@ TEST(Layout, TwoImagesRgbThenCmyk) {
 TEST(Layout, SameFileTwiceAndTrailingBytesAreEmbeddedWhole) {
   TTempDir dir;
   // Bytes after the end-of-image marker belong to the file and are embedded too.
-  const std::string jpeg = PaddedTo(JpegHeader(20, 10, 3), 300) + "\xFF\xD9" + "trailing data";
+  const std::string jpeg = JpegFile(20, 10, 3, 300) + "\xFF\xD9" + "trailing data";
   WriteFile(dir / "a.jpg", jpeg);
   std::string doc = Converted({dir / "a.jpg", dir / "a.jpg"}, dir);
   const std::string embedded = "/Length " + std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg +

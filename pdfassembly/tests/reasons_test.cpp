@@ -116,7 +116,7 @@ TEST_P(UnusableImage, IsReportedWithItsReasonAndNothingIsWritten) {
   const TUnusableCase& c = GetParam();
   TTempDir dir;
   const std::string good = dir / "good.jpg";
-  WriteFile(good, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(good, JpegFile(64, 48, 3, 500));
   const std::string bad = c.Make(dir);
   const std::string output = dir / "out.pdf";
   WriteFile(output, "old document");
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, UnusableImage, ::testing::ValuesIn(UnusableCas
 TEST(UnusableImages, EveryOneIsReportedInListOrderBeforeAnythingIsWritten) {
   TTempDir dir;
   const std::string good = dir / "good.jpg";
-  WriteFile(good, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(good, JpegFile(64, 48, 3, 500));
   const std::string grey = dir / "grey.jpg";
   WriteFile(grey, JpegHeader(64, 48, 1));
   const std::string text = dir / "notes.jpg";
@@ -163,7 +163,7 @@ TEST(UnusableImages, UnreadableImageNamesTheSystemsReason) {
   TTempDir dir;
   fs::permissions(dir.Path(), fs::perms::all);
   const std::string secret = dir / "secret.jpg";
-  WriteFile(secret, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(secret, JpegFile(64, 48, 3, 500));
   fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
   const std::string reason = RunInChildForText(
       [&] {
@@ -222,7 +222,7 @@ TEST_P(OutputFailure, IsReportedWithItsReason) {
   const TOutputCase& c = GetParam();
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(image, JpegFile(64, 48, 3, 500));
   const std::string output = c.Output(dir, image);
   const auto before = dir.Names();
 
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, OutputFailure, ::testing::ValuesIn(OutputCases
 TEST(OutputFailures, FullDiskAndFileSizeLimitNameTheSystemsReason) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 300'000));
+  WriteFile(image, JpegFile(64, 48, 3, 300'000));
   const std::string old = "old document";
 
   // Over the process's file-size limit.
@@ -274,7 +274,7 @@ TEST(OutputFailures, OutputTheUserMayNotWriteNamesTheSystemsReason) {
   TTempDir dir;
   fs::permissions(dir.Path(), fs::perms::all);
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(image, JpegFile(64, 48, 3, 500));
   const std::string output = dir / "theirs.pdf";
   WriteFile(output, "their document");
   fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
@@ -291,11 +291,12 @@ TEST(OutputFailures, OutputTheUserMayNotWriteNamesTheSystemsReason) {
 
 TEST(OutputFailures, DocumentPastTheLargestSizeIsRefusedBeforeAnythingIsWritten) {
   TTempDir dir;
-  // Two sparse images of 5 GB each: together past 9,999,999,999 bytes.
+  // Two sparse images of 5 GB each: together past 9,999,999,999 bytes. Their
+  // image data begins, so only the size refuses them.
   const std::string first = dir / "first.jpg";
   const std::string second = dir / "second.jpg";
-  WriteFile(first, JpegHeader(64, 48, 3));
-  WriteFile(second, JpegHeader(64, 48, 3));
+  WriteFile(first, JpegHeader(64, 48, 3) + ScanHeader());
+  WriteFile(second, JpegHeader(64, 48, 3) + ScanHeader());
   ASSERT_EQ(truncate(first.c_str(), 5'000'000'000), 0);
   ASSERT_EQ(truncate(second.c_str(), 5'000'000'000), 0);
   const std::string output = dir / "out.pdf";
@@ -322,7 +323,7 @@ class ProgressAndStop : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
       images.push_back(dir / ("image" + std::to_string(i) + ".jpg"));
-      WriteFile(images.back(), PaddedTo(JpegHeader(64, 48, 3), 1000 + 50'000 * i));
+      WriteFile(images.back(), JpegFile(64, 48, 3, 1000 + 50'000 * i));
     }
     WriteFile(output, "old document");
     before = dir.Names();

@@ -50,6 +50,15 @@ std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_
 // A JPEG file's beginning: start of image, a JFIF APP0 segment, a frame header.
 std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components,
                        uint16_t frameMarker = 0xFFC0);
+// A whole JPEG file of exactly size bytes: header, then a scan header, zeros
+// standing for the image data, and the end-of-image marker as its last two
+// bytes (the header is only padded when size leaves no room for the rest).
+std::string WholeImage(const std::string& header, size_t size);
+// WholeImage of JpegHeader(width, height, components, frameMarker).
+std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t size,
+                     uint16_t frameMarker = 0xFFC0);
+// A start-of-scan segment for three components.
+std::string ScanHeader();
 // One entry of an EXIF image file directory; a SHORT value lies in the first
 // two bytes of the four-byte value field.
 struct TExifEntry {
