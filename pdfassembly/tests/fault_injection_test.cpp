@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -454,23 +455,34 @@ TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete)
 
 // A run of zeros where a marker belongs is passed in one step: a start marker
 // followed by 2 GiB of a sparse file's hole takes a handful of reads, and 8 MiB
-// of written zeros a read per 256 KiB.
+// of written zeros a read per 256 KiB. The frame header after the zeros must
+// be found, so the reads counted are those that looked through the run.
 TEST(ZeroRun, IsPassedInBulk) {
   TTempDir dir;
+  // Zeros stepped over two at a time come out at the marker 0 whose length 2
+  // leads to the frame header.
+  const std::string frame = Bytes({0x00, 0x02}) + FrameHeader(0xFFC0, 64, 48, 3);
   const std::string sparse = dir / "sparse.jpg";
   WriteFile(sparse, "\xFF\xD8");
   ASSERT_EQ(truncate(sparse.c_str(), off_t{2} << 30), 0);
+  {
+    std::ofstream out(sparse, std::ios::binary | std::ios::app);
+    out << frame;
+  }
   const std::string written = dir / "written.jpg";
-  WriteFile(written, "\xFF\xD8" + std::string(8 << 20, '\0') + "\xFF\xD9");
+  WriteFile(written, "\xFF\xD8" + std::string(8 << 20, '\0') + frame);
   struct {
     std::string Path;
+    uint64_t FewestReads;
     uint64_t MostReads;
-  } cases[] = {{sparse, 8}, {written, 8 * 4 + 8}};
+  } cases[] = {{sparse, 2, 8}, {written, (8 << 20) / (256 << 10), 8 * 4 + 8}};
   for (const auto& c : cases) {
     int32_t width = 0, height = 0;
     bool cmyk = false;
     ResetReadCalls();
-    EXPECT_FALSE(ReadJpegInfo(c.Path, width, height, cmyk)) << c.Path;
+    EXPECT_TRUE(ReadJpegInfo(c.Path, width, height, cmyk)) << c.Path;
+    EXPECT_EQ(width, 64) << c.Path;
+    EXPECT_GE(ReadCalls(), c.FewestReads) << c.Path;
     EXPECT_LE(ReadCalls(), c.MostReads) << c.Path;
   }
 }
