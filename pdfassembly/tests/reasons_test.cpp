@@ -104,6 +104,27 @@ std::vector<TUnusableCase> UnusableCases() {
        "12-bit samples where 8-bit are needed"},
       {"ZeroWidth", FileOf(JpegHeader(0, 48, 3)), "a frame of width or height 0"},
       {"ZeroHeight", FileOf(JpegHeader(64, 0, 4)), "a frame of width or height 0"},
+      // Photos cut short: found by the check before the image data begins,
+      // and by the copy (which reads every byte anyway) after that.
+      {"CutAfterTheFrameHeader", FileOf(JpegHeader(64, 48, 3)), "cut short before its image data"},
+      {"CutInsideTheScanHeader", FileOf(JpegHeader(64, 48, 3) + ScanHeader().substr(0, 9)),
+       "cut short before its image data"},
+      {"EndOfImageBeforeTheScan", FileOf(JpegHeader(64, 48, 3) + Bytes({0xFF, 0xD9})),
+       "cut short before its image data"},
+      {"GarbageWhereAMarkerBelongs", FileOf(JpegHeader(64, 48, 3) + "\x12\x34" + ScanHeader()),
+       "cut short before its image data"},
+      {"CutInTheImageData", FileOf(JpegHeader(64, 48, 3) + ScanHeader() + std::string(300, '\x55')),
+       "cut short: its image data ends without an end-of-image marker"},
+      // Copied through the big-file buffer, in several pieces.
+      {"BigPhotoCutInTheImageData",
+       FileOf(JpegHeader(64, 48, 3) + ScanHeader() + std::string(3 << 20, '\x55')),
+       "cut short: its image data ends without an end-of-image marker"},
+      // The end-of-image marker of the EXIF thumbnail lies before the frame.
+      {"OnlyTheThumbnailEnds",
+       FileOf(kSoi +
+              Segment(0xFFE1, std::string("Exif\0\0", 6) + JpegFile(8, 8, 3, 200)) +
+              FrameHeader(0xFFC0, 64, 48, 3) + ScanHeader() + std::string(300, '\x55')),
+       "cut short: its image data ends without an end-of-image marker"},
   };
 }
 
@@ -120,8 +141,10 @@ TEST_P(UnusableImage, IsReportedWithItsReasonAndNothingIsWritten) {
   const std::string bad = c.Make(dir);
   const std::string output = dir / "out.pdf";
   WriteFile(output, "old document");
+  const auto before = dir.Names();
 
   const TConvertReport report = ConvertJpegsToPdfReporting({good, bad, good}, output);
+  EXPECT_EQ(dir.Names(), before) << "nothing left beside the output";
   EXPECT_EQ(report.Result, 1);
   ASSERT_EQ(report.UnusableImages.size(), 1u);
   EXPECT_EQ(report.UnusableImages[0].Position, 1u);

@@ -92,6 +92,24 @@ std::string WholeImage(const std::string& header, size_t size) {
   return bytes + "\xFF\xD9";
 }
 
+std::string IccProfile(const std::string& colourSpace, size_t size, char filler) {
+  std::string profile(size, filler);
+  for (int k = 0; k < 4; ++k) profile[static_cast<size_t>(k)] = static_cast<char>(size >> (24 - 8 * k));
+  profile.replace(16, 4, colourSpace);
+  return profile;
+}
+
+std::string IccSegments(const std::string& profile, size_t chunks) {
+  std::string segments;
+  const size_t piece = (profile.size() + chunks - 1) / chunks;
+  for (size_t k = 0; k < chunks; ++k) {
+    const std::string data = profile.substr(std::min(profile.size(), k * piece), piece);
+    segments += Segment(0xFFE2, std::string("ICC_PROFILE\0", 12) + static_cast<char>(k + 1) +
+                                    static_cast<char>(chunks) + data);
+  }
+  return segments;
+}
+
 std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t size, uint16_t frameMarker) {
   return WholeImage(JpegHeader(width, height, components, frameMarker), size);
 }

@@ -59,6 +59,13 @@ std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t
                      uint16_t frameMarker = 0xFFC0);
 // A start-of-scan segment for three components.
 std::string ScanHeader();
+// The bytes of a colour profile that passes this program's checks: size bytes
+// (at least 128), its size in the first four (big-endian), the colour space
+// ("RGB " or "CMYK") in bytes 16 to 19, the rest a pattern of filler.
+std::string IccProfile(const std::string& colourSpace, size_t size, char filler = 'p');
+// APP2 segments carrying profile in `chunks` pieces of near equal size, each
+// "ICC_PROFILE\0", its sequence number (from 1), the count, its piece.
+std::string IccSegments(const std::string& profile, size_t chunks = 1);
 // One entry of an EXIF image file directory; a SHORT value lies in the first
 // two bytes of the four-byte value field.
 struct TExifEntry {
