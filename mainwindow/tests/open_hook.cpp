@@ -17,6 +17,11 @@ struct THook {
   std::function<void()> hook;
 };
 
+// The descriptor the latest opening of the hooked file gave, until it is
+// closed, and the reads made through such descriptors.
+std::atomic<int> hookedDescriptor{-1};
+std::atomic<int> hookedReads{0};
+
 std::mutex hookMutex;
 std::shared_ptr<THook> currentHook;
 
@@ -29,8 +34,12 @@ std::shared_ptr<THook> Hook() {
 
 TOpenHook::TOpenHook(QByteArray path, std::function<void()> hook) {
   std::lock_guard lock(hookMutex);
+  hookedDescriptor = -1;
+  hookedReads = 0;
   currentHook = std::make_shared<THook>(THook{std::move(path), std::move(hook)});
 }
+
+int TOpenHook::Reads() { return hookedReads; }
 
 TOpenHook::~TOpenHook() {
   std::lock_guard lock(hookMutex);
@@ -68,8 +77,17 @@ mode_t ModeArgument(int flags, va_list args) {
   return ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) ? va_arg(args, mode_t) : 0;
 }
 
-void BeforeOpening(const char* path) {
-  if (const std::shared_ptr<THook> hook = Hook(); hook && path != nullptr && hook->path == path) hook->hook();
+// Runs the hook before an opening of its file; true when the path is its file.
+bool BeforeOpening(const char* path) {
+  const std::shared_ptr<THook> hook = Hook();
+  if (!hook || path == nullptr || hook->path != path) return false;
+  hook->hook();
+  return true;
+}
+
+int AfterOpening(bool hooked, int fd) {
+  if (hooked && fd >= 0) hookedDescriptor = fd;
+  return fd;
 }
 
 }  // namespace
@@ -81,9 +99,9 @@ extern "C" int open(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  BeforeOpening(path);
+  const bool hooked = BeforeOpening(path);
   static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
-  return next(path, flags, mode);
+  return AfterOpening(hooked, next(path, flags, mode));
 }
 
 extern "C" int open64(const char* path, int flags, ...) {
@@ -91,9 +109,9 @@ extern "C" int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  BeforeOpening(path);
+  const bool hooked = BeforeOpening(path);
   static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open64"));
-  return next(path, flags, mode);
+  return AfterOpening(hooked, next(path, flags, mode));
 }
 
 extern "C" int openat(int folder, const char* path, int flags, ...) {
@@ -101,7 +119,20 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  if (folder == AT_FDCWD || (path != nullptr && path[0] == '/')) BeforeOpening(path);
+  const bool hooked = (folder == AT_FDCWD || (path != nullptr && path[0] == '/')) && BeforeOpening(path);
   static const auto next = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
-  return next(folder, path, flags, mode);
+  return AfterOpening(hooked, next(folder, path, flags, mode));
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+  if (fd >= 0 && fd == hookedDescriptor) ++hookedReads;
+  static const auto next = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
+  return next(fd, buffer, size);
+}
+
+extern "C" int close(int fd) {
+  int expected = fd;
+  hookedDescriptor.compare_exchange_strong(expected, -1);
+  static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+  return next(fd);
 }
