@@ -119,8 +119,8 @@ int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body);
 int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
                           const std::string& output);
 // Checks a document with qpdf --check and pdfinfo: both must accept it, and
-// pdfinfo must count pages pages.
-void ExpectReadersAccept(const std::string& pdf, int pages);
+// pdfinfo must count pages pages and name the version.
+void ExpectReadersAccept(const std::string& pdf, int pages, const std::string& version = "1.2");
 // The result and reason of a run, as one text, so that it can come back from
 // a child process.
 std::string Outcome(const pdfassembly::TConvertReport& report);
