@@ -81,6 +81,21 @@ bool StopRequested(const TConvertOptions& options) {
   return options.StopRequested != nullptr && options.StopRequested->load(std::memory_order_relaxed);
 }
 
+// Why the existing file output would replace must be kept when only PDF
+// documents may be replaced; empty when it may go. An empty file holds
+// nothing to lose (the shell's "> out.pdf" leaves one).
+std::string WhyKeptAsNoDocument(const TAtomicOutput& output) {
+  constexpr std::string_view kPdfSignature = "%PDF-";
+  TOpenFailure failure;
+  const std::optional<std::string> start = output.ReplacedFileStart(kPdfSignature.size(), failure);
+  if (!start) {
+    return "cannot be read to tell whether it is a PDF document (" + OpenFailureReason(failure) + ")" +
+           std::string(kNotReplaced);
+  }
+  if (start->empty() || *start == kPdfSignature) return {};
+  return "is not a PDF document" + std::string(kNotReplaced);
+}
+
 // Writes the document's objects front to back: header, catalog, page tree,
 // pages, image objects, content objects, colour profiles, cross-reference
 // table and trailer. writeImageObject(numbers, i) writes the object of image
@@ -345,6 +360,9 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
         return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
       }
     }
+  }
+  if (options.ReplaceOnlyDocuments) {
+    if (std::string why = WhyKeptAsNoDocument(*output); !why.empty()) return fail(crBadOutput, why);
   }
 
   TFileOutputStream out(output->Descriptor());

@@ -453,6 +453,58 @@ TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete)
   }
 }
 
+// Where only documents may be replaced, the output is judged by the very file
+// the document would replace: a photo renamed over the old document after the
+// look at the output, before its first bytes are read, is not taken for it.
+TEST_F(FaultedConversion, PhotoSwappedOverTheOutputIsNotTakenForTheDocument) {
+  PrepareOutput(true);
+  const std::string photo = dir / "replacement";
+  const std::string photoBytes = PaddedTo(JpegHeader(64, 48, 3), 900);
+  WriteFile(photo, photoBytes);
+  TArmedFaults armed({.OutputPath = output, .OutputReplacement = photo});
+  TConvertOptions options;
+  options.ReplaceOnlyDocuments = true;
+  const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output, options);
+  EXPECT_EQ(FaultsStruck(), 1);
+  EXPECT_EQ(Outcome(report),
+            "-1 cannot be read to tell whether it is a PDF document (replaced by another file while it "
+            "was being opened); not replaced");
+  EXPECT_TRUE(ReadFile(output) == photoBytes) << "the photo is kept";
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"first.jpg", "out.pdf", "second.jpg"}));
+}
+
+// Where /proc does not show the file-creation mask, a new document still
+// takes the mode the mask allows, learnt from an empty file made and removed
+// in its folder. The mask is never set, not even for a moment: it belongs to
+// the whole process, and another thread (the window's preview) may be making
+// files meanwhile.
+TEST(UnfinishedDocument, NewDocumentsModeIsLearntWithoutSettingTheMask) {
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  for (const bool procShown : {true, false}) {
+    for (const bool unnamedFile : {true, false}) {
+      SCOPED_TRACE(std::string(procShown ? "/proc shown" : "/proc hidden") +
+                   (unnamedFile ? ", unnamed file" : ", named file"));
+      const std::string output = dir / "new.pdf";
+      const std::string outcome = RunInChildForText([&] {
+        umask(027);
+        TArmedFaults armed({.RefuseUnnamedFile = !unnamedFile, .HideProcessStatus = !procShown});
+        const TConvertReport report = ConvertJpegsToPdfReporting({image}, output);
+        return Outcome(report) + ", /proc hidden " + std::to_string(FaultsStruck()) + " times, umask called " +
+               std::to_string(UmaskCalls()) + " times, created as " + std::to_string(DocumentCreationMode());
+      });
+      EXPECT_EQ(outcome, "-2 , /proc hidden " + std::string(procShown ? "0" : "1") +
+                             " times, umask called 0 times, created as " + std::to_string(0600));
+      struct stat st {};
+      ASSERT_EQ(stat(output.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0640u);
+      fs::remove(output);
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"image.jpg"}) << "the empty file is removed";
+    }
+  }
+}
+
 // A run of zeros where a marker belongs is passed in one step: a start marker
 // followed by 2 GiB of a sparse file's hole takes a handful of reads, and 8 MiB
 // of written zeros a read per 256 KiB. The frame header after the zeros must

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace filefaults {
@@ -25,6 +26,7 @@ struct TState {
   bool ImageReadStarted = false;
   uint64_t DocumentBytes = 0;
   int Struck = 0;
+  int UmaskCalls = 0;
 };
 
 TState& State() {
@@ -59,6 +61,23 @@ bool WriteInto(const std::string& path, const std::string& bytes, off_t offset) 
   const bool written = pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
   CALL_NEXT(close, fd);
   return written;
+}
+
+// True, with errno set, when path must not open by the armed plan.
+bool Hidden(const char* path) {
+  if (!Armed() || !Plan().HideProcessStatus || std::strcmp(path, "/proc/self/status") != 0) return false;
+  errno = ENOENT;
+  ++State().Struck;
+  return true;
+}
+
+// Applied to the existing output just before the conversion opens it, in its
+// folder, for reading.
+void BeforeReadingOutput(const char* name, int flags) {
+  if (!Armed() || Plan().OutputReplacement.empty() || (flags & O_ACCMODE) != O_RDONLY) return;
+  const std::string& output = Plan().OutputPath;
+  if (output.substr(output.rfind('/') + 1) != name) return;
+  if (rename(Plan().OutputReplacement.c_str(), output.c_str()) == 0) ++State().Struck;
 }
 
 // Applied to a listed file just before the conversion opens it.
@@ -158,6 +177,7 @@ uint64_t DocumentBytesWritten() { return State().DocumentBytes; }
 uint64_t ReadCalls() { return readCalls; }
 void ResetReadCalls() { readCalls = 0; }
 unsigned DocumentCreationMode() { return State().DocumentMode; }
+int UmaskCalls() { return State().UmaskCalls; }
 
 }  // namespace filefaults
 
@@ -173,6 +193,7 @@ int open(const char* path, int flags, ...) {
     mode = va_arg(args, mode_t);
     va_end(args);
   }
+  if (Hidden(path)) return -1;
   BeforeOpening(path);
   return AfterOpening(path, CALL_NEXT(open, path, flags, mode));
 }
@@ -185,6 +206,7 @@ int open64(const char* path, int flags, ...) {
     mode = va_arg(args, mode_t);
     va_end(args);
   }
+  if (Hidden(path)) return -1;
   BeforeOpening(path);
   return AfterOpening(path, CALL_NEXT(open64, path, flags, mode));
 }
@@ -197,6 +219,7 @@ int openat(int dirFd, const char* path, int flags, ...) {
     mode = va_arg(args, mode_t);
     va_end(args);
   }
+  BeforeReadingOutput(path, flags);
   if (!Armed() || !OpensDocument(flags)) return CALL_NEXT(openat, dirFd, path, flags, mode);
   if ((flags & O_TMPFILE) == O_TMPFILE && Plan().RefuseUnnamedFile) {
     errno = EOPNOTSUPP;
@@ -278,6 +301,11 @@ int close(int fd) {
   }
   int answer = CALL_NEXT(close, fd);
   return fails ? Failure(EIO) : answer;
+}
+
+mode_t umask(mode_t mask) noexcept {
+  if (Armed()) ++State().UmaskCalls;
+  return CALL_NEXT(umask, mask);
 }
 
 int renameat(int fromDirFd, const char* from, int toDirFd, const char* to) noexcept {

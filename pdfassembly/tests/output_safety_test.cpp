@@ -165,6 +165,56 @@ TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
   EXPECT_EQ(answer, crBadOutput);
 }
 
+// Where only documents may be replaced (the command line without --force), a
+// PDF document or an empty file is replaced, anything else kept, judged by
+// the file the document would replace (through a link, its target). The
+// window's call replaces any file. A hard link to the old output keeps the
+// old content, since the document is a new file put in the name's place.
+TEST(OutputSafety, OnlyDocumentsAreReplacedWhereAsked) {
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool Replaced;
+  } cases[] = {
+      {"a PDF document", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", true},
+      {"just the signature", "%PDF-", true},
+      {"an empty file", "", true},
+      {"a photo", PaddedTo(JpegHeader(64, 48, 3), 700), false},
+      {"a text", "dear diary\n", false},
+      {"a cut signature", "%PDF", false},
+      {"the signature after a byte", " %PDF-1.4\n", false},
+  };
+  for (const auto& c : cases) {
+    for (const bool onlyDocuments : {true, false}) {
+      for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(std::string(c.Name) + (onlyDocuments ? ", only documents" : ", any file") +
+                     (throughLink ? ", through a link" : ""));
+        const std::string old = dir / "old";
+        WriteFile(old, c.Bytes);
+        fs::create_hard_link(old, dir / "kept");
+        if (throughLink) fs::create_symlink("old", dir / "link");
+        TConvertOptions options;
+        options.ReplaceOnlyDocuments = onlyDocuments;
+        const TConvertReport report = ConvertJpegsToPdfReporting({image}, dir / (throughLink ? "link" : "old"), options);
+        if (onlyDocuments && !c.Replaced) {
+          EXPECT_EQ(Outcome(report), "-1 is not a PDF document; not replaced");
+          EXPECT_EQ(ReadFile(old), c.Bytes);
+        } else {
+          EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
+          EXPECT_EQ(ReadFile(old).substr(0, 9), "%PDF-1.2\n");
+        }
+        EXPECT_EQ(ReadFile(dir / "kept"), c.Bytes);
+        EXPECT_EQ(fs::is_symlink(dir / "link"), throughLink);
+        for (const char* name : {"old", "kept", "link"}) fs::remove(dir / name);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"image.jpg"});
+      }
+    }
+  }
+}
+
 TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   TTempDir dir;
   const std::string a = dir / "a.jpg";
@@ -377,6 +427,68 @@ TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
   if (outcome == kCannotMount) GTEST_SKIP() << "this system does not let the test bind a file";
   EXPECT_EQ(outcome, "-1 Device or resource busy (a mount point)");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"image.jpg", "out.pdf", "source.pdf"}));
+}
+
+// A folder the user may write into but not list (a drop box, mode 0333):
+// the document is made, linked and renamed there by name alone, and a file
+// the document would replace is read by name to see that it is a document.
+TEST_F(AsOrdinaryUser, DropBoxTakesTheDocument) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder another user may not list";
+  const std::string drop = dir / "drop";
+  fs::create_directory(drop);
+  for (const auto& [name, bytes] : {std::pair{"mine.pdf", "%PDF-1.2 old"}, std::pair{"notes.txt", "notes"}}) {
+    WriteFile(drop + "/" + name, bytes);
+    ASSERT_EQ(chown((drop + "/" + name).c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(drop, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                            fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+  const struct {
+    std::string Output;
+    bool OnlyDocuments;
+    std::string Expected;
+  } cases[] = {
+      {drop + "/new.pdf", true, "-2 "},
+      {drop + "/mine.pdf", true, "-2 "},
+      {drop + "/notes.txt", true, "-1 is not a PDF document; not replaced"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = RunInChildForText(
+        [&] {
+          TConvertOptions options;
+          options.ReplaceOnlyDocuments = c.OnlyDocuments;
+          return Outcome(ConvertJpegsToPdfReporting({image}, c.Output, options));
+        },
+        BecomeUnprivileged);
+    EXPECT_EQ(outcome, c.Expected) << c.Output;
+  }
+  EXPECT_EQ(NamesIn(drop), (std::vector<std::string>{"mine.pdf", "new.pdf", "notes.txt"}));
+  EXPECT_EQ(ReadFile(drop + "/new.pdf").substr(0, 9), "%PDF-1.2\n");
+  EXPECT_EQ(ReadFile(drop + "/mine.pdf").substr(0, 9), "%PDF-1.2\n");
+  EXPECT_EQ(ReadFile(drop + "/notes.txt"), "notes");
+}
+
+// A file the user may write but not read cannot be seen to be a document:
+// where only documents may be replaced, it is kept.
+TEST_F(AsOrdinaryUser, OutputThatCannotBeReadIsKeptWhereOnlyDocumentsGo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const std::string output = dir / "write-only.pdf";
+  WriteFile(output, "%PDF-1.2 old");
+  ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+  fs::permissions(output, fs::perms::owner_write);
+  for (const bool onlyDocuments : {true, false}) {
+    const std::string outcome = RunInChildForText(
+        [&] {
+          TConvertOptions options;
+          options.ReplaceOnlyDocuments = onlyDocuments;
+          return Outcome(ConvertJpegsToPdfReporting({image}, output, options));
+        },
+        BecomeUnprivileged);
+    EXPECT_EQ(outcome, onlyDocuments ? "-1 cannot be read to tell whether it is a PDF document (Permission "
+                                       "denied); not replaced"
+                                     : "-2 ")
+        << onlyDocuments;
+    EXPECT_EQ(ReadFile(output).substr(0, 9), onlyDocuments ? "%PDF-1.2 " : "%PDF-1.2\n");
+  }
 }
 
 TEST_F(AsOrdinaryUser, WritableOutputIsReplaced) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,28 @@ struct TOutputCase {
   // Prepares the folder and answers the output path.
   std::function<std::string(const TTempDir&, const std::string& image)> Output;
   std::string Expected;  // result and reason; IMAGE stands for the listed image's path
+  bool OnlyDocuments = false;  // TConvertOptions::ReplaceOnlyDocuments
 };
+
+// A file name in dir holding bytes, as the output.
+std::function<std::string(const TTempDir&, const std::string&)> ExistingOutput(std::string name,
+                                                                                std::string bytes) {
+  return [name, bytes](const TTempDir& dir, const std::string&) {
+    WriteFile(dir / name, bytes);
+    return dir / name;
+  };
+}
+
+// Every file of dir (not below it) with its bytes, by name.
+std::map<std::string, std::string> Contents(const TTempDir& dir) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) {
+    if (fs::is_regular_file(entry.symlink_status())) {
+      contents[entry.path().filename().string()] = ReadFile(entry.path().string());
+    }
+  }
+  return contents;
+}
 
 std::vector<TOutputCase> OutputCases() {
   return {
@@ -234,6 +256,26 @@ std::vector<TOutputCase> OutputCases() {
          return dir / "same.jpg";
        },
        "-1 would overwrite the listed image IMAGE"},
+      // Where only documents may be replaced: a photo the shell made the
+      // output ("-o *.jpg"), any other file, one too short to begin a
+      // document, and the file a link names.
+      {"PhotoNotADocument", ExistingOutput("photo.jpg", PaddedTo(JpegHeader(64, 48, 3), 500)),
+       "-1 is not a PDF document; not replaced", true},
+      {"TextNotADocument", ExistingOutput("notes.txt", "shopping list\n"),
+       "-1 is not a PDF document; not replaced", true},
+      {"TooShortForADocument", ExistingOutput("out.pdf", "%PDF"), "-1 is not a PDF document; not replaced", true},
+      {"SignatureInOtherCase", ExistingOutput("out.pdf", "%pdf-1.4\n"),
+       "-1 is not a PDF document; not replaced", true},
+      {"LinkToATextNotADocument",
+       [](const TTempDir& dir, const std::string&) {
+         WriteFile(dir / "notes.txt", "shopping list\n");
+         fs::create_symlink("notes.txt", dir / "link.pdf");
+         return dir / "link.pdf";
+       },
+       "-1 is not a PDF document; not replaced", true},
+      // The listed image is named as such, whatever else is asked.
+      {"TheListedImageWhereOnlyDocumentsGo", [](const TTempDir&, const std::string& image) { return image; },
+       "-1 would overwrite the listed image IMAGE", true},
   };
 }
 
@@ -248,12 +290,15 @@ TEST_P(OutputFailure, IsReportedWithItsReason) {
   WriteFile(image, JpegFile(64, 48, 3, 500));
   const std::string output = c.Output(dir, image);
   const auto before = dir.Names();
+  const auto contents = Contents(dir);
 
   std::string expected = c.Expected;
   if (size_t at = expected.find("IMAGE"); at != std::string::npos) expected.replace(at, 5, image);
-  EXPECT_EQ(Outcome(ConvertJpegsToPdfReporting({image}, output)), expected);
+  TConvertOptions options;
+  options.ReplaceOnlyDocuments = c.OnlyDocuments;
+  EXPECT_EQ(Outcome(ConvertJpegsToPdfReporting({image}, output, options)), expected);
   EXPECT_EQ(dir.Names(), before);
-  EXPECT_EQ(ReadFile(image).size(), 500u);
+  EXPECT_TRUE(Contents(dir) == contents) << "a file changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, OutputFailure, ::testing::ValuesIn(OutputCases()),
