@@ -481,7 +481,7 @@ TEST_F(FaultedConversion, PhotoSwappedOverTheOutputIsNotTakenForTheDocument) {
 TEST(UnfinishedDocument, NewDocumentsModeIsLearntWithoutSettingTheMask) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(image, JpegFile(64, 48, 3, 500));
   for (const bool procShown : {true, false}) {
     for (const bool unnamedFile : {true, false}) {
       SCOPED_TRACE(std::string(procShown ? "/proc shown" : "/proc hidden") +

@@ -173,7 +173,7 @@ TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
 TEST(OutputSafety, OnlyDocumentsAreReplacedWhereAsked) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   const struct {
     const char* Name;
     std::string Bytes;
