@@ -12,8 +12,8 @@ void TEndMarkerWatch::Take(const char* data, size_t size) {
   if (found_ || position_ <= from_) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
   size_t k = start >= from_ ? 0 : static_cast<size_t>(from_ - start);
-  // A marker split between two pieces.
-  if (lastWasFF_ && bytes[k] == 0xD9) {
+  // A marker split between two pieces, or at the piece's end, as in most photos.
+  if ((lastWasFF_ && bytes[k] == 0xD9) || (size - k >= 2 && bytes[size - 2] == 0xFF && bytes[size - 1] == 0xD9)) {
     found_ = true;
     return;
   }

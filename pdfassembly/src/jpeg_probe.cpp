@@ -34,11 +34,11 @@ bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int
   return Answer(ReadJpegHeader(TMemoryBytes(data, size)), Width, Height, IsCmyk);
 }
 
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData) {
+TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData, bool lookAtTheEnd) {
   const TFileBytes bytes(file);
   TProbeOutcome outcome = ReadJpegHeader(bytes);
   if (outcome.Verdict == TProbeVerdict::Accepted && imageData != nullptr) {
-    if (std::optional<TImageData> found = FindImageData(bytes, outcome.FrameEnd)) {
+    if (std::optional<TImageData> found = FindImageData(bytes, outcome.FrameEnd, lookAtTheEnd)) {
       *imageData = *found;
     } else {
       outcome.Verdict = TProbeVerdict::CutBeforeImageData;

@@ -12,6 +12,9 @@ namespace pdfassembly {
 // conversion's check goes further than the probe: with wholeImage, an
 // accepted frame must be followed by a whole scan header (else the verdict is
 // CutBeforeImageData), whose place imageData learns.
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData = nullptr);
+// With lookAtTheEnd, the file's last two bytes are read to see whether they
+// are the end-of-image marker.
+TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData = nullptr,
+                            bool lookAtTheEnd = true);
 
 }  // namespace pdfassembly

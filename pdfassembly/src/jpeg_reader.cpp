@@ -172,7 +172,7 @@ TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
   }
 }
 
-std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd) {
+std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd, bool lookAtTheEnd) {
   const uint64_t size = bytes.Size();
   uint64_t position = frameEnd;
   for (;;) {
@@ -193,7 +193,7 @@ std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frame
     if (byte == kStartOfScan) {
       TImageData data{position, false};
       uint8_t last[2];
-      data.EndMarkerAtEnd = size >= position + 2 && bytes.ReadAt(size - 2, last, 2) && last[0] == 0xFF &&
+      data.EndMarkerAtEnd = lookAtTheEnd && size >= position + 2 && bytes.ReadAt(size - 2, last, 2) && last[0] == 0xFF &&
                             last[1] == static_cast<uint8_t>(kEndOfImage);
       return data;
     }

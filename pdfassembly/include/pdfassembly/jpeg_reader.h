@@ -113,8 +113,8 @@ TProbeOutcome ReadJpegHeader(const TByteSource& bytes);
 struct TImageData {
   // Just past the first whole start-of-scan segment after the frame header.
   uint64_t Start = 0;
-  // True when the last two bytes are the end-of-image marker; otherwise the
-  // copy must find one after Start.
+  // True when the last two bytes were looked at and are the end-of-image
+  // marker; otherwise the copy must find one after Start.
   bool EndMarkerAtEnd = false;
 };
 
@@ -122,8 +122,8 @@ struct TImageData {
 // markers without a length) to the first start-of-scan segment that lies
 // wholly inside the source. Nothing when the source ends, an end-of-image
 // marker comes, or a byte other than 0xFF stands where a marker must start,
-// before that.
-std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd);
+// before that. With lookAtTheEnd, the last two bytes are read as well.
+std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd, bool lookAtTheEnd = true);
 
 // How a page shows its image for an EXIF orientation: turned clockwise by
 // Rotate degrees, after the image was mirrored left to right where Mirrored
