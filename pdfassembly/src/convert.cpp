@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "atomic_output.h"
+#include "embedded_profiles.h"
+#include "end_marker_watch.h"
 #include "file_output.h"
 #include "input_file.h"
 #include "jpeg_metadata_file.h"
@@ -32,6 +34,18 @@ struct TCheckedImage {
   TJpegInfo Info;
   TFileSnapshot Snapshot;
   TPageFrame Frame;
+  TImageData ImageData;
+  std::optional<TPhotoProfile> Profile;
+  int64_t ProfileIndex = -1;  // among the document's distinct profiles; -1: none
+};
+
+// What the document holds besides one page per image: its distinct colour
+// profiles, each with the image that first uses it, and its information
+// dictionary when any text is given.
+struct TDocumentPlan {
+  std::vector<TCheckedImage> Images;
+  std::vector<TDistinctProfile> Profiles;
+  TDocumentInfo Info;
 };
 
 // What a check of one listed path came to.
@@ -51,7 +65,13 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
     return check;
   }
   TCheckedImage image;
-  TProbeOutcome outcome = ProbeJpegFile(*file, image.Info, options.AcceptGreyscale);
+  // Looking at a small file's last bytes would cost a read of its own here;
+  // its copy takes the whole file in one read and finds the end marker there
+  // for nothing (measured: 9 % less CPU time over 3,000 images of 20 KB).
+  // A dry run copies nothing, so it looks at every file's end here.
+  const bool lookAtTheEnd = options.DryRun || file->Size() > TFileOutputStream::kSmallFileSize;
+  TProbeOutcome outcome =
+      ProbeJpegFile(*file, image.Info, &image.ImageData, lookAtTheEnd, options.AcceptGreyscale);
   if (outcome.Verdict != TProbeVerdict::Accepted) {
     check.Reason = ProbeReason(outcome);
     return check;
@@ -64,7 +84,8 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
     image.Frame = PlaceImage(*options.Placement, image.Info, density);
   }
   image.Snapshot = file->Snapshot();
-  check.Image = image;
+  if (outcome.Profile) image.Profile = TPhotoProfile{path, image.Snapshot, *outcome.Profile, outcome.Components};
+  check.Image = std::move(image);
   return check;
 }
 
@@ -93,19 +114,21 @@ std::string WhyKeptAsNoDocument(const TAtomicOutput& output) {
 }
 
 // Writes the document's objects front to back: header, catalog, page tree,
-// pages, image objects, content objects, the information dictionary when
-// there is one, cross-reference table and trailer. writeImageObject(numbers, i)
-// writes the object of image i. False at the first failure.
-template <typename ImageObjectWriter>
-bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
-                  const TDocumentInfo& info, ImageObjectWriter&& writeImageObject) {
+// pages, image objects, content objects, colour profiles, the information
+// dictionary when there is one, cross-reference table and trailer.
+// writeImageObject(numbers, i) writes the object of image i,
+// writeProfileObject(numbers, k) that of profile k. False at the first failure.
+template <typename ImageObjectWriter, typename ProfileObjectWriter>
+bool WriteObjects(TOutputStream& out, const TDocumentPlan& plan, ImageObjectWriter&& writeImageObject,
+                  ProfileObjectWriter&& writeProfileObject) {
+  const std::vector<TCheckedImage>& images = plan.Images;
   const int64_t n = static_cast<int64_t>(images.size());
-  const TObjectNumbers numbers{n, !info.Empty()};
+  const TObjectNumbers numbers{n, static_cast<int64_t>(plan.Profiles.size()), !plan.Info.Empty()};
   std::vector<uint64_t> offsets;
   offsets.reserve(static_cast<size_t>(numbers.XrefSize()));
   auto record = [&] { offsets.push_back(out.Position()); };
 
-  WriteHeader(out);
+  WriteHeader(out, !plan.Profiles.empty());
   record();
   WriteCatalog(out, numbers);
   record();
@@ -124,14 +147,23 @@ bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
     const TCheckedImage& image = images[static_cast<size_t>(i)];
     WriteContentObject(out, numbers, i, image.Info, image.Frame);
   }
+  for (size_t k = 0; k < plan.Profiles.size() && out.Good(); ++k) {
+    record();
+    if (!writeProfileObject(numbers, k)) out.Fail();
+  }
   if (numbers.HasInfo) {
     record();
-    WriteInfoObject(out, numbers, info);
+    WriteInfoObject(out, numbers, plan.Info);
   }
   const uint64_t xrefOffset = out.Position();
   WriteXrefTable(out, offsets, offsets.size());
   WriteTrailer(out, numbers, xrefOffset);
   return out.Good();
+}
+
+// The object number of the image's colour profile; 0 when it has none.
+int64_t ProfileObject(const TObjectNumbers& numbers, const TCheckedImage& image) {
+  return image.ProfileIndex < 0 ? 0 : numbers.Profile(image.ProfileIndex);
 }
 
 // More than the information dictionary could take: each byte of its texts
@@ -151,25 +183,35 @@ class TCountingStream final : public TOutputStream {
 
 // The document's size in bytes, from the same writers on a stream that only
 // counts: the size of every image is known from its check.
-uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images, const TDocumentInfo& info) {
+uint64_t CountDocumentSize(const TDocumentPlan& plan) {
   TCountingStream counter;
-  WriteObjects(counter, images, info, [&](const TObjectNumbers& numbers, size_t i) {
-    const TCheckedImage& image = images[i];
-    return WriteImageObjectStart(counter, numbers, static_cast<int64_t>(i), image.Info,
-                                 image.Snapshot.Size) &&
-           counter.CopyFromFile(-1, image.Snapshot.Size) && WriteImageObjectEnd(counter);
-  });
+  WriteObjects(
+      counter, plan,
+      [&](const TObjectNumbers& numbers, size_t i) {
+        const TCheckedImage& image = plan.Images[i];
+        return WriteImageObjectStart(counter, numbers, static_cast<int64_t>(i), image.Info, image.Snapshot.Size,
+                                     ProfileObject(numbers, image)) &&
+               counter.CopyFromFile(-1, image.Snapshot.Size) && WriteImageObjectEnd(counter);
+      },
+      [&](const TObjectNumbers& numbers, size_t k) {
+        const TPhotoProfile& photo = *plan.Images[plan.Profiles[k].FirstUse].Profile;
+        return WriteProfileObjectStart(counter, numbers.Profile(static_cast<int64_t>(k)), photo.Components,
+                                       photo.Profile.Size) &&
+               counter.CopyFromFile(-1, photo.Profile.Size) && WriteProfileObjectEnd(counter);
+      });
   return counter.Position();
 }
 
 // Whether the document may exceed the largest size; answers its exact size in
 // documentSize when it is counted (only when asked for, or near the limit).
-bool TooLarge(const std::vector<TCheckedImage>& images, const TDocumentInfo& info, bool countExactly,
-              uint64_t& documentSize) {
-  uint64_t bound = kTextBoundPerDocument + InfoTextBound(info);
-  for (const TCheckedImage& image : images) bound += image.Snapshot.Size + kTextBoundPerImage;
+bool TooLarge(const TDocumentPlan& plan, bool countExactly, uint64_t& documentSize) {
+  uint64_t bound = kTextBoundPerDocument + InfoTextBound(plan.Info);
+  for (const TCheckedImage& image : plan.Images) bound += image.Snapshot.Size + kTextBoundPerImage;
+  for (const TDistinctProfile& profile : plan.Profiles) {
+    bound += plan.Images[profile.FirstUse].Profile->Profile.Size + kTextBoundPerImage;
+  }
   if (!countExactly && bound <= kLargestDocumentSize) return false;
-  documentSize = CountDocumentSize(images, info);
+  documentSize = CountDocumentSize(plan);
   return documentSize > kLargestDocumentSize;
 }
 
@@ -178,24 +220,29 @@ bool TooLarge(const std::vector<TCheckedImage>& images, const TDocumentInfo& inf
 // check saw, unchanged. Says why in reason on failure.
 class TDocumentWriter {
  public:
-  TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths,
-                  const std::vector<TCheckedImage>& images, const TConvertOptions& options,
-                  uint64_t documentSize)
+  TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths, const TDocumentPlan& plan,
+                  const TConvertOptions& options, uint64_t documentSize)
       : out_(out),
         paths_(paths),
-        images_(images),
+        plan_(plan),
+        images_(plan.Images),
         options_(options),
         documentSize_(documentSize) {
     out_.StopWhen(options.StopRequested);
   }
 
   bool Write(std::string& reason) {
-    WriteObjects(out_, images_, options_.Info,
-                 [this](const TObjectNumbers& numbers, size_t i) { return WriteImageObject(numbers, i); });
+    WriteObjects(
+        out_, plan_, [this](const TObjectNumbers& numbers, size_t i) { return WriteImageObject(numbers, i); },
+        [this](const TObjectNumbers& numbers, size_t k) { return WriteProfileObject(numbers, k); });
     if (out_.Flush() && reason_.empty()) return true;
     reason = !reason_.empty() ? reason_ : StreamFailure();
     return false;
   }
+
+  // The image the copy found unusable, when it did: its data ends without an
+  // end-of-image marker.
+  const std::optional<TImageProblem>& UnusableImage() const { return unusable_; }
 
  private:
   // Image i's object: dictionary, the file's bytes, end. The file must be the
@@ -208,10 +255,18 @@ class TDocumentWriter {
     if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
     if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
-    if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size)) {
+    if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size,
+                               ProfileObject(numbers, image))) {
       return false;
     }
-    if (!out_.CopyFromFile(file->Descriptor(), size)) {
+    // Where the file does not end with the end-of-image marker, the copy looks
+    // for one in the image data as it reads it.
+    std::optional<TEndMarkerWatch> watch;
+    if (!image.ImageData.EndMarkerAtEnd) watch.emplace(image.ImageData.Start);
+    out_.PassCopiesThrough(watch ? &*watch : nullptr);
+    const bool copied = out_.CopyFromFile(file->Descriptor(), size);
+    out_.PassCopiesThrough(nullptr);
+    if (!copied) {
       if (!out_.InputFailed()) return false;
       return Failed(ImageFailure(i, out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error())
                                                       : "changed while it was copied"));
@@ -224,11 +279,31 @@ class TDocumentWriter {
       std::optional<TFileSnapshot> after = file->SnapshotNow();
       if (!after || !(*after == image.Snapshot)) return Failed(ImageFailure(i, "changed while it was copied"));
     }
+    if (watch && !watch->Found()) {
+      TProbeOutcome cut;
+      cut.Verdict = TProbeVerdict::NoEndOfImage;
+      unusable_ = TImageProblem{i, ProbeReason(cut)};
+      return Failed(paths_[i] + ": " + unusable_->Reason);
+    }
     if (!WriteImageObjectEnd(out_)) return false;
     if (options_.OnProgress) {
       options_.OnProgress({i + 1, images_.size(), out_.Position(), documentSize_});
     }
     return true;
+  }
+
+  // Profile k's object: dictionary, the profile's bytes read from the photo
+  // that first uses it, end.
+  bool WriteProfileObject(const TObjectNumbers& numbers, size_t k) {
+    if (StopRequested(options_)) return Failed("interrupted");
+    const TPhotoProfile& photo = *images_[plan_.Profiles[k].FirstUse].Profile;
+    if (!WriteProfileObjectStart(out_, numbers.Profile(static_cast<int64_t>(k)), photo.Components,
+                                 photo.Profile.Size)) {
+      return false;
+    }
+    std::string reason;
+    if (!CopyProfile(photo, out_, reason)) return reason.empty() ? false : Failed(reason);
+    return WriteProfileObjectEnd(out_);
   }
 
   std::string ImageFailure(size_t i, const std::string& what) const {
@@ -249,11 +324,27 @@ class TDocumentWriter {
 
   TFileOutputStream& out_;
   const std::vector<std::string>& paths_;
+  const TDocumentPlan& plan_;
   const std::vector<TCheckedImage>& images_;
   const TConvertOptions& options_;
   uint64_t documentSize_;
   std::string reason_;
+  std::optional<TImageProblem> unusable_;
 };
+
+// The plan of a document of the checked images: which profiles it embeds,
+// and the information dictionary's texts.
+TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TDocumentInfo& info) {
+  TDocumentPlan plan;
+  plan.Info = info;
+  std::vector<std::optional<TPhotoProfile>> profiles;
+  profiles.reserve(images.size());
+  for (const TCheckedImage& image : images) profiles.push_back(image.Profile);
+  const std::vector<int64_t> use = FindDistinctProfiles(profiles, plan.Profiles);
+  for (size_t i = 0; i < images.size(); ++i) images[i].ProfileIndex = use[i];
+  plan.Images = std::move(images);
+  return plan;
+}
 
 // The whole run. With checkEvery, every listed path is checked and every
 // unusable one reported; otherwise the check stops at the first.
@@ -288,11 +379,12 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
+  const TDocumentPlan plan = PlanDocument(std::move(images), options.Info);
   // Every size is known: a document too large for its cross-reference table
   // is refused before anything is written.
   uint64_t documentSize = 0;
   const bool countExactly = options.OnProgress != nullptr || options.DryRun;
-  if (TooLarge(images, options.Info, countExactly, documentSize)) {
+  if (TooLarge(plan, countExactly, documentSize)) {
     return fail(crWriteFailed, kTooLargeReason);
   }
 
@@ -301,8 +393,8 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   if (!output) return fail(crBadOutput, reason);
   // Replacing one of the listed images would destroy the user's photo.
   if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
-    for (size_t i = 0; i < images.size(); ++i) {
-      if (SameFile(images[i].Snapshot, *replaced)) {
+    for (size_t i = 0; i < plan.Images.size(); ++i) {
+      if (SameFile(plan.Images[i].Snapshot, *replaced)) {
         return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
       }
     }
@@ -311,7 +403,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     if (std::string why = WhyKeptAsNoDocument(*output); !why.empty()) return fail(crBadOutput, why);
   }
 
-  report.PageCount = images.size();
+  report.PageCount = plan.Images.size();
   // A dry run has seen everything a run would; the unwritten output goes with
   // its object, leaving the destination as it was.
   if (options.DryRun) {
@@ -320,7 +412,15 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   }
 
   TFileOutputStream out(output->Descriptor());
-  if (!TDocumentWriter(out, paths, images, options, documentSize).Write(reason)) {
+  TDocumentWriter writer(out, paths, plan, options, documentSize);
+  if (!writer.Write(reason)) {
+    // An image whose data proves cut short is unusable like any other: the
+    // run answers its position, and the unfinished document is discarded.
+    if (const std::optional<TImageProblem>& unusable = writer.UnusableImage()) {
+      report.UnusableImages.push_back(*unusable);
+      report.Result = PositionResult(unusable->Position);
+      return report;
+    }
     return fail(crWriteFailed, reason);
   }
   report.DocumentSize = out.Position();

@@ -70,6 +70,7 @@ bool TFileOutputStream::BufferFileBytes(int fd, size_t count) {
   // Fewer bytes than count: the file is shorter than its size said.
   const ssize_t n = ReadFully(fd, buffer_.get() + buffered_, count, 0);
   if (n != static_cast<ssize_t>(count)) return InputFailure(n);
+  if (stage_ != nullptr) stage_->Take(buffer_.get() + buffered_, count);
   buffered_ += count;
   return true;
 }
@@ -81,6 +82,7 @@ bool TFileOutputStream::CopyThroughBuffer(int fd, uint64_t count) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - copied, copyBuffer_.size()));
     const ssize_t n = ReadFully(fd, copyBuffer_.data(), piece, copied);
     if (n != static_cast<ssize_t>(piece)) return InputFailure(n);
+    if (stage_ != nullptr) stage_->Take(copyBuffer_.data(), piece);
     if (!WriteOut(copyBuffer_.data(), piece)) return false;
     copied += piece;
   }

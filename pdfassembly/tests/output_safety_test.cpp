@@ -48,9 +48,9 @@ TEST(OutputSafety, OutputNamingAnInputIsRefusedInEverySpelling) {
   fs::create_directory(dir / "sub");
   const std::string photo = dir / "photo.jpg";
   const std::string other = dir / "other.jpg";
-  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  const std::string bytes = JpegFile(64, 48, 3, 700);
   WriteFile(photo, bytes);
-  WriteFile(other, PaddedTo(JpegHeader(32, 32, 3), 300));
+  WriteFile(other, JpegFile(32, 32, 3, 300));
   fs::create_hard_link(photo, dir / "hard.jpg");
   fs::create_symlink(photo, dir / "soft.jpg");
   fs::create_symlink(dir / "soft.jpg", dir / "soft-to-soft.jpg");
@@ -82,7 +82,7 @@ TEST(OutputSafety, OutputNamingAnInputIsRefusedThroughRelativeAndLinkedFolders) 
   TTempDir dir;
   fs::create_directory(dir / "sub");
   const std::string photo = dir / "photo.jpg";
-  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  const std::string bytes = JpegFile(64, 48, 3, 700);
   WriteFile(photo, bytes);
   fs::create_symlink(dir.Path(), dir / "sub/back");  // a linked folder
   const auto before = dir.Names();
@@ -114,7 +114,7 @@ TEST(OutputSafety, OutputNamingAnInputThroughABindMountIsRefused) {
   fs::create_directory(dir / "photos");
   fs::create_directory(dir / "mirror");
   const std::string photo = dir / "photos/photo.jpg";
-  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  const std::string bytes = JpegFile(64, 48, 3, 700);
   WriteFile(photo, bytes);
 
   // In a child with mounts of its own, so the bind vanishes with it.
@@ -150,7 +150,7 @@ TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
       return kCannotMount;
     }
     for (const char* sub : {"/lower", "/upper", "/work", "/merged"}) fs::create_directory(root + sub);
-    const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+    const std::string bytes = JpegFile(64, 48, 3, 700);
     WriteFile(root + "/lower/photo.jpg", bytes);
     const std::string options = "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
     if (mount("overlay", (root + "/merged").c_str(), "overlay", 0, options.c_str()) != 0) return kCannotMount;
@@ -173,7 +173,7 @@ TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
 TEST(OutputSafety, OnlyDocumentsAreReplacedWhereAsked) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   const struct {
     const char* Name;
     std::string Bytes;
@@ -239,8 +239,8 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   TTempDir dir;
   const std::string a = dir / "a.jpg";
   const std::string b = dir / "b.jpg";
-  WriteFile(a, PaddedTo(JpegHeader(640, 480, 3), 1000));
-  WriteFile(b, PaddedTo(JpegHeader(300, 200, 4), 2000));
+  WriteFile(a, JpegFile(640, 480, 3, 1000));
+  WriteFile(b, JpegFile(300, 200, 4, 2000));
   const std::string a_bytes = ReadFile(a), b_bytes = ReadFile(b);
   // The document the run writes when the disk has room, written elsewhere.
   TTempDir elsewhere;
@@ -273,7 +273,7 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
 TEST(OutputSafety, FullDiskDuringABigImageFailsAndLeavesNothing) {
   TTempDir dir;
   const std::string big = dir / "big.jpg";
-  WriteFile(big, PaddedTo(JpegHeader(640, 480, 3), 300'000));
+  WriteFile(big, JpegFile(640, 480, 3, 300'000));
   TTempDir elsewhere;
   ASSERT_EQ(ConvertJpegsToPdf({big, big}, elsewhere / "whole.pdf"), crSuccess);
   const std::string whole = ReadFile(elsewhere / "whole.pdf");
@@ -294,7 +294,7 @@ class AsOrdinaryUser : public ::testing::Test {
   void SetUp() override {
     fs::permissions(dir.Path(), fs::perms::all);  // nobody may create files here
     image = dir / "image.jpg";
-    WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+    WriteFile(image, JpegFile(64, 48, 3, 400));
     fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
 
@@ -387,7 +387,7 @@ TEST(OutputSafety, RootDoesNotReplaceAnotherUsersFileInAStickyFolder) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root";
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   fs::create_directory(dir / "shared");
   fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
   const std::string planted = dir / "shared/out.pdf";
@@ -410,7 +410,7 @@ TEST(OutputSafety, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   fs::create_directory(dir / "shared");
   fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
   const std::string precious = dir / "precious.conf";
@@ -436,7 +436,7 @@ TEST(OutputSafety, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
 TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   WriteFile(dir / "source.pdf", "mounted document");
   WriteFile(dir / "out.pdf", "covered document");
   constexpr const char* kCannotMount = "cannot mount";
@@ -532,7 +532,7 @@ TEST(OutputSafety, ManyMoreImagesThanOpenFilesAllowed) {
   TTempDir dir;
   constexpr int kImages = 20'000;
   std::vector<std::string> paths;
-  const std::string bytes = PaddedTo(JpegHeader(8, 8, 3), 300);
+  const std::string bytes = JpegFile(8, 8, 3, 300);
   for (int i = 0; i < kImages; ++i) {
     paths.push_back(dir / ("image" + std::to_string(i) + ".jpg"));
     WriteFile(paths.back(), bytes);
