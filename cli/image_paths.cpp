@@ -6,23 +6,19 @@
 #include "path_list.h"
 
 namespace cli {
-namespace {
 
-// Whether the output names the same file as the path list at listName, by any
-// spelling: the document would replace the list it was made from.
-bool OutputIsList(const std::string& output, const std::string& listName) {
-  struct stat list, out;
-  return stat(listName.c_str(), &list) == 0 && stat(output.c_str(), &out) == 0 &&
-         list.st_dev == out.st_dev && list.st_ino == out.st_ino;
+bool NameOneFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
-
-}  // namespace
 
 bool GatherImagePaths(const TCommandLine& line, std::vector<std::string>& paths, std::string& error) {
   for (const TPathSource& source : line.Sources) {
     if (!source.IsList) {
       paths.push_back(source.Name);
-    } else if (source.Name != "-" && OutputIsList(line.Output, source.Name)) {
+    } else if (source.Name != "-" && NameOneFile(line.Output, source.Name)) {
+      // The document would replace the list it was made from.
       error = source.Name + ": is the output; the document would replace the list it is made from";
       return false;
     } else if (!ReadPathList(source.Name, line.NullSeparated, paths, error)) {

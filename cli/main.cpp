@@ -14,13 +14,12 @@ int main(int argc, char* argv[]) {
     return cli::kExitUsage;
   }
   const cli::TCommandLine& line = *parsed.CommandLine;
+  // A help or version that did not reach its reader is a failure to write.
   if (line.Action == cli::TAction::Help) {
-    cli::PrintHelp();
-    return cli::kExitWritten;
+    return cli::PrintHelp() ? cli::kExitWritten : cli::kExitOutputFailed;
   }
   if (line.Action == cli::TAction::Version) {
-    cli::PrintVersion();
-    return cli::kExitWritten;
+    return cli::PrintVersion() ? cli::kExitWritten : cli::kExitOutputFailed;
   }
 
   std::vector<std::string> paths;
@@ -29,5 +28,5 @@ int main(int argc, char* argv[]) {
     cli::ReportUsageError(error);
     return cli::kExitUsage;
   }
-  return cli::RunConversion(paths, line.Output);
+  return cli::RunConversion(paths, line.Output, line.Force);
 }

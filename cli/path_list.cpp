@@ -69,6 +69,13 @@ bool ReadPathList(const std::string& listName, bool nullSeparated,
     error = shown + ": " + std::strerror(errno);
     return false;
   }
+  // A photo named where its list belongs ("--files-from photo.jpg"): its
+  // bytes are no names, whichever separator is asked for. Every JPEG file
+  // begins with a start-of-image marker and the next marker's first byte.
+  if (bytes.starts_with("\xFF\xD8\xFF")) {
+    error = shown + ": is a JPEG file, not a list of names";
+    return false;
+  }
   // A NUL byte would silently cut the path short when the file is opened.
   if (!nullSeparated && bytes.find('\0') != std::string::npos) {
     error = shown + ": holds NUL bytes; with -0 it is read as a NUL-separated list";

@@ -11,6 +11,10 @@ namespace clitest {
 std::string CliProgram();
 std::string HookedCliProgram();
 
+// Where standard output or error goes: a file the run reads back, the full
+// device (every write fails with ENOSPC), or nowhere (closed).
+enum class TStreamEnd { File, Full, Closed };
+
 struct TProgramCall {
   std::string Program = CliProgram();
   std::vector<std::string> Args = {};
@@ -20,6 +24,9 @@ struct TProgramCall {
   bool Unprivileged = false;             // run as user and group 65534
   // When not 0: files grow no larger, as on a full disk (writes past it fail).
   unsigned long FileSizeLimit = 0;
+  // Not for RunInTerminal, whose standard error is the terminal.
+  TStreamEnd StdoutEnd = TStreamEnd::File;
+  TStreamEnd StderrEnd = TStreamEnd::File;
 };
 
 struct TProgramRun {
