@@ -3,9 +3,9 @@
 #include "pdfassembly/convert.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "atomic_output.h"
 #include "embedded_profiles.h"
@@ -29,11 +29,13 @@ constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 byte
 constexpr uint64_t kTextBoundPerImage = 4096;
 constexpr uint64_t kTextBoundPerDocument = 4096;
 
-// One listed file that passed the check, as it was then, and its page.
+// One listed file that passed the check, as it was then, and its page; the
+// checked file itself where checked inputs stay open until their copy.
 struct TCheckedImage {
   TJpegInfo Info;
   TFileSnapshot Snapshot;
   TPageFrame Frame;
+  std::optional<TInputFile> Kept;
   TImageData ImageData;
   std::optional<TPhotoProfile> Profile;
   int64_t ProfileIndex = -1;  // among the document's distinct profiles; -1: none
@@ -84,6 +86,7 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
     image.Frame = PlaceImage(*options.Placement, image.Info, density);
   }
   image.Snapshot = file->Snapshot();
+  if (kCheckedInputsStayOpen) image.Kept = std::move(file);
   if (outcome.Profile) image.Profile = TPhotoProfile{path, image.Snapshot, *outcome.Profile, outcome.Components};
   check.Image = std::move(image);
   return check;
@@ -178,7 +181,7 @@ uint64_t InfoTextBound(const TDocumentInfo& info) {
 class TCountingStream final : public TOutputStream {
  protected:
   bool PutBytes(const char*, size_t) override { return true; }
-  bool PutFileBytes(int, uint64_t) override { return true; }
+  bool PutFileBytes(TFileHandle, uint64_t) override { return true; }
 };
 
 // The document's size in bytes, from the same writers on a stream that only
@@ -216,11 +219,12 @@ bool TooLarge(const TDocumentPlan& plan, bool countExactly, uint64_t& documentSi
 }
 
 // Writes the document for the checked images into out, each image's data
-// copied from a new opening of its path that must find the very file the
-// check saw, unchanged. Says why in reason on failure.
+// copied from the file its check kept open, or else from a new opening of its
+// path that must find the very file the check saw, unchanged. Says why in
+// reason on failure.
 class TDocumentWriter {
  public:
-  TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths, const TDocumentPlan& plan,
+  TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths, TDocumentPlan& plan,
                   const TConvertOptions& options, uint64_t documentSize)
       : out_(out),
         paths_(paths),
@@ -249,9 +253,11 @@ class TDocumentWriter {
   // one the check saw, of the same size and unchanged, before and after the copy.
   bool WriteImageObject(const TObjectNumbers& numbers, size_t i) {
     if (StopRequested(options_)) return Failed("interrupted");
-    const TCheckedImage& image = images_[i];
+    TCheckedImage& image = images_[i];
     TOpenFailure failure;
-    std::optional<TInputFile> file = TInputFile::Reopen(paths_[i], &failure);
+    // The kept file is released once copied.
+    std::optional<TInputFile> file =
+        image.Kept ? std::exchange(image.Kept, std::nullopt) : TInputFile::Reopen(paths_[i], &failure);
     if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
     if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
@@ -324,8 +330,8 @@ class TDocumentWriter {
 
   TFileOutputStream& out_;
   const std::vector<std::string>& paths_;
-  const TDocumentPlan& plan_;
-  const std::vector<TCheckedImage>& images_;
+  TDocumentPlan& plan_;
+  std::vector<TCheckedImage>& images_;
   const TConvertOptions& options_;
   uint64_t documentSize_;
   std::string reason_;
@@ -368,7 +374,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
     TCheck check = CheckImage(paths[p], options);
     if (check.Image) {
-      images.push_back(*check.Image);
+      images.push_back(std::move(*check.Image));
       continue;
     }
     report.UnusableImages.push_back({p, std::move(check.Reason)});
@@ -379,7 +385,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
-  const TDocumentPlan plan = PlanDocument(std::move(images), options.Info);
+  TDocumentPlan plan = PlanDocument(std::move(images), options.Info);
   // Every size is known: a document too large for its cross-reference table
   // is refused before anything is written.
   uint64_t documentSize = 0;
@@ -426,7 +432,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   report.DocumentSize = out.Position();
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
-    return fail(crWriteFailed, error == ECANCELED ? "interrupted" : SystemReason(error));
+    return fail(crWriteFailed, error == kStoppedError ? "interrupted" : SystemReason(error));
   }
   return report;
 }

@@ -12,7 +12,7 @@ namespace pdfassembly {
 
 // A file read at any position through a window of one block: the first block
 // is read at once; a read outside the window moves the window there with one
-// read. A read past the end fails; a failed read leaves its errno in Error().
+// read. A read past the end fails; a failed read leaves the system's error code in Error().
 // The end is the size the file had when it was opened, since exactly that many
 // bytes are copied: a file that reads more than its size says (a pseudo-file
 // such as /proc/PID/cmdline says 0 bytes) must not pass on bytes never copied.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "reasons.h"
+#include "stat_snapshot.h"
 
 #ifndef STATX_ATTR_MOUNT_ROOT
 #define STATX_ATTR_MOUNT_ROOT 0x00002000
@@ -214,7 +215,7 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
       return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-      reason = OpenFailureReason({0, static_cast<mode_t>(st.st_mode & S_IFMT)});
+      reason = OpenFailureReason({0, FileKindOf(st.st_mode)});
       return std::nullopt;
     }
     if (faccessat(folder, where.Name.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -248,23 +249,23 @@ std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenF
   // names by then.
   const int fd = openat(dirFd_.Get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    failure = {errno, 0, false};
+    failure = {errno, TFileKind::Regular, false};
     return std::nullopt;
   }
   TFileDescriptor file(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0) {
-    failure = {errno, 0, false};
+    failure = {errno, TFileKind::Regular, false};
     return std::nullopt;
   }
   if (!(SnapshotOf(st).Identity == replaced_->Identity)) {
-    failure = {0, 0, true};
+    failure = {0, TFileKind::Regular, true};
     return std::nullopt;
   }
   std::string bytes(count, '\0');
   const ssize_t n = ReadFully(fd, bytes.data(), count, 0);
   if (n < 0) {
-    failure = {errno, 0, false};
+    failure = {errno, TFileKind::Regular, false};
     return std::nullopt;
   }
   bytes.resize(static_cast<size_t>(n));
@@ -328,7 +329,7 @@ int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
   // must be on the disk before the name moves over to it.
   if (replaced_ && fsync(fd_.Get()) != 0) return errno;
   // The last moment a stop can be honoured: from here on the name moves.
-  if (stopRequested != nullptr && stopRequested->load()) return ECANCELED;
+  if (stopRequested != nullptr && stopRequested->load()) return kStoppedError;
   if (unnamed_ && !replaced_) {
     // Where no file is replaced, the unnamed document takes its name in one
     // step, so that no moment exists in which a kill leaves a hidden file.

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs (scripts/windows.sh), checks that each
+# needs only Windows' own DLLs, runs their tests under Wine and compares a
+# document the Windows build writes with the Linux build's, byte for byte.
+#   scripts/windows_test.sh [LINUX_BUILD_FOLDER]   (default build/release)
+# Wine runs headless, in a throw-away prefix inside build/windows/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+linux_build=${1:-build/release}
+
+bash scripts/windows.sh
+
+# No DLL of the compiler's: the runtime is linked into every program.
+status=0
+while IFS= read -r exe; do
+  if x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' |
+      grep -E '^(libstdc\+\+|libgcc|libwinpthread)'; then
+    echo "$exe needs a DLL of the compiler's (above)" >&2
+    status=1
+  fi
+done < <(find build/windows -name '*.exe' -not -path '*/CMakeFiles/*')
+[ "$status" -eq 0 ] || exit "$status"
+
+# A new Wine prefix for this run, removed once its server has ended.
+prefix=$(mktemp -d "$root/build/windows/wine-prefix.XXXXXX")
+export WINEPREFIX=$prefix WINEDEBUG=-all
+# Wine's server keeps a descriptor of the host for every file a Windows
+# program holds open; the test of thousands of held photos needs them.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
+unset DISPLAY WAYLAND_DISPLAY
+cleanup() {
+  wineserver -w 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+
+ctest --test-dir build/windows --output-on-failure
+
+# The same images make the same document on both systems.
+# (A folder configured before keeps its options.)
+if [ -f "$linux_build/CMakeCache.txt" ]; then
+  cmake -S . -B "$linux_build" >/dev/null
+else
+  cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$linux_build" -j "$(nproc)" --target pdfassembly_document_writer
+compare=$(mktemp -d)
+trap 'cleanup; rm -rf "$compare"' EXIT
+images=(testdata/baseline-420.jpg testdata/progressive-comment.jpg testdata/cmyk-adobe.jpg
+        testdata/baseline-420.jpg)
+"$linux_build/pdfassembly/tests/pdfassembly_document_writer" "$compare/linux.pdf" "${images[@]}"
+wine build/windows/pdfassembly/tests/pdfassembly_document_writer.exe "Z:$compare/windows.pdf" \
+  "${images[@]/#/Z:$root/}"
+if ! cmp "$compare/linux.pdf" "$compare/windows.pdf"; then
+  echo "The Windows build's document differs from the Linux build's." >&2
+  exit 1
+fi
+echo "Windows tests passed; the Windows build's document is byte-identical to the Linux build's."
