@@ -1,47 +1,39 @@
 // Reads a produced document back from disk and checks its structure.
 #include "document_check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <utility>
 
 namespace testsupport {
 namespace {
 
-// A file open for reading, closed when the object goes away.
+// A file open for reading, closed when the object goes away. (Standard
+// streams, so that the check is the same on every system.)
 class TReadOnlyFile {
  public:
-  explicit TReadOnlyFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~TReadOnlyFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TReadOnlyFile(const TReadOnlyFile&) = delete;
-  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+  explicit TReadOnlyFile(const std::string& path) : in_(path, std::ios::binary) {}
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return in_.is_open(); }
   uint64_t Size() const {
-    struct stat st {};
-    return fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    in_.clear();
+    in_.seekg(0, std::ios::end);
+    const std::streamoff end = in_.tellg();
+    return end < 0 ? 0 : static_cast<uint64_t>(end);
   }
   // Up to count bytes at offset; fewer only at the end of the file.
   std::string ReadAt(uint64_t offset, size_t count) const {
     std::string bytes(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-      ssize_t n = pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(in_.gcount() > 0 ? static_cast<size_t>(in_.gcount()) : 0);
     return bytes;
   }
 
  private:
-  int fd_;
+  mutable std::ifstream in_;
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
