@@ -14,6 +14,7 @@ packages=(
   appstream desktop-file-utils         #   its software-centre description and menu entry
   g++-mingw-w64-x86-64-posix googletest  # cross-building the Windows programs and their tests
   wine wine64                          # running the Windows tests
+  ghostscript imagemagick              # colour profiles and a colour-managed conversion for the profile tests
 )
 
 missing=()
