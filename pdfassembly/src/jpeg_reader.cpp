@@ -45,6 +45,12 @@ class TSegmentDataIn final : public TSegmentData {
   bool ReadAt(uint64_t position, void* out, size_t count) const override {
     return bytes_.ReadAt(start_ + position, out, count);
   }
+  // Whether count bytes from position lie inside the source, which may end
+  // before the segment's length says.
+  bool Holds(uint64_t position, uint64_t count) const {
+    const uint64_t end = bytes_.Size();
+    return start_ <= end && position <= end - start_ && count <= end - start_ - position;
+  }
 
  private:
   const TByteSource& bytes_;
@@ -99,7 +105,9 @@ bool ReadExifSegment(const TSegmentDataIn& data, TProbeOutcome& outcome) {
   const std::optional<TExifFacts> facts = ReadExif(data);
   if (!facts) return false;
   outcome.Orientation = facts->Orientation;
-  if (facts->ThumbnailLength != 0) {
+  // A thumbnail is named only when all its bytes are there: a cut file's
+  // segment may promise more than the file holds.
+  if (facts->ThumbnailLength != 0 && data.Holds(facts->ThumbnailOffset, facts->ThumbnailLength)) {
     outcome.Thumbnail = TExifThumbnail{data.Start() + facts->ThumbnailOffset, facts->ThumbnailLength};
   }
   return true;
