@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion benchmark. For each workload it converts the images with
 // ConvertJpegsToPdf (in a process of its own) and concatenates the same files
 // with cat, alternating the two over several rounds, and prints the median

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the options and operands of the command line.
 #include "command_line.h"
 

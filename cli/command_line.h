@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the command line asks for: which images, from where, into which file,
 // and how the document is to look.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the library's conversion for the command line.
 #include "conversion.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One conversion as the command line runs it, and the exit status it ends with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listing the JPEG files of folders.
 #include "folder_images.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JPEG files a folder named on the command line stands for.
 #pragma once
 

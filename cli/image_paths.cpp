@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gathering the image paths.
 #include "image_paths.h"
 

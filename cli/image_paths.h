@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gathering the image paths named on the command line and in its lists.
 #pragma once
 

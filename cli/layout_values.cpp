@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paper sizes, lengths and resolutions as a person types them.
 #include "layout_values.h"
 

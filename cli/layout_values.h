@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the values of the layout options: paper sizes, lengths, resolutions.
 #pragma once
 

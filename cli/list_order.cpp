@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sorting the list of images.
 #include "list_order.h"
 

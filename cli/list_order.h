@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting the gathered images in the order --sort asks for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // jpeg-to-pdf-cli: puts JPEG images into one PDF document from the command line.
 #include <string>
 #include <vector>

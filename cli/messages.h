@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the program says: problems on standard error, help and version on
 // standard output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Natural name order.
 #include "natural_order.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names in the order file managers show them: IMG_2 before IMG_10.
 #pragma once
 

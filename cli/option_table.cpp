@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of options and the help made from it.
 #include "option_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every option of the command line, once: the parser reads it, --help prints
 // it, and a test holds the manual page to it.
 #pragma once

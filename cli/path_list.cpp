@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a list of image paths from a file or from standard input.
 #include "path_list.h"
 

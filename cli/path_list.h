@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image paths listed in a file or on standard input (--files-from).
 #pragma once
 

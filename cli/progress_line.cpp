@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line progress display.
 #include "progress_line.h"
 

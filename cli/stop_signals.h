@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C and its kin ask a running conversion to stop instead of killing it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes a whole conversion. The input is cut at each "--next-file--" into one
 // to four files (a piece that reads "@k" lists file k again instead), which are
 // converted into a scratch folder. The answer must be the one the reader gives

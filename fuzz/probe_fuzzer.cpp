@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the JPEG header search. Any bytes must get an answer, never a crash,
 // a hang or a read outside the data; the search over memory and the search
 // over a file of the same bytes (read as a first block, then piece by piece)

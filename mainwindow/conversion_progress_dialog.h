@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal dialog that a long conversion shows: pages and bytes written so
 // far against the whole, and a button that stops the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One conversion run from the window: the conversion works on a thread of its
 // own while the window waits, painting but taking no input. A run that lasts
 // past a second shows a progress dialog whose Cancel button stops it.

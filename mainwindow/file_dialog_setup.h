@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings both of the window's file dialogs share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input_hold.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holds the program's windows still while work runs behind them: they keep
 // painting, but take no clicks or keys, and their owner cannot close them.
 #pragma once

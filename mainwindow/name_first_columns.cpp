@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "name_first_columns.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The detail view of a file dialog gives its room to the names first.
 #pragma once
 

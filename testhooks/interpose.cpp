@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening calls of the C library, defined in front of it.
 #include "interpose.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the test programs share that define the C library's file calls
 // themselves, to watch them or to make them fail at an exact point: finding
 // the definition they hide, and one way in for every opening of a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image folder the program's tests run in.
 #include "cli_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder of images to run the program in, and the library's document for a
 // list, to compare the program's output with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program run with whole command lines: exit status, every line on
 // standard error, and the document compared with the library's for the list.
 #include <gtest/gtest.h>

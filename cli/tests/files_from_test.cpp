@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image paths read from lists (--files-from), newline- or NUL-separated, from a
 // file or from standard input.
 #include <gtest/gtest.h>

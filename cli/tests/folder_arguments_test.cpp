@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folders named on the command line: their JPEG files in natural name order,
 // the folders below with -r, and --sort over the whole list.
 #include <gtest/gtest.h>

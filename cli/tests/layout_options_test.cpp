@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pages sized and filled by --page-size, --fit, --margin and --dpi, checked
 // with real readers: the page size pdfinfo reports, and where the photo shows
 // on the page pdftoppm renders, against the rectangle worked out by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help and the manual page list exactly the options the parser knows:
 // each is made from, or held to, the one table of options.
 #include <gtest/gtest.h>

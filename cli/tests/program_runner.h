@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running jpeg-to-pdf-cli as a user does, with its output caught apart.
 #pragma once
 

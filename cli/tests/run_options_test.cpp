@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Document information (--title and its kin), --dry-run and --verbose.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a person at a terminal sees: progress on one line during long runs, and
 // Ctrl-C stopping a run without harm. The runs use the program built with the
 // test hooks, whose clock and Ctrl-C the test sets, so nothing waits or races.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hooks linked into a test build of jpeg-to-pdf-cli (never into the installed
 // program), steered by the environment the test gives it:
 //   CLI_TEST_CLOCK_STEP_MS=N  every reading of the monotonic clock lies N ms

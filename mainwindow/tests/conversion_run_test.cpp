@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long conversion in the window: it runs while the window paints but takes
 // no input, shows its progress dialog only once the run counts as long, and
 // stops on Cancel or on closing the window, leaving the output as it was. The

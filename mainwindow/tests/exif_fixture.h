@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG files with EXIF blocks written byte by byte, for the preview's tests.
 #pragma once
 

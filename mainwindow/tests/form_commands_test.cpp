@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three commands driven as a person uses them: clicking the buttons, picking
 // files in the real dialogs and reading the outcome box.
 #include <QFileDialog>

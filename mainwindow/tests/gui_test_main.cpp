@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the window tests inside one application object, as the program runs.
 // Listing the tests needs no display, so it makes no application object; run
 // without a display, every test is skipped with the reason, or fails with it

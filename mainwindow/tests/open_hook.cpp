@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "open_hook.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lets a test watch, and hold, this program's own openings of one file, and
 // count the reads made through them: the library and the preview open files
 // with open(2) and read them with read(2), which this program defines in front

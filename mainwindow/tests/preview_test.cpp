@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open-picture dialog's preview: it follows the selection, decodes off the
 // dialog's thread with the latest highlight winning, uses the EXIF thumbnail,
 // shows each picture upright as its page will be, and says nothing on standard

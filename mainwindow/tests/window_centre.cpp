@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window_centre.h"
 
 #include <QScreen>

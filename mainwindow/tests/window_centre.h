@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a window stands against the centre of its screen's available area.
 #pragma once
 

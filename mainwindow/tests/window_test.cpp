@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the window and its dialogs meet the keyboard, the screen and the window
 // manager: Enter on buttons, dialogs that fit the screen, an outcome box that
 // elides nothing, the busy cursor, whole file-view columns, and settings kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion run: check every listed file, then write the whole document
 // beside its destination and put it in place only when it is complete.
 #include "pdfassembly/convert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stage that the bytes of an image pass through as they are copied into the
 // document: it sees every piece in order and may judge them, but never changes
 // or holds them.

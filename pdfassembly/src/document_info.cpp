@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PDF text strings and the information dictionary's object.
 #include "pdfassembly/document_info.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour profiles a document embeds.
 #include "embedded_profiles.h"
 

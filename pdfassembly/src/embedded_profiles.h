@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour profiles a document embeds: each distinct profile of the listed
 // photos once, in order of first use. Only their places are held; their bytes
 // are read from the photos when compared and when written.

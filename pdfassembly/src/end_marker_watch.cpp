@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches an image's bytes for the end-of-image marker.
 #include "end_marker_watch.h"
 

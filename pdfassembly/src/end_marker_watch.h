@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches an image's bytes on their way into the document for the end-of-image
 // marker, so that a photo whose image data is cut short is found by the copy
 // that reads it anyway, without a read of its own.

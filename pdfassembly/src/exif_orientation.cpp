@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The EXIF Orientation tag: "Exif\0\0", then a TIFF structure whose header gives
 // the byte order and the offset of IFD0; IFD0 is a 16-bit entry count followed
 // by 12-byte entries (tag, type, count, value) and the offset of IFD1, the

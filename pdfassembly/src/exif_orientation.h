@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the EXIF block a camera writes into its APP1 segment: how the photo is
 // meant to be turned (the Orientation tag of the first image file directory)
 // and where its thumbnail lies (named by the second directory).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An open image file as a byte source for the JPEG reader.
 #include "file_bytes.h"
 

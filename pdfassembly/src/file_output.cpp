@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's file stream: texts and small images gathered in a buffer,
 // bigger images copied through a buffer of their own.
 #include "file_output.h"

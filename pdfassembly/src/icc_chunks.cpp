@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ICC colour profile a photo carries in its APP2 segments.
 #include "icc_chunks.h"
 

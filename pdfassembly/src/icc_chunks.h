@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ICC colour profile a photo carries in its APP2 segments: each holds
 // "ICC_PROFILE\0", a sequence number, the number of chunks, then its share of
 // the profile's bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resolution and date taken from a JPEG file's APP0 (JFIF) and APP1 (EXIF)
 // segments. A small walk of its own over the segments before the frame header:
 // it is asked only for options that need it, so the header check every run

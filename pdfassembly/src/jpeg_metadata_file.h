@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resolution reading over a file that is already open.
 #pragma once
 

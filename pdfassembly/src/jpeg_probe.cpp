@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header probe: the JPEG reader's answers about one file or one piece of
 // memory, in the probe's terms.
 #include "pdfassembly/jpeg_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header search over a file that is already open, with the reason for
 // every refusal.
 #pragma once

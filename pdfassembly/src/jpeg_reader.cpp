@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JPEG header reader: from the start-of-image marker through the marker
 // segments to the first baseline or progressive frame header, and from there
 // to the first scan header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizing pages and placing images on them.
 #include "pdfassembly/page_placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion's answers: which position is reported for an unusable entry,
 // when the output is refused, and that a refusal writes nothing.
 #include <sys/stat.h>

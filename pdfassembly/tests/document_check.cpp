@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a produced document back from disk and checks its structure.
 #include "document_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a produced document back from disk and checks its structure without
 // trusting the writer: every cross-reference offset lands on its object's first
 // line, and every image object holds its JPEG file byte for byte. Reads in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults at exact points of a conversion, made to happen on purpose through
 // file_faults: an image that changes between its check and its copy, a step of
 // putting the document in place that fails, a full disk on the path the plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults injected into this test program's own file calls.
 #include "file_faults.h"
 

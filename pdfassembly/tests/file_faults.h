@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults injected into this test program's own file calls, so that the rare
 // failures of a conversion happen on purpose and at an exact point. The program
 // that links file_faults.cpp defines the opening calls (through the test

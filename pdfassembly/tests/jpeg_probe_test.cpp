@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JPEG header search over hand-made headers, over files from other
 // encoders, and over paths that are not regular files.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's files are never lost: an output naming an input is refused, a
 // failed write leaves the output path as it was, and only files the user may
 // write are replaced.

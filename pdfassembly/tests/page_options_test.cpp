@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's document options: resolution and date read from the file's
 // metadata, PDF text strings, and greyscale taken only when asked for.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's bytes: the worked layouts for none, one and two images and for
 // each EXIF orientation, checked to the byte, and the cross-reference table past
 // 32-bit offsets.

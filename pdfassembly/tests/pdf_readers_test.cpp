@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents checked by real PDF readers: qpdf finds no fault, pdfimages gets
 // every JPEG back byte for byte, pdftoppm renders each page at the image's size
 // and shows photos with an EXIF orientation upright and photos with a colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words beside every result: why each unusable image is refused, and why
 // an output could not be created or written. Every unusable image is named
 // before anything is written.

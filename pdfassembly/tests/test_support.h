@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures shared by the library's tests: temporary folders, files, JPEG bytes
 // and running the real PDF readers.
 #pragma once

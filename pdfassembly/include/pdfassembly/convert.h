@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one entry point of the PDF assembly: turns a list of JPEG files into one PDF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's information dictionary: title, author and the like, as PDF
 // readers show them in a document's properties.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a JPEG file says about itself beyond its frame: its resolution and the
 // time its photo was taken. Read only from the marker segments before the
 // frame header; no image data is decoded.

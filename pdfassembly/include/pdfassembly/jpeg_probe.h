@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the beginning of a JPEG file to learn whether it can become a page image,
 // and if so its pixel size and colour model. No image data is decoded.
 #pragma once

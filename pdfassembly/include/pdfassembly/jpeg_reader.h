@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one reader of JPEG headers, over any bytes: the conversion's check, the
 // header probe and the window's preview all learn from it a photo's pixel size,
 // colour model, EXIF orientation and thumbnail, colour profile and where its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each page of the document is sized and where its image lies on it. The
 // default is the document of old: every page its image's pixel size, one pixel
 // to one point (1/72 inch). A placement instead puts each image on paper of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte layout of the document: a PDF 1.2 file with one page, one image object
 // and one content stream per image, and a classic cross-reference table.
 // Objects are written in increasing number order, front to back in one pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output file, written beside its destination and put in place whole
 // (Windows).
 #include "atomic_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures of the library's tests that only POSIX systems offer: child
 // processes, limits, another user, the shell.
 #include <grp.h>

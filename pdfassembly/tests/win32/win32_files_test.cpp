@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows' own rows: files held by other programs, devices, read-only files,
 // every spelling of an input as the output, long and Unicode names.
 #include <windows.h>
