@@ -1,11 +1,10 @@
 // Running the library's conversion for the command line.
 #include "conversion.h"
 
-#include <unistd.h>
-
 #include "messages.h"
 #include "pdfassembly/convert.h"
 #include "progress_line.h"
+#include "standard_streams.h"
 #include "stop_signals.h"
 
 namespace cli {
@@ -36,7 +35,7 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
   int stopSignal = 0;
   {
     TStopOnSignals stop;
-    TProgressLine progress(STDERR_FILENO);
+    TProgressLine progress(kStandardError);
     pdfassembly::TConvertOptions options;
     // Asked for only where it can be shown: reporting progress makes the
     // library count the whole document before writing it.

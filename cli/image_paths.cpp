@@ -1,8 +1,7 @@
 // Gathering the image paths.
 #include "image_paths.h"
 
-#include <sys/stat.h>
-
+#include "file_identity.h"
 #include "path_list.h"
 
 namespace cli {
@@ -11,9 +10,7 @@ namespace {
 // Whether the output names the same file as the path list at listName, by any
 // spelling: the document would replace the list it was made from.
 bool OutputIsList(const std::string& output, const std::string& listName) {
-  struct stat list, out;
-  return stat(listName.c_str(), &list) == 0 && stat(output.c_str(), &out) == 0 &&
-         list.st_dev == out.st_dev && list.st_ino == out.st_ino;
+  return SameFile(listName, output);
 }
 
 }  // namespace

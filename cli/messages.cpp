@@ -1,9 +1,6 @@
 // The program's messages.
 #include "messages.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 namespace cli {
@@ -35,17 +32,17 @@ std::string OneLine(std::string_view text) {
 
 void ReportProblem(std::string_view subject, std::string_view reason) {
   // One write per line, so that lines of programs sharing the terminal do not mix.
-  WriteAll(STDERR_FILENO, std::string(kProgramName) + ": " + OneLine(subject) + ": " +
-                              OneLine(reason) + "\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(subject) + ": " +
+                               OneLine(reason) + "\n");
 }
 
 void ReportUsageError(std::string_view message) {
-  WriteAll(STDERR_FILENO, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
-                              kProgramName + " --help' for more information.\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
+                               kProgramName + " --help' for more information.\n");
 }
 
 void PrintHelp() {
-  WriteAll(STDOUT_FILENO,
+  WriteAll(kStandardOutput,
            "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE]...\n"
            "Put JPEG images into one PDF document, one page per image, in the order given.\n"
            "The images are embedded unchanged. The document is put in place only when it\n"
@@ -67,17 +64,7 @@ void PrintHelp() {
 }
 
 void PrintVersion() {
-  WriteAll(STDOUT_FILENO, std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n");
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  WriteAll(kStandardOutput, std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n");
 }
 
 }  // namespace cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "standard_streams.h"
+
 namespace cli {
 
 inline constexpr const char* kProgramName = "jpeg-to-pdf-cli";
@@ -16,8 +18,5 @@ void ReportUsageError(std::string_view message);
 
 void PrintHelp();
 void PrintVersion();
-
-// Writes all of text to fd, however many writes it takes; false on a failure.
-bool WriteAll(int fd, std::string_view text);
 
 }  // namespace cli

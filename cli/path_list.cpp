@@ -1,45 +1,10 @@
 // Reading a list of image paths from a file or from standard input.
 #include "path_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstring>
+#include "list_file.h"
 
 namespace cli {
 namespace {
-
-// Owns a descriptor it opened; standard input is borrowed and left open.
-class TListFile {
- public:
-  explicit TListFile(const std::string& name)
-      : fd_(name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)),
-        owned_(name != "-") {}
-  ~TListFile() {
-    if (owned_ && fd_ >= 0) close(fd_);
-  }
-  TListFile(const TListFile&) = delete;
-  TListFile& operator=(const TListFile&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-  bool owned_;
-};
-
-// Reads fd to its end into bytes; false with errno set on a failure.
-bool ReadAll(int fd, std::string& bytes) {
-  std::array<char, 64 * 1024> chunk;
-  for (;;) {
-    ssize_t n = read(fd, chunk.data(), chunk.size());
-    if (n == 0) return true;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    bytes.append(chunk.data(), static_cast<size_t>(n));
-  }
-}
 
 // How a list is named in messages: its path, or "standard input".
 std::string ListDisplayName(const std::string& listName) {
@@ -63,10 +28,9 @@ std::vector<std::string> SplitPathList(std::string_view bytes, char separator) {
 bool ReadPathList(const std::string& listName, bool nullSeparated,
                   std::vector<std::string>& paths, std::string& error) {
   const std::string shown = ListDisplayName(listName);
-  TListFile list(listName);
-  std::string bytes;
-  if (list.Fd() < 0 || !ReadAll(list.Fd(), bytes)) {
-    error = shown + ": " + std::strerror(errno);
+  std::string bytes, reason;
+  if (!ReadListBytes(listName, bytes, reason)) {
+    error = shown + ": " + reason;
     return false;
   }
   // A NUL byte would silently cut the path short when the file is opened.
