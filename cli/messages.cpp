@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "manual.h"
+
 namespace cli {
 namespace {
 
@@ -42,6 +44,12 @@ void ReportUsageError(std::string_view message) {
 }
 
 void PrintHelp() {
+  // Where no manual reader is at hand, the help is the whole manual.
+  const std::string manual = BuiltInManual();
+  if (!manual.empty()) {
+    WriteAll(kStandardOutput, manual);
+    return;
+  }
   WriteAll(kStandardOutput,
            "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE]...\n"
            "Put JPEG images into one PDF document, one page per image, in the order given.\n"

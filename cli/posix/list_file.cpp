@@ -52,4 +52,9 @@ bool ReadListBytes(const std::string& listName, std::string& bytes, std::string&
   return true;
 }
 
+// File names on POSIX systems may hold any byte but NUL and '/': a list is
+// taken byte for byte, so that even a name ending in a carriage return can be
+// listed.
+TListConventions ListConventions() { return {}; }
+
 }  // namespace cli

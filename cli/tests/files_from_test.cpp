@@ -138,5 +138,13 @@ TEST(PathListSplit, EntriesInOrderWithoutEmptyOnes) {
   EXPECT_EQ(cli::SplitPathList("a\nb\0c\0\0"s, '\0'), (std::vector<std::string>{"a\nb", "c"}));
 }
 
+// Windows lists end lines with CR LF: the CR belongs to the line end, and a
+// line of nothing else is blank; a CR elsewhere stays.
+TEST(PathListSplit, CrLfLineEnds) {
+  EXPECT_EQ(cli::SplitPathList("a b\r\n\r\nc\n\r\rd\r\ne\r", '\n', true),
+            (std::vector<std::string>{"a b", "c", "\r\rd", "e"}));
+  EXPECT_EQ(cli::SplitPathList("a\r\r\n", '\n', true), std::vector<std::string>{"a\r"});
+}
+
 }  // namespace
 }  // namespace clitest
