@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "platform_expectations.h"
 #include "program_runner.h"
 #include "test_support.h"
 
@@ -65,36 +66,36 @@ const TCommandCase kCommandCases[] = {
     {"MissingImage",
      {"-o", "out.pdf", "a.jpg", "missing.jpg"},
      1,
-     {"jpeg-to-pdf-cli: missing.jpg: No such file or directory"}},
+     {std::string("jpeg-to-pdf-cli: missing.jpg: ") + kNoSuchFile}},
     {"EveryUnusableImageReported",
      {"-o", "out.pdf", "grey.jpg", "a.jpg", "notes.txt", "arith.jpg", "sub", "missing.jpg"},
      1,
      {"jpeg-to-pdf-cli: grey.jpg: 1 colour component (greyscale) where 3 or 4 are needed",
       "jpeg-to-pdf-cli: notes.txt: not a JPEG file",
       "jpeg-to-pdf-cli: arith.jpg: arithmetic-coded sequential JPEG (SOF9), which this program does not embed",
-      "jpeg-to-pdf-cli: sub: not a regular file (folder)",
-      "jpeg-to-pdf-cli: missing.jpg: No such file or directory"}},
+      std::string("jpeg-to-pdf-cli: sub: ") + kImageIsAFolder,
+      std::string("jpeg-to-pdf-cli: missing.jpg: ") + kNoSuchFile}},
     {"EmptyImagePath",
      {"-o", "out.pdf", "a.jpg", ""},
      1,
      {"jpeg-to-pdf-cli: : empty path"}},
     {"DashIsAnImageNamedDash", {"-o", "out.pdf", "-"}, 1,
-     {"jpeg-to-pdf-cli: -: No such file or directory"}},
+     {std::string("jpeg-to-pdf-cli: -: ") + kNoSuchFile}},
     {"ControlCharactersEscaped",
      {"-o", "out.pdf", "line\nbreak\x1b[2J.jpg"},
      1,
-     {"jpeg-to-pdf-cli: line\\nbreak\\x1b[2J.jpg: No such file or directory"}},
+     {std::string("jpeg-to-pdf-cli: line\\nbreak\\x1b[2J.jpg: ") + kInvalidName}},
 
     // The output cannot be created or written: its cause, and status 3.
     {"OutputIsAListedImage",
      {"-o", "a.jpg", "b.jpg", "a.jpg"},
      3,
      {"jpeg-to-pdf-cli: a.jpg: would overwrite the listed image a.jpg"}},
-    {"OutputIsAFolder", {"-o", "sub", "a.jpg"}, 3, {"jpeg-to-pdf-cli: sub: Is a directory"}},
+    {"OutputIsAFolder", {"-o", "sub", "a.jpg"}, 3, {std::string("jpeg-to-pdf-cli: sub: ") + kOutputIsAFolder}},
     {"OutputInMissingFolder",
      {"-o", "nowhere/out.pdf", "a.jpg"},
      3,
-     {"jpeg-to-pdf-cli: nowhere/out.pdf: No such file or directory"}},
+     {std::string("jpeg-to-pdf-cli: nowhere/out.pdf: ") + kNoSuchFolder}},
 
     // Usage errors.
     {"NoArguments", {}, 2, {"jpeg-to-pdf-cli: no output file named (-o OUTPUT.pdf)", kTryHelp}},
@@ -125,7 +126,7 @@ const TCommandCase kCommandCases[] = {
     {"MissingList",
      {"-o", "out.pdf", "--files-from", "missing.txt"},
      2,
-     {"jpeg-to-pdf-cli: missing.txt: No such file or directory", kTryHelp}},
+     {std::string("jpeg-to-pdf-cli: missing.txt: ") + kNoSuchFile, kTryHelp}},
     {"ListIsAFolder",
      {"-o", "out.pdf", "--files-from=sub"},
      2,
@@ -151,7 +152,7 @@ TEST(CommandLineAnswers, HelpGoesToStandardOutput) {
   const TProgramRun run = RunProgram({.Args = {"-o", "out.pdf", "--help", "--bogus"}});
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Stderr, "");
-  EXPECT_TRUE(run.Stdout.starts_with("Usage: jpeg-to-pdf-cli -o OUTPUT.pdf")) << run.Stdout;
+  EXPECT_TRUE(run.Stdout.starts_with(kHelpBegins)) << run.Stdout;
   for (const char* option : {"--output", "--files-from", "--null", "--version", "Exit status"}) {
     EXPECT_NE(run.Stdout.find(option), std::string::npos) << option;
   }
@@ -166,6 +167,7 @@ TEST(CommandLineAnswers, VersionIsTheProjectVersion) {
 // Root may write anywhere, so the refusal is tried as an ordinary user.
 TEST(CommandLineAsUser, OutputFolderNotWritable) {
   TImageFolder folder;
+  if (!kCanRunAsAnotherUser) GTEST_SKIP() << "no other user to run as here";
   std::filesystem::create_directory(folder / "locked");
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
   std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all |

@@ -2,12 +2,14 @@
 // file or from standard input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.h"
 #include "path_list.h"
+#include "platform_expectations.h"
 #include "program_runner.h"
 #include "test_support.h"
 
@@ -32,7 +34,11 @@ TEST_P(FilesFrom, ListedImagesBecomeThePages) {
   TImageFolder folder;
   testsupport::WriteFile(folder / "list", c.List);
   // A file name holding a newline, as only a NUL-separated list can give it.
-  std::filesystem::copy_file(folder / "b.jpg", folder / "new\nline.jpg");
+  if (kNamesMayHoldNewlines) {
+    std::filesystem::copy_file(folder / "b.jpg", folder / "new\nline.jpg");
+  } else if (std::ranges::any_of(c.Pages, [](const std::string& page) { return page.find('\n') != std::string::npos; })) {
+    GTEST_SKIP() << "no name here can hold a newline";
+  }
 
   const TProgramRun run = RunProgram({.Args = c.Args, .Folder = folder.Path(), .Stdin = c.List});
 
@@ -126,8 +132,8 @@ TEST(FilesFromProblems, UnusableListedImagesNamedAsListed) {
                                       .Stdin = "a.jpg\0 a.jpg\0a.jpg\r\0"s});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(Lines(run.Stderr), (std::vector<std::string>{
-                                   "jpeg-to-pdf-cli:  a.jpg: No such file or directory",
-                                   "jpeg-to-pdf-cli: a.jpg\\x0d: No such file or directory"}));
+                                   std::string("jpeg-to-pdf-cli:  a.jpg: ") + kNoSuchFile,
+                                   std::string("jpeg-to-pdf-cli: a.jpg\\x0d: ") + kInvalidName}));
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 

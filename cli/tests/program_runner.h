@@ -10,6 +10,8 @@ namespace clitest {
 // (test_hooks.cpp), which a test steers through its environment.
 std::string CliProgram();
 std::string HookedCliProgram();
+// What starts a Windows program (a name ending in ".exe"): Wine's loader.
+std::string WineProgram();
 
 struct TProgramCall {
   std::string Program = CliProgram();

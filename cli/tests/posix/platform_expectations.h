@@ -1,0 +1,23 @@
+// What the program under test says and can do where it runs: here a POSIX
+// system (the same tables run against the Windows build under Wine with
+// wine/platform_expectations.h).
+#pragma once
+
+namespace clitest {
+
+// The system's reasons for the failures the tables provoke.
+inline constexpr const char* kNoSuchFile = "No such file or directory";
+inline constexpr const char* kNoSuchFolder = "No such file or directory";
+// Any byte but NUL and '/' may be in a name: a strange one is just missing.
+inline constexpr const char* kInvalidName = "No such file or directory";
+inline constexpr const char* kOutputIsAFolder = "Is a directory";
+inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";
+
+// Names may hold a newline (only a NUL-separated list can give one).
+inline constexpr bool kNamesMayHoldNewlines = true;
+// A run as another, unprivileged user can be made.
+inline constexpr bool kCanRunAsAnotherUser = true;
+// How --help begins: a short help (the manual is man's).
+inline constexpr const char* kHelpBegins = "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf";
+
+}  // namespace clitest
