@@ -3,9 +3,9 @@
 #include "pdfassembly/convert.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "atomic_output.h"
 #include "file_output.h"
@@ -26,10 +26,12 @@ constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 byte
 constexpr uint64_t kTextBoundPerImage = 4096;
 constexpr uint64_t kTextBoundPerDocument = 4096;
 
-// One listed file that passed the check, as it was then.
+// One listed file that passed the check, as it was then; the checked file
+// itself where checked inputs stay open until their copy.
 struct TCheckedImage {
   TJpegInfo Info;
   TFileSnapshot Snapshot;
+  std::optional<TInputFile> Kept;
 };
 
 // What a check of one listed path came to.
@@ -55,7 +57,8 @@ TCheck CheckImage(const std::string& path) {
     return check;
   }
   image.Snapshot = file->Snapshot();
-  check.Image = image;
+  if (kCheckedInputsStayOpen) image.Kept = std::move(file);
+  check.Image = std::move(image);
   return check;
 }
 
@@ -108,7 +111,7 @@ bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
 class TCountingStream final : public TOutputStream {
  protected:
   bool PutBytes(const char*, size_t) override { return true; }
-  bool PutFileBytes(int, uint64_t) override { return true; }
+  bool PutFileBytes(TFileHandle, uint64_t) override { return true; }
 };
 
 // The document's size in bytes, from the same writers on a stream that only
@@ -135,12 +138,13 @@ bool TooLarge(const std::vector<TCheckedImage>& images, bool countExactly, uint6
 }
 
 // Writes the document for the checked images into out, each image's data
-// copied from a new opening of its path that must find the very file the
-// check saw, unchanged. Says why in reason on failure.
+// copied from the file its check kept open, or else from a new opening of its
+// path that must find the very file the check saw, unchanged. Says why in
+// reason on failure.
 class TDocumentWriter {
  public:
   TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths,
-                  const std::vector<TCheckedImage>& images, const TConvertOptions& options,
+                  std::vector<TCheckedImage>& images, const TConvertOptions& options,
                   uint64_t documentSize)
       : out_(out),
         paths_(paths),
@@ -163,9 +167,11 @@ class TDocumentWriter {
   // one the check saw, of the same size and unchanged, before and after the copy.
   bool WriteImageObject(const TObjectNumbers& numbers, size_t i) {
     if (StopRequested(options_)) return Failed("interrupted");
-    const TCheckedImage& image = images_[i];
+    TCheckedImage& image = images_[i];
     TOpenFailure failure;
-    std::optional<TInputFile> file = TInputFile::Reopen(paths_[i], &failure);
+    // The kept file is released once copied.
+    std::optional<TInputFile> file =
+        image.Kept ? std::exchange(image.Kept, std::nullopt) : TInputFile::Reopen(paths_[i], &failure);
     if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
     if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
@@ -210,7 +216,7 @@ class TDocumentWriter {
 
   TFileOutputStream& out_;
   const std::vector<std::string>& paths_;
-  const std::vector<TCheckedImage>& images_;
+  std::vector<TCheckedImage>& images_;
   const TConvertOptions& options_;
   uint64_t documentSize_;
   std::string reason_;
@@ -234,7 +240,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
     TCheck check = CheckImage(paths[p]);
     if (check.Image) {
-      images.push_back(*check.Image);
+      images.push_back(std::move(*check.Image));
       continue;
     }
     report.UnusableImages.push_back({p, std::move(check.Reason)});
@@ -270,7 +276,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   }
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
-    return fail(crWriteFailed, error == ECANCELED ? "interrupted" : SystemReason(error));
+    return fail(crWriteFailed, error == kStoppedError ? "interrupted" : SystemReason(error));
   }
   return report;
 }

@@ -2,8 +2,6 @@
 // bigger images copied through a buffer of their own.
 #include "file_output.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -27,8 +25,8 @@ constexpr size_t kCopyBufferSize = 1024 * 1024;
 
 }  // namespace
 
-TFileOutputStream::TFileOutputStream(int fd)
-    : fd_(fd), buffer_(std::make_unique<char[]>(kTextBufferSize)) {}
+TFileOutputStream::TFileOutputStream(TFileHandle file)
+    : file_(file), buffer_(std::make_unique<char[]>(kTextBufferSize)) {}
 
 bool TFileOutputStream::Flush() {
   if (!Good()) return false;
@@ -55,31 +53,31 @@ bool TFileOutputStream::PutBytes(const char* data, size_t size) {
 // with the texts around them, in one write. Measured with the benchmark in
 // bench/: 11 % less CPU time over 3,000 images of 20 KB than a copy of their
 // own; the two ways cost the same at about 32 KiB.
-bool TFileOutputStream::PutFileBytes(int fd, uint64_t count) {
-  if (count <= kSmallFileSize) return BufferFileBytes(fd, static_cast<size_t>(count));
+bool TFileOutputStream::PutFileBytes(TFileHandle file, uint64_t count) {
+  if (count <= kSmallFileSize) return BufferFileBytes(file, static_cast<size_t>(count));
   if (!WriteOut(buffer_.get(), buffered_)) return false;
   buffered_ = 0;
-  return CopyThroughBuffer(fd, count);
+  return CopyThroughBuffer(file, count);
 }
 
-bool TFileOutputStream::BufferFileBytes(int fd, size_t count) {
+bool TFileOutputStream::BufferFileBytes(TFileHandle file, size_t count) {
   if (buffered_ + count > kTextBufferSize) {
     if (!WriteOut(buffer_.get(), buffered_)) return false;
     buffered_ = 0;
   }
   // Fewer bytes than count: the file is shorter than its size said.
-  const ssize_t n = ReadFully(fd, buffer_.get() + buffered_, count, 0);
+  const ssize_t n = ReadFully(file, buffer_.get() + buffered_, count, 0);
   if (n != static_cast<ssize_t>(count)) return InputFailure(n);
   buffered_ += count;
   return true;
 }
 
-bool TFileOutputStream::CopyThroughBuffer(int fd, uint64_t count) {
+bool TFileOutputStream::CopyThroughBuffer(TFileHandle file, uint64_t count) {
   if (copyBuffer_.empty()) copyBuffer_.resize(kCopyBufferSize);
   for (uint64_t copied = 0; copied < count;) {
     if (StopNow()) return false;
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - copied, copyBuffer_.size()));
-    const ssize_t n = ReadFully(fd, copyBuffer_.data(), piece, copied);
+    const ssize_t n = ReadFully(file, copyBuffer_.data(), piece, copied);
     if (n != static_cast<ssize_t>(piece)) return InputFailure(n);
     if (!WriteOut(copyBuffer_.data(), piece)) return false;
     copied += piece;
@@ -88,17 +86,8 @@ bool TFileOutputStream::CopyThroughBuffer(int fd, uint64_t count) {
 }
 
 bool TFileOutputStream::WriteOut(const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd_, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  error_ = WriteFully(file_, data, size);
+  return error_ == 0;
 }
 
 bool TFileOutputStream::InputFailure(ssize_t n) {

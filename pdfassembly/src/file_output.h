@@ -10,7 +10,7 @@
 
 namespace pdfassembly {
 
-// Writes to an open file descriptor it does not own. Texts, and the data of
+// Writes to an open file it does not own. Texts, and the data of
 // small images, wait in a buffer until it fills, until a bigger image's data
 // follows, or until Flush.
 class TFileOutputStream final : public TOutputStream {
@@ -18,7 +18,7 @@ class TFileOutputStream final : public TOutputStream {
   // Files up to this size are read in one read, into the buffer with the texts.
   static constexpr uint64_t kSmallFileSize = 32 * 1024;
 
-  explicit TFileOutputStream(int fd);
+  explicit TFileOutputStream(TFileHandle file);
 
   // Writes out whatever waits in the buffer; false when that fails or when the
   // stream failed earlier.
@@ -27,8 +27,8 @@ class TFileOutputStream final : public TOutputStream {
   // A copy checks this flag between its pieces and fails once it is set.
   void StopWhen(const std::atomic<bool>* flag) { stopRequested_ = flag; }
 
-  // Why the stream failed, once it has: the errno of the failed system call;
-  // with InputFailed(), a read of the image file failed (errno) or found fewer
+  // Why the stream failed, once it has: the system's error code of the failed
+  // call; with InputFailed(), a read of the image file failed (its error code) or found fewer
   // bytes than its size said (0); with Stopped(), the stop flag was set.
   int Error() const { return error_; }
   bool InputFailed() const { return inputFailed_; }
@@ -36,7 +36,7 @@ class TFileOutputStream final : public TOutputStream {
 
  protected:
   bool PutBytes(const char* data, size_t size) override;
-  bool PutFileBytes(int fd, uint64_t count) override;
+  bool PutFileBytes(TFileHandle file, uint64_t count) override;
 
  private:
   bool WriteOut(const char* data, size_t size);
@@ -45,11 +45,11 @@ class TFileOutputStream final : public TOutputStream {
   bool InputFailure(ssize_t n);
   bool StopNow();
   // Reads a small file's count bytes into the text buffer, after the texts.
-  bool BufferFileBytes(int fd, size_t count);
+  bool BufferFileBytes(TFileHandle file, size_t count);
   // Copies a bigger file's count bytes through the copy buffer, a piece at a time.
-  bool CopyThroughBuffer(int fd, uint64_t count);
+  bool CopyThroughBuffer(TFileHandle file, uint64_t count);
 
-  int fd_;
+  TFileHandle file_;
   std::unique_ptr<char[]> buffer_;
   size_t buffered_ = 0;
   std::vector<char> copyBuffer_;  // allocated at the first copy through a buffer, then kept

@@ -1,28 +1,33 @@
 // Opening image files for reading: only regular files, never anything that could block.
+// The types here are the same on every system; each system's file calls live in
+// a room of their own (posix/, win32/), chosen when the library is built.
 #pragma once
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "file_descriptor.h"
+#include "pdfassembly/file_handle.h"
 
 namespace pdfassembly {
 
 // Which file a path names, whatever its spelling: hard and symbolic links to one
-// file share it.
+// file share it. POSIX: the device and inode numbers (IndexHigh 0). Windows:
+// the volume's serial number and the 128-bit file id.
 struct TFileIdentity {
-  dev_t Device = 0;
-  ino_t Inode = 0;
+  uint64_t Volume = 0;
+  uint64_t Index = 0;
+  uint64_t IndexHigh = 0;
   bool operator==(const TFileIdentity&) const = default;
 };
 
 // What a file was when it was looked at: which file, how long, and when its
-// contents (Modified) or anything about it (Changed) last changed, in
-// nanoseconds. Any write to the file, and any swap of the name, shows here.
+// contents (Modified) or anything about it (Changed) last changed, in the
+// system's units (nanoseconds on POSIX systems, 100 ns on Windows). Any
+// write to the file, and any swap of the name, shows here.
 struct TFileSnapshot {
   TFileIdentity Identity;
   uint64_t Size = 0;
@@ -31,22 +36,51 @@ struct TFileSnapshot {
   bool operator==(const TFileSnapshot&) const = default;
 };
 
-// The snapshot of what stat or fstat answered.
-TFileSnapshot SnapshotOf(const struct stat& st);
-
 // Whether two snapshots are of one file. An overlay mount shows one file under
 // two devices, with the same inode number, size and modification time; those
 // count as the same file too, since writing one may overwrite the other.
 bool SameFile(const TFileSnapshot& a, const TFileSnapshot& b);
 
-// Why a path could not be opened as a regular file: the errno of the failing
-// call; or Type, when the path names something other than a regular file
-// (S_IFDIR, S_IFIFO, ...); or Swapped, when the path named another file by the
-// time it was opened than when it was looked at.
+// What a path names when it is not a regular file.
+enum class TFileKind { Regular, Folder, Fifo, Pipe, CharacterDevice, BlockDevice, Socket, Device, Other };
+
+// Why a path could not be opened as a regular file: the system's error code of
+// the failing call (an errno value on POSIX systems, a Win32 error code on
+// Windows); or Kind, when the path names something other than a regular file;
+// or Swapped, when the path named another file by the time it was opened than
+// when it was looked at.
 struct TOpenFailure {
   int Error = 0;
-  mode_t Type = 0;
+  TFileKind Kind = TFileKind::Regular;
   bool Swapped = false;
+};
+
+// An open file of the system, closed when its owner goes away. Moving hands
+// the file over; the moved-from owner holds none.
+class TOwnedFile {
+ public:
+  TOwnedFile() = default;
+  explicit TOwnedFile(TFileHandle handle) : handle_(handle) {}
+  TOwnedFile(TOwnedFile&& other) noexcept : handle_(std::exchange(other.handle_, kNoFile)) {}
+  TOwnedFile& operator=(TOwnedFile&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = std::exchange(other.handle_, kNoFile);
+    }
+    return *this;
+  }
+  TOwnedFile(const TOwnedFile&) = delete;
+  TOwnedFile& operator=(const TOwnedFile&) = delete;
+  ~TOwnedFile() { Close(); }
+
+  TFileHandle Get() const { return handle_; }
+  bool IsOpen() const { return handle_ != kNoFile; }
+  // Closes the file now; answers 0, or the system's error code of a failed
+  // close (the file is released either way).
+  int Close();
+
+ private:
+  TFileHandle handle_ = kNoFile;
 };
 
 // An open regular file, closed when the object goes away.
@@ -61,7 +95,7 @@ class TInputFile {
   // that is safe). Answers nothing unless the file is still a regular file.
   static std::optional<TInputFile> Reopen(const std::string& path, TOpenFailure* failure = nullptr);
 
-  int Descriptor() const { return fd_.Get(); }
+  TFileHandle Descriptor() const { return file_.Get(); }
   uint64_t Size() const { return snapshot_.Size; }
   // The file as it was when it was opened.
   const TFileSnapshot& Snapshot() const { return snapshot_; }
@@ -69,19 +103,37 @@ class TInputFile {
   std::optional<TFileSnapshot> SnapshotNow() const;
 
  private:
-  // Wraps an open descriptor; answers nothing, closing it, unless it holds a
-  // regular file (and, when expected is given, that very file).
-  static std::optional<TInputFile> Adopt(int fd, const TFileIdentity* expected,
-                                         TOpenFailure* failure);
+  explicit TInputFile(TOwnedFile file) : file_(std::move(file)) {}
+  friend struct TInputFileRoom;  // the system's own part of opening
 
-  explicit TInputFile(TFileDescriptor fd) : fd_(std::move(fd)) {}
-
-  TFileDescriptor fd_;
+  TOwnedFile file_;
   TFileSnapshot snapshot_;
 };
 
-// Reads up to size bytes at offset; answers how many were read, or -1 on error.
-// Reads less than size only at the end of the file.
-ssize_t ReadFully(int fd, void* buffer, size_t size, uint64_t offset);
+// Whether a checked input is held open from its check to its copy and copied
+// from that very opening. Where the system keeps others from changing a file
+// that is open (Windows, through the opening's sharing mode) and has handles
+// to spare, it is; elsewhere the copy opens the path again and must find the
+// file unchanged, since a run of thousands of images would otherwise reach the
+// limit of open files.
+extern const bool kCheckedInputsStayOpen;
+
+// Reads up to size bytes at offset; answers how many were read, or -1 on error,
+// with the system's error code in errno. Reads less than size only at the end
+// of the file.
+ssize_t ReadFully(TFileHandle file, void* buffer, size_t size, uint64_t offset);
+
+// Writes size bytes at the file's current position; answers 0, or the
+// system's error code of the write that failed.
+int WriteFully(TFileHandle file, const char* data, size_t size);
+
+// The position of the first byte at or after position that may hold data
+// other than a hole of a sparse file: position itself where the system cannot
+// tell. Nothing when only a hole follows, to the end of the file.
+std::optional<uint64_t> NextDataAt(TFileHandle file, uint64_t position);
+
+// The error code a commit answers when a stop was asked for before the
+// document took its place; no system error has this value.
+constexpr int kStoppedError = -1;
 
 }  // namespace pdfassembly

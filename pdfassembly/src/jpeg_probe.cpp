@@ -6,8 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-
-#include <unistd.h>
+#include <optional>
 
 #include "exif_orientation.h"
 #include "frame_kinds.h"
@@ -86,9 +85,9 @@ class TFileBytes {
     std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroScanPieceSize]);
     for (;;) {
       if (position >= file_.Size()) return position;
-      const off_t data = lseek(file_.Descriptor(), static_cast<off_t>(position), SEEK_DATA);
-      if (data < 0 && errno == ENXIO) return std::max(position, file_.Size());  // a hole to the end
-      if (data > static_cast<off_t>(position)) position = static_cast<uint64_t>(data);
+      const std::optional<uint64_t> data = NextDataAt(file_.Descriptor(), position);
+      if (!data) return std::max(position, file_.Size());  // a hole to the end
+      position = *data;
       const size_t count = BytesBefore(kZeroScanPieceSize, position);
       const ssize_t n = ReadFully(file_.Descriptor(), piece.get(), count, position);
       if (n <= 0) {

@@ -15,9 +15,9 @@ bool TOutputStream::Write(std::string_view bytes) {
   return true;
 }
 
-bool TOutputStream::CopyFromFile(int fd, uint64_t count) {
+bool TOutputStream::CopyFromFile(TFileHandle file, uint64_t count) {
   if (!good_) return false;
-  if (!PutFileBytes(fd, count)) {
+  if (!PutFileBytes(file, count)) {
     good_ = false;
     return false;
   }
@@ -30,10 +30,10 @@ bool TMemoryStream::PutBytes(const char* data, size_t size) {
   return true;
 }
 
-bool TMemoryStream::PutFileBytes(int fd, uint64_t count) {
+bool TMemoryStream::PutFileBytes(TFileHandle file, uint64_t count) {
   size_t start = bytes_.size();
   bytes_.resize(start + count);
-  if (ReadFully(fd, bytes_.data() + start, count, 0) != static_cast<ssize_t>(count)) {
+  if (ReadFully(file, bytes_.data() + start, count, 0) != static_cast<ssize_t>(count)) {
     bytes_.resize(start);
     return false;
   }

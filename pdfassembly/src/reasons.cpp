@@ -1,23 +1,20 @@
 // The words a person reads for why an image or the output could not be used.
 #include "reasons.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstring>
-
 #include "frame_kinds.h"
 
 namespace pdfassembly {
 namespace {
 
-std::string FileTypeName(mode_t type) {
-  switch (type) {
-    case S_IFDIR: return "folder";
-    case S_IFIFO: return "FIFO";
-    case S_IFCHR: return "character device";
-    case S_IFBLK: return "block device";
-    case S_IFSOCK: return "socket";
+std::string FileKindName(TFileKind kind) {
+  switch (kind) {
+    case TFileKind::Folder: return "folder";
+    case TFileKind::Fifo: return "FIFO";
+    case TFileKind::Pipe: return "pipe";
+    case TFileKind::CharacterDevice: return "character device";
+    case TFileKind::BlockDevice: return "block device";
+    case TFileKind::Socket: return "socket";
+    case TFileKind::Device: return "device";
     default: return "unknown kind";
   }
 }
@@ -32,16 +29,10 @@ std::string FrameKind(uint16_t marker) {
 
 }  // namespace
 
-std::string SystemReason(int error) {
-  char text[256];
-  // The GNU strerror_r answers its text, which need not be in the buffer.
-  return strerror_r(error, text, sizeof text);
-}
-
 std::string OpenFailureReason(const TOpenFailure& failure) {
   if (failure.Swapped) return "replaced by another file while it was being opened";
   if (failure.Error != 0) return SystemReason(failure.Error);
-  return "not a regular file (" + FileTypeName(failure.Type) + ")";
+  return "not a regular file (" + FileKindName(failure.Kind) + ")";
 }
 
 std::string ProbeReason(const TProbeOutcome& outcome) {

@@ -8,7 +8,9 @@
 
 namespace pdfassembly {
 
-// The system's own text for an errno value, e.g. "No space left on device".
+// The system's own text for an error code (errno on POSIX systems, a Win32
+// error code on Windows), e.g. "No space left on device". Each system's room
+// defines it.
 std::string SystemReason(int error);
 // Why a listed path could not be opened as a regular file, e.g.
 // "No such file or directory" or "not a regular file (folder)".

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdfassembly/file_handle.h"
+
 namespace pdfassembly {
 
 // Where the document's bytes go. Every write is checked; after the first failure
@@ -16,9 +18,9 @@ class TOutputStream {
 
   // Appends bytes; false when they could not all be written.
   bool Write(std::string_view bytes);
-  // Appends exactly count bytes read from the open file descriptor fd, starting at
-  // its offset 0; false when the file holds fewer bytes or the write fails.
-  bool CopyFromFile(int fd, uint64_t count);
+  // Appends exactly count bytes read from the open file, starting at its
+  // offset 0; false when the file holds fewer bytes or the write fails.
+  bool CopyFromFile(TFileHandle file, uint64_t count);
   // Offset of the next byte to be written, counted from the first byte.
   uint64_t Position() const { return position_; }
   // False once any write or copy has failed.
@@ -28,7 +30,7 @@ class TOutputStream {
 
  protected:
   virtual bool PutBytes(const char* data, size_t size) = 0;
-  virtual bool PutFileBytes(int fd, uint64_t count) = 0;
+  virtual bool PutFileBytes(TFileHandle file, uint64_t count) = 0;
 
  private:
   uint64_t position_ = 0;
@@ -42,7 +44,7 @@ class TMemoryStream final : public TOutputStream {
 
  protected:
   bool PutBytes(const char* data, size_t size) override;
-  bool PutFileBytes(int fd, uint64_t count) override;
+  bool PutFileBytes(TFileHandle file, uint64_t count) override;
 
  private:
   std::string bytes_;

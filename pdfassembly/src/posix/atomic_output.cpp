@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "reasons.h"
+#include "stat_snapshot.h"
 
 #ifndef STATX_ATTR_MOUNT_ROOT
 #define STATX_ATTR_MOUNT_ROOT 0x00002000
@@ -181,7 +182,7 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
       return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-      reason = OpenFailureReason({0, static_cast<mode_t>(st.st_mode & S_IFMT)});
+      reason = OpenFailureReason({0, FileKindOf(st.st_mode)});
       return std::nullopt;
     }
     if (faccessat(folder, where.Name.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -265,7 +266,7 @@ int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
   // must be on the disk before the name moves over to it.
   if (replaced_ && fsync(fd_.Get()) != 0) return errno;
   // The last moment a stop can be honoured: from here on the name moves.
-  if (stopRequested != nullptr && stopRequested->load()) return ECANCELED;
+  if (stopRequested != nullptr && stopRequested->load()) return kStoppedError;
   if (unnamed_ && !replaced_) {
     // Where no file is replaced, the unnamed document takes its name in one
     // step, so that no moment exists in which a kill leaves a hidden file.

@@ -1,4 +1,5 @@
-// The output file, written beside its destination and put in place whole.
+// The output file, written beside its destination and put in place whole
+// (POSIX systems).
 #pragma once
 
 #include <sys/types.h>
@@ -32,15 +33,15 @@ class TAtomicOutput {
   TAtomicOutput& operator=(const TAtomicOutput&) = delete;
   ~TAtomicOutput();
 
-  // Descriptor to write the document to.
-  int Descriptor() const { return fd_.Get(); }
+  // The file to write the document to.
+  TFileHandle Descriptor() const { return fd_.Get(); }
   // The file that Commit would replace, if one exists.
   const std::optional<TFileSnapshot>& ReplacedFile() const { return replaced_; }
   // Closes the document and puts it at the destination. Answers 0, or the errno
   // of the step that failed, with the destination unchanged and nothing left
   // beside it. When stopRequested is set and has become true by the time the
   // document would take its place (the flush to the disk before may take
-  // seconds), nothing is put in place and ECANCELED is answered.
+  // seconds), nothing is put in place and kStoppedError is answered.
   int Commit(const std::atomic<bool>* stopRequested = nullptr);
 
  private:

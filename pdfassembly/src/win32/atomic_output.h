@@ -1,0 +1,54 @@
+// The output file, written beside its destination and put in place whole
+// (Windows).
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "input_file.h"
+
+namespace pdfassembly {
+
+// A new, hidden file in the destination's folder, marked to be deleted when it
+// is closed, so that nothing is left behind even if the process dies. Commit
+// clears the mark and renames it over the destination in one step; until
+// then, and forever when Commit is not reached, the destination keeps what it
+// held and nothing is left beside it.
+class TAtomicOutput {
+ public:
+  // Prepares to write the document for outputPath. A symbolic link or
+  // junction on the path is followed, so the document replaces the file it
+  // leads to. Answers nothing, and says why in reason, when the destination
+  // cannot take the document: a folder, a device, a stream inside a file, a
+  // read-only file, a missing or unwritable folder.
+  static std::optional<TAtomicOutput> Create(const std::string& outputPath, std::string& reason);
+
+  TAtomicOutput(TAtomicOutput&& other) noexcept = default;
+  TAtomicOutput& operator=(TAtomicOutput&&) = delete;
+  TAtomicOutput(const TAtomicOutput&) = delete;
+  TAtomicOutput& operator=(const TAtomicOutput&) = delete;
+  ~TAtomicOutput() = default;  // closing the file deletes it unless committed
+
+  // The file to write the document to.
+  TFileHandle Descriptor() const { return file_.Get(); }
+  // The file that Commit would replace, if one exists.
+  const std::optional<TFileSnapshot>& ReplacedFile() const { return replaced_; }
+  // Flushes the document to the disk and puts it at the destination. Answers
+  // 0, or the Win32 error code of the step that failed, with the destination
+  // unchanged and nothing left beside it (ERROR_SHARING_VIOLATION when
+  // another program holds the old document without sharing its deletion).
+  // When stopRequested is set and has become true by the time the document
+  // would take its place, nothing is put in place and kStoppedError is answered.
+  int Commit(const std::atomic<bool>* stopRequested = nullptr);
+
+ private:
+  TAtomicOutput() = default;
+  int OpenTemporary();
+
+  std::wstring target_;  // the destination, in \\?\ form
+  TOwnedFile file_;      // the document being written
+  std::optional<TFileSnapshot> replaced_;
+};
+
+}  // namespace pdfassembly
