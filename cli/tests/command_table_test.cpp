@@ -2,6 +2,8 @@
 // standard error, and the document compared with the library's for the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,7 @@ const TCommandCase kCommandCases[] = {
      {"-o", "a.jpg", "b.jpg", "a.jpg"},
      3,
      {"jpeg-to-pdf-cli: a.jpg: would overwrite the listed image a.jpg"}},
-    {"OutputIsAFolder", {"-o", "sub", "a.jpg"}, 3, {std::string("jpeg-to-pdf-cli: sub: ") + kOutputIsAFolder}},
+    {"OutputIsAFolder", {"-o", "sub", "a.jpg"}, 3, {std::string("jpeg-to-pdf-cli: sub: ") + kIsAFolder}},
     {"OutputInMissingFolder",
      {"-o", "nowhere/out.pdf", "a.jpg"},
      3,
@@ -130,7 +132,7 @@ const TCommandCase kCommandCases[] = {
     {"ListIsAFolder",
      {"-o", "out.pdf", "--files-from=sub"},
      2,
-     {"jpeg-to-pdf-cli: sub: Is a directory", kTryHelp}},
+     {std::string("jpeg-to-pdf-cli: sub: ") + kIsAFolder, kTryHelp}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(kCommandCases),
@@ -153,8 +155,11 @@ TEST(CommandLineAnswers, HelpGoesToStandardOutput) {
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Stderr, "");
   EXPECT_TRUE(run.Stdout.starts_with(kHelpBegins)) << run.Stdout;
-  for (const char* option : {"--output", "--files-from", "--null", "--version", "Exit status"}) {
-    EXPECT_NE(run.Stdout.find(option), std::string::npos) << option;
+  // The manual's headings are in capitals ("EXIT STATUS").
+  std::string help = run.Stdout;
+  std::ranges::transform(help, help.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* option : {"--output", "--files-from", "--null", "--version", "exit status"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
 

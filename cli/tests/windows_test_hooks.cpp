@@ -4,8 +4,7 @@
 //                                 pressed at the program's console
 //                                 (GenerateConsoleCtrlEvent), so the run is
 //                                 asked to stop while it copies image N + 1;
-//   CLI_TEST_CTRL_C_AFTER_RUN=1   Ctrl+C once the document is in place;
-//   CLI_TEST_CTRL_BREAK=1         Ctrl+Break instead of Ctrl+C.
+//   CLI_TEST_CTRL_C_AFTER_RUN=1   Ctrl+C once the document is in place.
 // The system delivers the key on a thread of its own; the hook holds the run
 // until the program's handler has set the stop flag, so the moment is the
 // same on every run. A console is needed: the test runs the program in one.
@@ -30,10 +29,9 @@ using TPaths = std::vector<std::string>;
 constexpr UINT kNoConsole = 125;
 constexpr UINT kKeyNeverArrived = 124;
 
-// Presses the key at the console and waits until the program has taken it.
+// Presses Ctrl+C at the console and waits until the program has taken it.
 void PressStopKey(const std::atomic<bool>* stopFlag) {
-  const DWORD key = std::getenv("CLI_TEST_CTRL_BREAK") ? CTRL_BREAK_EVENT : CTRL_C_EVENT;
-  if (!stopFlag || !GenerateConsoleCtrlEvent(key, 0)) ExitProcess(kNoConsole);
+  if (!stopFlag || !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) ExitProcess(kNoConsole);
   // Bounded only so that a lost key ends the test instead of hanging it.
   for (int waited = 0; !stopFlag->load(); ++waited) {
     if (waited == 30000) ExitProcess(kKeyNeverArrived);

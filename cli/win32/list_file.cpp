@@ -43,12 +43,13 @@ bool ReadConsoleText(HANDLE console, std::string& bytes) {
   return true;
 }
 
-// Why a list could not be opened; a folder is named so, as on other systems.
+// Why a list could not be opened; a folder is named so, in the library's words
+// for an output that is a folder.
 std::string OpenFailure(const std::wstring& name, DWORD error) {
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return "Is a directory";
+    return "a folder, not a file";
   }
   return SystemReason(error);
 }

@@ -10,7 +10,8 @@ inline constexpr const char* kNoSuchFile = "No such file or directory";
 inline constexpr const char* kNoSuchFolder = "No such file or directory";
 // Any byte but NUL and '/' may be in a name: a strange one is just missing.
 inline constexpr const char* kInvalidName = "No such file or directory";
-inline constexpr const char* kOutputIsAFolder = "Is a directory";
+// An output or a list that is a folder.
+inline constexpr const char* kIsAFolder = "Is a directory";
 inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";
 
 // Names may hold a newline (only a NUL-separated list can give one).

@@ -10,7 +10,8 @@ inline constexpr const char* kNoSuchFile = "File not found";
 inline constexpr const char* kNoSuchFolder = "Path not found";
 // Control characters are not allowed in Windows names.
 inline constexpr const char* kInvalidName = "Invalid name";
-inline constexpr const char* kOutputIsAFolder = "Is a directory";
+// An output or a list that is a folder.
+inline constexpr const char* kIsAFolder = "a folder, not a file";
 inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";
 
 // No Windows name holds a newline.
