@@ -115,7 +115,8 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   testsupport::WriteFile(in, call.Stdin);
   const std::vector<std::string> environment = ChildEnvironment(call, io);
   int terminal = -1, side = -1;
-  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return {};
+  winsize size{.ws_row = 24, .ws_col = call.Columns, .ws_xpixel = 0, .ws_ypixel = 0};
+  if (openpty(&terminal, &side, nullptr, nullptr, call.Columns != 0 ? &size : nullptr) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     StartProgram(call, environment, [&] {

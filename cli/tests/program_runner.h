@@ -22,6 +22,8 @@ struct TProgramCall {
   bool Unprivileged = false;             // run as user and group 65534
   // When not 0: files grow no larger, as on a full disk (writes past it fail).
   unsigned long FileSizeLimit = 0;
+  // RunInTerminal: the terminal's width, when not 0.
+  unsigned short Columns = 0;
 };
 
 struct TProgramRun {

@@ -4,13 +4,17 @@
 //                                 pressed at the program's console
 //                                 (GenerateConsoleCtrlEvent), so the run is
 //                                 asked to stop while it copies image N + 1;
-//   CLI_TEST_CTRL_C_AFTER_RUN=1   Ctrl+C once the document is in place.
+//   CLI_TEST_CTRL_C_AFTER_RUN=1   Ctrl+C once the document is in place;
+//   CLI_TEST_CLOCK_STEP_MS=N      every reading of the program's clock lies
+//                                 N ms after the one before, so a run lasts
+//                                 as long as a test needs without waiting.
 // The system delivers the key on a thread of its own; the hook holds the run
 // until the program's handler has set the stop flag, so the moment is the
 // same on every run. A console is needed: the test runs the program in one.
 //
 // The build links the program with --wrap for the library's conversion, so
-// that this file sees the run's options (its stop flag) and its progress.
+// that this file sees the run's options (its stop flag) and its progress, and
+// for the program's clock.
 #include <windows.h>
 
 #include <cstdlib>
@@ -59,4 +63,14 @@ TConvertReport HookedConvert(const TPaths& paths, const std::string& output, con
   TConvertReport report = RealConvert(paths, output, hooked);
   if (std::getenv("CLI_TEST_CTRL_C_AFTER_RUN")) PressStopKey(options.StopRequested);
   return report;
+}
+
+double HookedClock() __asm__("__wrap__ZN3cli16MonotonicSecondsEv");
+double RealClock() __asm__("__real__ZN3cli16MonotonicSecondsEv");
+
+double HookedClock() {
+  static const char* step = std::getenv("CLI_TEST_CLOCK_STEP_MS");
+  if (!step) return RealClock();
+  static long long readings = 0;
+  return 1000.0 + static_cast<double>(readings++ * std::atoll(step)) / 1000.0;
 }

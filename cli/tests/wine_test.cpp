@@ -4,6 +4,7 @@
 // for the same images, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -127,6 +128,37 @@ TEST(WineConsole, MessagesShowUnicodeNames) {
   const TProgramRun run = RunInTerminal({.Args = {"-o", "out.pdf", kCyrillic, "нет.jpg"}, .Folder = folder.Path()});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(ConsoleText(run.Stderr), "jpeg-to-pdf-cli: нет.jpg: " + std::string(kNoSuchFile) + "\n");
+}
+
+// A long run on a console shows its progress on one line as wide as the
+// console's window less one column (a full line would wrap), each redraw over
+// the last, and clears it at the end. The program's clock is steered (1.5 s
+// a reading), so every page counts as long.
+TEST(WineConsole, ProgressLineSizedToTheWindowAndCleared) {
+  TImageFolder folder;
+  const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
+                                         .Args = {"-o", "out.pdf", "a.jpg", "b.jpg", "a.jpg"},
+                                         .Folder = folder.Path(),
+                                         .Environment = {"CLI_TEST_CLOCK_STEP_MS=1500"},
+                                         .Columns = 30});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  // Wine's console draws each state of its screen line from the line's
+  // start, erasing what is left of an older state.
+  const std::string shown = std::regex_replace(ConsoleText(run.Stderr), std::regex("\x1b\\[K"), "");
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= shown.size();) {
+    const size_t end = std::min(shown.find('\r', start), shown.size());
+    lines.push_back(shown.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u) << shown;
+  for (size_t page = 1; page <= 3; ++page) {
+    EXPECT_EQ(lines[page - 1].size(), 29u) << lines[page - 1];
+    EXPECT_TRUE(lines[page - 1].starts_with(std::to_string(page) + " of 3 pages, ")) << lines[page - 1];
+  }
+  EXPECT_EQ(lines[3], "") << "the line is cleared at the end";
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+  EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == folder.LibraryDocument({"a.jpg", "b.jpg", "a.jpg"}));
 }
 
 struct TConsoleStopCase {
