@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev             # fuzzing with libFuzzer
   dpkg-dev lintian file man-db         # building the Debian package and checking it:
   appstream desktop-file-utils         #   its software-centre description and menu entry
+  g++-mingw-w64-x86-64-posix googletest  # cross-building the Windows programs and their tests
+  wine wine64                          # running the Windows tests
 )
 
 missing=()

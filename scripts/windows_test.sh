@@ -1,51 +1,73 @@
 #!/usr/bin/env bash
-# Cross-builds the command line (and the library under it) for 64-bit Windows
-# into build/windows and runs its tests under Wine: headless, in a throw-away
-# Wine prefix inside that folder. The tests themselves are Linux programs
-# (built in build/windows/host) that start the .exe files under Wine and
-# compare each document with the Linux library's, byte for byte.
+# Cross-builds the Windows programs (scripts/windows.sh), checks that each
+# needs only Windows' own DLLs, runs their tests under Wine (the library's, and
+# the command line's from a Linux build of their own) and compares a document
+# the Windows build writes with the Linux build's, byte for byte.
+#   scripts/windows_test.sh [LINUX_BUILD_FOLDER]   (default build/release)
+# Wine runs headless, in a throw-away prefix inside build/windows/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=${JOBS:-$(nproc)}
-windows=$root/build/windows
-host=$windows/host
+linux_build=${1:-build/release}
 
-cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
-cmake --build "$windows" -j "$jobs" --target jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
+bash scripts/windows.sh
 
-# Each program needs only Windows' own DLLs (no runtime of the compiler's) and
-# carries its version information.
-check_windows_program() {
-  local program=$1
-  local imports
-  imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
-  if grep -qiE 'libstdc\+\+|libgcc|libwinpthread' <<<"$imports"; then
-    echo "$program imports a compiler runtime DLL:" $imports >&2
-    return 1
+# No DLL of the compiler's: the runtime is linked into every program.
+status=0
+while IFS= read -r exe; do
+  if x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' |
+      grep -E '^(libstdc\+\+|libgcc|libwinpthread)'; then
+    echo "$exe needs a DLL of the compiler's (above)" >&2
+    status=1
   fi
-  if ! strings -el "$program" | grep -qx 'FileVersion'; then
-    echo "$program carries no version information" >&2
-    return 1
-  fi
-  echo "$program imports only:" $imports
-}
-check_windows_program "$windows/cli/jpeg-to-pdf-cli.exe"
+done < <(find build/windows -name '*.exe' -not -path '*/CMakeFiles/*')
+[ "$status" -eq 0 ] || exit "$status"
 
-# A new Wine prefix for every run, no display: console programs only.
+# The command line carries its version information (Explorer's Details tab).
+if ! strings -el build/windows/cli/jpeg-to-pdf-cli.exe | grep -qx 'FileVersion'; then
+  echo "jpeg-to-pdf-cli.exe carries no version information" >&2
+  exit 1
+fi
+
+# A new Wine prefix for this run, removed once its server has ended.
+prefix=$(mktemp -d "$root/build/windows/wine-prefix.XXXXXX")
+export WINEPREFIX=$prefix WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
-export WINEPREFIX=$windows/wineprefix WINEDEBUG=-all
-wineserver -k 2>/dev/null || true  # a server left by an earlier run
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-# One Wine server for the whole run, so that each program starts in a
-# fraction of a second; it goes when the run ends.
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wineboot -i >/dev/null 2>&1
+cleanup() {
+  wineserver -w 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
 
+ctest --test-dir build/windows --output-on-failure
+
+# The command line: Linux-built tests (in a Linux build of their own, inside
+# build/windows/) run jpeg-to-pdf-cli.exe and its test build under Wine with
+# the same command and list tables as on Linux, and the Windows-only cases;
+# each document is compared with the Linux library's, byte for byte.
+host=build/windows/host
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF \
-      -DJPEG_TO_PDF_WINDOWS_BUILD_DIR="$windows" >/dev/null
-cmake --build "$host" -j "$jobs" --target jpeg_to_pdf_cli_wine_tests
-ctest --test-dir "$host" -R '^Wine\.' --output-on-failure -j "$jobs"
+      -DJPEG_TO_PDF_WINDOWS_BUILD_DIR="$root/build/windows" >/dev/null
+cmake --build "$host" -j "$(nproc)" --target jpeg_to_pdf_cli_wine_tests
+ctest --test-dir "$host" -R '^Wine\.' --output-on-failure -j "$(nproc)"
+
+# The same images make the same document on both systems.
+# (A folder configured before keeps its options.)
+if [ -f "$linux_build/CMakeCache.txt" ]; then
+  cmake -S . -B "$linux_build" >/dev/null
+else
+  cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$linux_build" -j "$(nproc)" --target pdfassembly_document_writer
+compare=$(mktemp -d)
+trap 'cleanup; rm -rf "$compare"' EXIT
+images=(testdata/baseline-420.jpg testdata/progressive-comment.jpg testdata/cmyk-adobe.jpg
+        testdata/baseline-420.jpg)
+"$linux_build/pdfassembly/tests/pdfassembly_document_writer" "$compare/linux.pdf" "${images[@]}"
+wine build/windows/pdfassembly/tests/pdfassembly_document_writer.exe "Z:$compare/windows.pdf" \
+  "${images[@]/#/Z:$root/}"
+if ! cmp "$compare/linux.pdf" "$compare/windows.pdf"; then
+  echo "The Windows build's document differs from the Linux build's." >&2
+  exit 1
+fi
+echo "Windows tests passed; the Windows build's document is byte-identical to the Linux build's."

@@ -17,6 +17,10 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
+// A new folder under the system's temporary folder whose name starts with
+// prefix (each system's room makes it).
+fs::path MakeTempFolder(const std::string& prefix);
+
 // A fresh folder under the system's temporary folder, removed with its contents.
 class TTempDir {
  public:
@@ -71,14 +75,20 @@ std::string ExifSegment(uint16_t orientation, bool bigEndian = false);
 // bytes padded with zeros to size.
 std::string PaddedTo(std::string bytes, size_t size);
 
+// Path of a file in the folder of JPEGs written by other encoders
+// (JPEG_TO_PDF_TESTDATA_DIR, the repository's testdata/ unless set otherwise).
+std::string TestData(const std::string& name);
+// The result and reason of a run, as one text, so that it can come back from
+// a child process.
+std::string Outcome(const pdfassembly::TConvertReport& report);
+
+// The rest of this file's fixtures run programs of a POSIX system (cjpeg, the
+// PDF readers) or need its processes and limits: POSIX systems only.
+
 // A real JPEG of the given size made by cjpeg from a generated picture.
 // options go to cjpeg, e.g. "-progressive" or "-grayscale".
 std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width, int height,
                          const std::string& options = "");
-
-// Path of a file in the folder of JPEGs written by other encoders
-// (JPEG_TO_PDF_TESTDATA_DIR, the repository's testdata/ unless set otherwise).
-std::string TestData(const std::string& name);
 
 struct TCommandResult {
   int ExitCode;
@@ -105,9 +115,6 @@ int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
 // Checks a document with qpdf --check and pdfinfo: both must accept it, and
 // pdfinfo must count pages pages.
 void ExpectReadersAccept(const std::string& pdf, int pages);
-// The result and reason of a run, as one text, so that it can come back from
-// a child process.
-std::string Outcome(const pdfassembly::TConvertReport& report);
 // Drops to the unprivileged user 65534 in the calling process; false if that fails.
 bool BecomeUnprivileged();
 

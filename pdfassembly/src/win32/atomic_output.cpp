@@ -86,6 +86,19 @@ std::optional<std::wstring> FinalPath(HANDLE file) {
   return std::nullopt;
 }
 
+// Whether another program holds the file at path without sharing its
+// deletion, which keeps any rename from replacing it. (The rename itself
+// answers only "access denied", as it does for a file one may not replace.)
+bool HeldByAnother(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
 
 }  // namespace
@@ -199,6 +212,7 @@ int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
   if (const int error = RenameOver(handle, target_)) {
     // Deleted again when closed, by the destructor.
     MarkForDeletion(handle, true);
+    if (error == ERROR_ACCESS_DENIED && HeldByAnother(target_)) return ERROR_SHARING_VIOLATION;
     return error;
   }
   // The document is in place; a failure to close now changes nothing of it.

@@ -1,0 +1,251 @@
+// Windows' own rows: files held by other programs, devices, read-only files,
+// every spelling of an input as the output, long and Unicode names.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pdfassembly/convert.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace testsupport;
+using namespace pdfassembly;
+
+// Another program holding a file open, as the holder program does it: it is
+// open once the constructor returns, until the object goes away.
+class THeldFile {
+ public:
+  THeldFile(const std::string& path, const std::string& access, const std::string& sharing) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE childIn = nullptr, childOut = nullptr;
+    if (!CreatePipe(&childIn, &toChild_, &inherit, 0) || !CreatePipe(&fromChild_, &childOut, &inherit, 0)) return;
+    SetHandleInformation(toChild_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(fromChild_, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = childIn;
+    startup.hStdOutput = childOut;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring command = L"\"" + HolderPath() + L"\" \"" + fs::path(path).wstring() + L"\" " +
+                           fs::path(access).wstring() + L" " + fs::path(sharing.empty() ? "-" : sharing).wstring();
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+      process_ = process.hProcess;
+      CloseHandle(process.hThread);
+    }
+    CloseHandle(childIn);
+    CloseHandle(childOut);
+    // The gate: the holder answers once the file is open (or could not be).
+    char answer[64] = {};
+    DWORD n = 0;
+    if (process_ != nullptr && ReadFile(fromChild_, answer, sizeof answer - 1, &n, nullptr)) answer_ = answer;
+  }
+  ~THeldFile() {
+    CloseHandle(toChild_);  // the holder's input ends: it lets go and ends
+    if (process_ != nullptr) {
+      WaitForSingleObject(process_, INFINITE);
+      CloseHandle(process_);
+    }
+    CloseHandle(fromChild_);
+  }
+  bool Held() const { return answer_.rfind("held", 0) == 0; }
+  const std::string& Answer() const { return answer_; }
+
+ private:
+  static std::wstring HolderPath() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return (fs::path(self).parent_path() / HOLDER_EXE).wstring();
+  }
+  HANDLE toChild_ = nullptr;
+  HANDLE fromChild_ = nullptr;
+  HANDLE process_ = nullptr;
+  std::string answer_;
+};
+
+// The UTF-8 of a UTF-16 text, and back: the library takes UTF-8 paths.
+std::string Utf8(const std::wstring& wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+std::wstring Wide(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+class Win32Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    photo = dir / "photo.jpg";
+    WriteFile(photo, PaddedTo(JpegHeader(64, 48, 3), 700));
+    output = dir / "out.pdf";
+  }
+  // Runs the conversion of paths into out; the result and reason as one text.
+  static std::string Run(const std::vector<std::string>& paths, const std::string& out) {
+    return Outcome(ConvertJpegsToPdfReporting(paths, out));
+  }
+
+  TTempDir dir;
+  std::string photo, output;
+};
+
+TEST_F(Win32Files, ConvertsAndLeavesOnlyTheDocument) {
+  EXPECT_EQ(Run({photo, photo}, output), "-2 ");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg"}));
+  EXPECT_EQ(ReadFile(output).rfind("%PDF-1.2", 0), 0u);
+  // The document is not left hidden, as its temporary file was.
+  EXPECT_EQ(GetFileAttributesW(fs::path(output).wstring().c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// The most common failure on Windows: the old document is open in a viewer
+// that does not share deletion. The run fails at its end, the old document
+// stays whole and no temporary file is left; once let go, the next run works.
+TEST_F(Win32Files, DestinationHeldWithoutDeleteSharingAnswersMinusThree) {
+  WriteFile(output, "old document");
+  {
+    THeldFile viewer(output, "read", "r");
+    ASSERT_TRUE(viewer.Held()) << viewer.Answer();
+    EXPECT_EQ(Run({photo}, output), "-3 the file is open in another program");
+    EXPECT_EQ(ReadFile(output), "old document");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg"}));
+  }
+  EXPECT_EQ(Run({photo}, output), "-2 ");
+}
+
+// A program writing an input keeps the run from holding it still: that input
+// is unusable, with the system's reason, and nothing is written.
+TEST_F(Win32Files, InputHeldByAWriterIsUnusable) {
+  THeldFile writer(photo, "write", "rw");
+  ASSERT_TRUE(writer.Held()) << writer.Answer();
+  TConvertReport report = ConvertJpegsToPdfReporting({photo}, output);
+  EXPECT_EQ(report.Result, 0);
+  ASSERT_EQ(report.UnusableImages.size(), 1u);
+  EXPECT_EQ(report.UnusableImages[0].Reason, "the file is open in another program");
+  EXPECT_FALSE(fs::exists(output));
+}
+
+// While the run holds its inputs, nobody may change them (the sharing mode
+// lets others read only): a writer cannot open a checked photo.
+TEST_F(Win32Files, InputsAreHeldSharingReadOnly) {
+  TConvertOptions options;
+  std::string writerAnswer;
+  options.OnProgress = [&](const TConvertProgress&) {
+    if (!writerAnswer.empty()) return;
+    THeldFile writer(photo, "write", "rwd");
+    writerAnswer = writer.Answer();
+  };
+  EXPECT_EQ(Outcome(ConvertJpegsToPdfReporting({photo, photo}, output, options)), "-2 ");
+  EXPECT_EQ(writerAnswer.rfind("error 32", 0), 0u) << writerAnswer;
+}
+
+TEST_F(Win32Files, ReadOnlyDestinationIsRefusedAndUnchanged) {
+  WriteFile(output, "old document");
+  ASSERT_TRUE(SetFileAttributesW(fs::path(output).wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string outcome = Run({photo}, output);
+  EXPECT_EQ(outcome.rfind("-1 ", 0), 0u) << outcome;
+  EXPECT_NE(outcome.find("read-only"), std::string::npos) << outcome;
+  EXPECT_EQ(ReadFile(output), "old document");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg"}));
+  SetFileAttributesW(fs::path(output).wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Any spelling of an input as the output is refused before anything is
+// written, and the photo stays whole.
+TEST_F(Win32Files, OutputNamingAnInputIsRefusedInEverySpelling) {
+  const std::string long_ = dir / "photograph-of-a-tree.jpg";
+  WriteFile(long_, PaddedTo(JpegHeader(64, 48, 3), 700));
+  const std::string photoBytes = ReadFile(long_);
+  ASSERT_TRUE(CreateHardLinkW(fs::path(dir / "hard-link.jpg").wstring().c_str(), fs::path(long_).wstring().c_str(),
+                              nullptr));
+  wchar_t shortName[MAX_PATH] = {};
+  GetShortPathNameW(fs::path(long_).wstring().c_str(), shortName, MAX_PATH);
+  std::string upper = long_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string slashes = long_;
+  for (char& c : slashes) c = c == '\\' ? '/' : c;
+
+  struct {
+    const char* Name;
+    std::string Output;
+  } cases[] = {
+      {"as listed", long_},
+      {"upper case", upper},
+      {"forward slashes", slashes},
+      {"long form", Utf8(L"\\\\?\\") + fs::absolute(long_).string()},
+      {"trailing dot", long_ + "."},
+      {"trailing blank", long_ + " "},
+      {"hard link", dir / "hard-link.jpg"},
+      {"short name", Utf8(shortName)},
+      {"a stream of it", long_ + ":x"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = Run({long_}, c.Output);
+    EXPECT_EQ(outcome.rfind("-1 ", 0), 0u) << c.Name << ": " << c.Output << ": " << outcome;
+    EXPECT_EQ(ReadFile(long_), photoBytes) << c.Name;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"hard-link.jpg", "photo.jpg", "photograph-of-a-tree.jpg"}))
+        << c.Name;
+  }
+}
+
+// Devices, folders and anything not on a disk are never read as photos, nor
+// written as the document.
+TEST_F(Win32Files, DevicesAndFoldersAreUnusable) {
+  fs::create_directory(dir / "folder.jpg");
+  struct {
+    std::string Path;
+    std::string Reason;
+  } cases[] = {
+      {"CON", "not a regular file (device)"},
+      {"NUL", "not a regular file (device)"},
+      {"COM1", "not a regular file (device)"},
+      {dir / "aux.jpg", "not a regular file (device)"},
+      {"\\\\.\\PhysicalDrive0", "not a regular file (device)"},
+      {"\\\\.\\pipe\\photo.jpg", "not a regular file (device)"},
+      {dir / "folder.jpg", "not a regular file (folder)"},
+  };
+  for (const auto& c : cases) {
+    TConvertReport report = ConvertJpegsToPdfReporting({photo, c.Path}, output);
+    EXPECT_EQ(report.Result, 1) << c.Path;
+    ASSERT_EQ(report.UnusableImages.size(), 1u) << c.Path;
+    EXPECT_EQ(report.UnusableImages[0].Reason, c.Reason) << c.Path;
+  }
+  for (const std::string& device : {std::string("NUL"), std::string("CON"), dir / "folder.jpg"}) {
+    const std::string outcome = Run({photo}, device);
+    EXPECT_EQ(outcome.rfind("-1 ", 0), 0u) << device << ": " << outcome;
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.jpg", "photo.jpg"}));
+}
+
+// Names outside any code page, and paths far past 260 characters.
+TEST_F(Win32Files, UnicodeNamesAndLongPathsWork) {
+  const std::string unicodePhoto = Utf8(fs::path(photo).parent_path().wstring() + L"\\\u0444\u043e\u0442\u043e-\u65e5\u672c-\U0001F4F7.jpg");
+  ASSERT_TRUE(CopyFileW(fs::path(photo).wstring().c_str(), Wide(unicodePhoto).c_str(), TRUE));
+  const std::string unicodeOutput = Utf8(fs::path(photo).parent_path().wstring() + L"\\\u0434\u043e\u043a.pdf");
+  EXPECT_EQ(Run({unicodePhoto}, unicodeOutput), "-2 ");
+  EXPECT_NE(GetFileAttributesW(Wide(unicodeOutput).c_str()), INVALID_FILE_ATTRIBUTES);
+
+  std::wstring deep = L"\\\\?\\" + fs::absolute(dir.Path()).wstring();
+  for (int level = 0; level < 6; ++level) {
+    deep += L"\\" + std::wstring(60, static_cast<wchar_t>(L'a' + level));
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+  }
+  const std::wstring deepPhoto = deep + L"\\photo.jpg";
+  ASSERT_TRUE(CopyFileW(fs::path(photo).wstring().c_str(), deepPhoto.c_str(), TRUE));
+  // Given in the ordinary form, longer than 260 characters.
+  const std::string plainDeep = Utf8(deep.substr(4));
+  ASSERT_GT(plainDeep.size(), 300u);
+  EXPECT_EQ(Run({plainDeep + "\\photo.jpg"}, plainDeep + "\\out.pdf"), "-2 ");
+  EXPECT_NE(GetFileAttributesW((deep + L"\\out.pdf").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs into build/windows/ with mingw-w64: the
+# conversion library's test programs (and whatever Windows programs the
+# project lists in WINDOWS_TARGETS below). Each .exe needs only Windows' own DLLs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+# The Windows programs, built by name: the rest of the project (the window)
+# is not built for Windows.
+WINDOWS_TARGETS=(
+  pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_document_writer
+  jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
+)
+
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+      -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
+cmake --build build/windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
