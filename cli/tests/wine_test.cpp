@@ -115,6 +115,23 @@ TEST(WindowsListRefused, Utf16List) {
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
+// The document must not replace the list it is made from, however Windows
+// lets the output name it: other case, a trailing dot, backslashes.
+TEST(WindowsListRefused, ListIsTheOutputByAnyWindowsSpelling) {
+  for (const std::string output : {"LIST", "list.", ".\\list", "sub\\..\\List"}) {
+    TImageFolder folder;
+    testsupport::WriteFile(folder / "list", "a.jpg\n");
+    const TProgramRun run = RunProgram({.Args = {"--files-from", "list", "-o", output}, .Folder = folder.Path()});
+    EXPECT_EQ(run.ExitStatus, 2) << output;
+    EXPECT_EQ(Lines(run.Stderr),
+              (std::vector<std::string>{
+                  "jpeg-to-pdf-cli: list: is the output; the document would replace the list it is made from",
+                  "Try 'jpeg-to-pdf-cli --help' for more information."}))
+        << output;
+    EXPECT_EQ(testsupport::ReadFile(folder / "list"), "a.jpg\n") << output;
+  }
+}
+
 // What a console shows, without the cursor and line-end codes Wine's console
 // adds when it draws its screen on the terminal.
 std::string ConsoleText(const std::string& shown) {
