@@ -32,6 +32,9 @@ fi
 # A new Wine prefix for this run, removed once its server has ended.
 prefix=$(mktemp -d "$root/build/windows/wine-prefix.XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all
+# Wine's server keeps a descriptor of the host for every file a Windows
+# program holds open; the test of thousands of held photos needs them.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
   wineserver -w 2>/dev/null || true

@@ -169,6 +169,7 @@ TEST_F(Win32Files, OutputNamingAnInputIsRefusedInEverySpelling) {
                               nullptr));
   wchar_t shortName[MAX_PATH] = {};
   GetShortPathNameW(fs::path(long_).wstring().c_str(), shortName, MAX_PATH);
+  ASSERT_NE(fs::path(shortName).filename(), fs::path(long_).filename()) << "no 8.3 short name here";
   std::string upper = long_;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string slashes = long_;
@@ -224,6 +225,27 @@ TEST_F(Win32Files, DevicesAndFoldersAreUnusable) {
     EXPECT_EQ(outcome.rfind("-1 ", 0), 0u) << device << ": " << outcome;
   }
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.jpg", "photo.jpg"}));
+}
+
+// Every checked photo stays open until its copy: more photos than a POSIX
+// process may usually hold open at once are no trouble. (Under Wine each open
+// file takes one of the host's descriptors, so the host's limit bounds the
+// count there: 20,000 photos reach it where that limit is 20,000.)
+TEST_F(Win32Files, ThousandsOfPhotosAreHeldAndCopied) {
+  constexpr int kCount = 2'000;
+  const std::string bytes = PaddedTo(JpegHeader(8, 8, 3), 64);
+  std::vector<std::string> photos;
+  for (int i = 0; i < kCount; ++i) {
+    photos.push_back(dir / ("p" + std::to_string(i) + ".jpg"));
+    WriteFile(photos.back(), bytes);
+  }
+  EXPECT_EQ(Run(photos, output), "-2 ");
+  const std::string document = ReadFile(output);
+  size_t pages = 0;
+  for (size_t at = document.find("/Type /Page\n"); at != std::string::npos; at = document.find("/Type /Page\n", at + 1)) {
+    ++pages;
+  }
+  EXPECT_EQ(pages, static_cast<size_t>(kCount));
 }
 
 // Names outside any code page, and paths far past 260 characters.
