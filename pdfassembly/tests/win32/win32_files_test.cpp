@@ -236,7 +236,9 @@ TEST_F(Win32Files, ThousandsOfPhotosAreHeldAndCopied) {
   const std::string bytes = PaddedTo(JpegHeader(8, 8, 3), 64);
   std::vector<std::string> photos;
   for (int i = 0; i < kCount; ++i) {
-    photos.push_back(dir / ("p" + std::to_string(i) + ".jpg"));
+    std::string name = std::to_string(i);
+    name += ".jpg";
+    photos.push_back(dir / name);
     WriteFile(photos.back(), bytes);
   }
   EXPECT_EQ(Run(photos, output), "-2 ");
