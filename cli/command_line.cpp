@@ -51,11 +51,13 @@ class TParser {
       if (!value) return;
       if (name == "output") SetOutput(*value);
       else line_.Sources.push_back({true, *value});
-    } else if (name == "null" || name == "help" || name == "version") {
+    } else if (name == "null" || name == "force" || name == "help" || name == "version") {
       if (attached) {
         error_ = "option '" + shown + "' takes no value";
       } else if (name == "null") {
         line_.NullSeparated = true;
+      } else if (name == "force") {
+        line_.Force = true;
       } else {
         Finish(name == "help" ? TAction::Help : TAction::Version);
       }

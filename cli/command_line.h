@@ -20,6 +20,7 @@ struct TCommandLine {
   std::string Output;
   std::vector<TPathSource> Sources;
   bool NullSeparated = false;  // lists separate paths by NUL bytes instead of newlines
+  bool Force = false;          // replace an existing output even if it is no PDF document
 };
 
 // A command line, or why it cannot be one (a usage error).

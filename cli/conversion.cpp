@@ -1,6 +1,7 @@
 // Running the library's conversion for the command line.
 #include "conversion.h"
 
+#include "image_paths.h"
 #include "messages.h"
 #include "pdfassembly/convert.h"
 #include "progress_line.h"
@@ -16,10 +17,16 @@ using pdfassembly::TConvertReport;
 void ReportFailures(const TConvertReport& report, const std::vector<std::string>& paths,
                     const std::string& output) {
   for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    ReportProblem(paths.at(problem.Position), problem.Reason);
+    const std::string& path = paths.at(problem.Position);
+    // "-o album.pdf *" run a second time lists the album among the images:
+    // "not a JPEG file" would not say why it is there.
+    ReportProblem(path, NameOneFile(path, output) ? "is the output named by -o, not an image" : problem.Reason);
   }
-  // The library words a reason for every output failure.
-  if (!report.OutputReason.empty()) ReportProblem(output, report.OutputReason);
+  // The library words a reason for every output failure; only this program
+  // knows how to overrule the one refusal that may be overruled.
+  std::string reason = report.OutputReason;
+  if (reason.ends_with(pdfassembly::kNotReplaced)) reason += " (use --force to replace it)";
+  if (!reason.empty()) ReportProblem(output, reason);
 }
 
 int ExitStatusOf(const TConvertReport& report) {
@@ -30,7 +37,7 @@ int ExitStatusOf(const TConvertReport& report) {
 
 }  // namespace
 
-int RunConversion(const std::vector<std::string>& paths, const std::string& output) {
+int RunConversion(const std::vector<std::string>& paths, const std::string& output, bool force) {
   TConvertReport report;
   int stopSignal = 0;
   {
@@ -43,6 +50,8 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
       options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
     }
     options.StopRequested = stop.Flag();
+    // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
+    options.ReplaceOnlyDocuments = !force;
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();
   }

@@ -5,21 +5,16 @@
 #include "path_list.h"
 
 namespace cli {
-namespace {
 
-// Whether the output names the same file as the path list at listName, by any
-// spelling: the document would replace the list it was made from.
-bool OutputIsList(const std::string& output, const std::string& listName) {
-  return SameFile(listName, output);
-}
-
-}  // namespace
+// The file identity comes from the system's room (file_identity.h).
+bool NameOneFile(const std::string& a, const std::string& b) { return SameFile(a, b); }
 
 bool GatherImagePaths(const TCommandLine& line, std::vector<std::string>& paths, std::string& error) {
   for (const TPathSource& source : line.Sources) {
     if (!source.IsList) {
       paths.push_back(source.Name);
-    } else if (source.Name != "-" && OutputIsList(line.Output, source.Name)) {
+    } else if (source.Name != "-" && NameOneFile(line.Output, source.Name)) {
+      // The document would replace the list it was made from.
       error = source.Name + ": is the output; the document would replace the list it is made from";
       return false;
     } else if (!ReadPathList(source.Name, line.NullSeparated, paths, error)) {

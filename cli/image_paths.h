@@ -12,4 +12,8 @@ namespace cli {
 // list cannot be read or nothing at all is listed.
 bool GatherImagePaths(const TCommandLine& line, std::vector<std::string>& paths, std::string& error);
 
+// Whether two paths name one existing file, by any spelling (hard and symbolic
+// links, "./", folders through links).
+bool NameOneFile(const std::string& a, const std::string& b);
+
 }  // namespace cli

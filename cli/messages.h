@@ -11,12 +11,15 @@ namespace cli {
 
 inline constexpr const char* kProgramName = "jpeg-to-pdf-cli";
 
-// "jpeg-to-pdf-cli: SUBJECT: REASON" on standard error.
+// "jpeg-to-pdf-cli: SUBJECT: REASON" on standard error. A line that cannot be
+// written is lost: the exit status, already not 0, still tells the failure.
 void ReportProblem(std::string_view subject, std::string_view reason);
 // "jpeg-to-pdf-cli: MESSAGE" and where to find help, on standard error.
 void ReportUsageError(std::string_view message);
 
-void PrintHelp();
-void PrintVersion();
+// On standard output. False, once the failure is said on standard error, when
+// the text could not be written (a full disk, a closed output).
+bool PrintHelp();
+bool PrintVersion();
 
 }  // namespace cli

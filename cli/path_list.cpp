@@ -40,6 +40,13 @@ bool ReadPathList(const std::string& listName, bool nullSeparated,
     error = shown + ": " + reason;
     return false;
   }
+  // A photo named where its list belongs ("--files-from photo.jpg"): its
+  // bytes are no names, whichever separator is asked for. Every JPEG file
+  // begins with a start-of-image marker and the next marker's first byte.
+  if (bytes.starts_with("\xFF\xD8\xFF")) {
+    error = shown + ": is a JPEG file, not a list of names";
+    return false;
+  }
   const TListConventions conventions = ListConventions();
   std::string_view text = bytes;
   if (conventions.ByteOrderMark) {

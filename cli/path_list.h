@@ -17,8 +17,9 @@ std::vector<std::string> SplitPathList(std::string_view bytes, char separator,
 
 // Reads the list named listName ("-" for standard input) and appends its paths,
 // following the system's conventions for text (ListConventions).
-// False with error set ("LIST: REASON") when the list cannot be read, or when a
-// newline-separated list holds a NUL byte, which no path can contain.
+// False with error set ("LIST: REASON") when the list cannot be read, when it
+// is a JPEG file, or when a newline-separated list holds a NUL byte, which no
+// path can contain.
 bool ReadPathList(const std::string& listName, bool nullSeparated,
                   std::vector<std::string>& paths, std::string& error);
 

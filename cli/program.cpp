@@ -13,13 +13,12 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
     return cli::kExitUsage;
   }
   const cli::TCommandLine& line = *parsed.CommandLine;
+  // A help or version that did not reach its reader is a failure to write.
   if (line.Action == cli::TAction::Help) {
-    cli::PrintHelp();
-    return cli::kExitWritten;
+    return cli::PrintHelp() ? cli::kExitWritten : cli::kExitOutputFailed;
   }
   if (line.Action == cli::TAction::Version) {
-    cli::PrintVersion();
-    return cli::kExitWritten;
+    return cli::PrintVersion() ? cli::kExitWritten : cli::kExitOutputFailed;
   }
 
   std::vector<std::string> paths;
@@ -28,5 +27,5 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
     cli::ReportUsageError(error);
     return cli::kExitUsage;
   }
-  return cli::RunConversion(paths, line.Output);
+  return cli::RunConversion(paths, line.Output, line.Force);
 }

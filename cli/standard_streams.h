@@ -16,6 +16,9 @@ inline constexpr int kStandardError = 2;
 // a failure.
 bool WriteAll(int stream, std::string_view text);
 
+// The system's words for why the last WriteAll failed.
+std::string WriteFailureReason();
+
 // Whether stream is a terminal a person watches.
 bool IsTerminal(int stream);
 

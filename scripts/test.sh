@@ -14,6 +14,8 @@ bash scripts/setup.sh
 source scripts/x_server.sh
 trap stop_x_servers EXIT
 start_x_server
+# Here the window tests must run: without a display they fail rather than skip.
+export JPEG_TO_PDF_REQUIRE_DISPLAY=1
 
 cmake -S . -B build/sanitize -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF -DJPEG_TO_PDF_SANITIZE=ON \
       -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace cli {
 
@@ -15,11 +16,15 @@ bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
+    // A write that takes nothing yet names no error would take nothing again.
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     text.remove_prefix(static_cast<size_t>(n));
   }
   return true;
 }
+
+std::string WriteFailureReason() { return std::strerror(errno); }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 

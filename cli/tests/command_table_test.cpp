@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,19 +23,45 @@ struct TCommandCase {
   std::vector<std::string> Args;  // run in a fresh TImageFolder
   int Status;
   std::vector<std::string> ErrorLines;
-  // When Status is 0: the images whose library document out.pdf must hold.
-  // Otherwise out.pdf must still hold the old document.
+  // When Status is 0: the images whose library document Output must hold.
+  // Every other file (and Output too, when Status is not 0) keeps its bytes.
   std::vector<std::string> Pages = {};
+  std::string Output = "out.pdf";
 };
 
 std::ostream& operator<<(std::ostream& out, const TCommandCase& c) { return out << c.Name; }
 
 class CommandLine : public testing::TestWithParam<TCommandCase> {};
 
+// Whether text is UTF-8 throughout: only such names reach a Windows program.
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    // Overlong forms, surrogates and values past U+10FFFF.
+    const unsigned char second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 TEST_P(CommandLine, StatusMessagesAndDocument) {
   const TCommandCase& c = GetParam();
+  if (!kNamesMayBeAnyBytes && !std::ranges::all_of(c.Args, IsUtf8)) {
+    GTEST_SKIP() << "names here are Unicode: bytes that are not UTF-8 cannot be passed";
+  }
   TImageFolder folder;
   const std::vector<std::string> namesBefore = folder.Names();
+  std::map<std::string, std::string> expected = folder.Contents();
 
   const TProgramRun run = RunProgram({.Args = c.Args, .Folder = folder.Path()});
 
@@ -42,13 +69,13 @@ TEST_P(CommandLine, StatusMessagesAndDocument) {
   EXPECT_EQ(run.ExitStatus, c.Status);
   EXPECT_EQ(Lines(run.Stderr), c.ErrorLines);
   EXPECT_EQ(run.Stdout, "");
-  const std::string written = testsupport::ReadFile(folder / "out.pdf");
   if (c.Status == 0) {
-    EXPECT_TRUE(written == folder.LibraryDocument(c.Pages)) << "out.pdf differs from the library's";
-    testsupport::ExpectReadersAccept(folder / "out.pdf", static_cast<int>(c.Pages.size()));
-  } else {
-    EXPECT_EQ(written, kOldDocument);
+    expected[c.Output] = folder.LibraryDocument(c.Pages);
+    testsupport::ExpectReadersAccept(folder / c.Output, static_cast<int>(c.Pages.size()));
   }
+  EXPECT_TRUE(folder.Contents() == expected)
+      << (c.Status == 0 ? "the document differs from the library's, or another file changed"
+                        : "a file changed");
   // Nothing stray beside the output, whatever the outcome.
   EXPECT_EQ(folder.Names(), namesBefore);
 }
@@ -87,6 +114,26 @@ const TCommandCase kCommandCases[] = {
      {"-o", "out.pdf", "line\nbreak\x1b[2J.jpg"},
      1,
      {std::string("jpeg-to-pdf-cli: line\\nbreak\\x1b[2J.jpg: ") + kInvalidName}},
+    // Bytes that are not UTF-8 would show as something else, or not at all;
+    // C1 controls (here CSI) steer some terminals. Valid UTF-8 is shown as it is.
+    {"BytesThatAreNotUtf8Escaped",
+     {"-o", "out.pdf", "caf\xe9.jpg", "caf\xc3\xa9 \xf0\x9f\x93\xb7.jpg", "\xff\xfe.jpg", "\xc0\xae.jpg",
+      "\xed\xa0\x80.jpg", "\xf4\x90\x80\x80.jpg", "cut\xe2\x82", "\xc2\x9b" "2J.jpg"},
+     1,
+     {"jpeg-to-pdf-cli: caf\\xe9.jpg: No such file or directory",
+      "jpeg-to-pdf-cli: caf\xc3\xa9 \xf0\x9f\x93\xb7.jpg: No such file or directory",
+      "jpeg-to-pdf-cli: \\xff\\xfe.jpg: No such file or directory",
+      "jpeg-to-pdf-cli: \\xc0\\xae.jpg: No such file or directory",
+      "jpeg-to-pdf-cli: \\xed\\xa0\\x80.jpg: No such file or directory",
+      "jpeg-to-pdf-cli: \\xf4\\x90\\x80\\x80.jpg: No such file or directory",
+      "jpeg-to-pdf-cli: cut\\xe2\\x82: No such file or directory",
+      "jpeg-to-pdf-cli: \\xc2\\x9b2J.jpg: No such file or directory"}},
+    // "-o album.pdf *" run again: the album is among the images.
+    {"OutputAmongTheImages",
+     {"-o", "out.pdf", "a.jpg", "out.pdf", "./out.pdf", "b.jpg"},
+     1,
+     {"jpeg-to-pdf-cli: out.pdf: is the output named by -o, not an image",
+      "jpeg-to-pdf-cli: ./out.pdf: is the output named by -o, not an image"}},
 
     // The output cannot be created or written: its cause, and status 3.
     {"OutputIsAListedImage",
@@ -94,6 +141,23 @@ const TCommandCase kCommandCases[] = {
      3,
      {"jpeg-to-pdf-cli: a.jpg: would overwrite the listed image a.jpg"}},
     {"OutputIsAFolder", {"-o", "sub", "a.jpg"}, 3, {std::string("jpeg-to-pdf-cli: sub: ") + kIsAFolder}},
+    // "-o *.jpg": the shell made the first photo the output. Only a PDF
+    // document or an empty file is replaced, unless --force is given.
+    {"OutputIsAPhotoNotListed",
+     {"-o", "a.jpg", "b.jpg"},
+     3,
+     {"jpeg-to-pdf-cli: a.jpg: is not a PDF document; not replaced (use --force to replace it)"}},
+    {"OutputIsAText",
+     {"-o", "notes.txt", "a.jpg"},
+     3,
+     {"jpeg-to-pdf-cli: notes.txt: is not a PDF document; not replaced (use --force to replace it)"}},
+    {"OutputIsAnEmptyFile", {"-o", "empty.pdf", "a.jpg"}, 0, {}, {"a.jpg"}, "empty.pdf"},
+    {"ForceReplacesAnyFile", {"--force", "-o", "notes.txt", "b.jpg"}, 0, {}, {"b.jpg"}, "notes.txt"},
+    {"ForceAfterTheImages", {"-o", "grey.jpg", "a.jpg", "--force"}, 0, {}, {"a.jpg"}, "grey.jpg"},
+    {"ForceStillKeepsAListedImage",
+     {"--force", "-o", "a.jpg", "b.jpg", "a.jpg"},
+     3,
+     {"jpeg-to-pdf-cli: a.jpg: would overwrite the listed image a.jpg"}},
     {"OutputInMissingFolder",
      {"-o", "nowhere/out.pdf", "a.jpg"},
      3,
@@ -125,6 +189,8 @@ const TCommandCase kCommandCases[] = {
      {"jpeg-to-pdf-cli: unknown option '-a'", kTryHelp}},
     {"ValueGivenToAFlag", {"--null=yes", "-o", "out.pdf", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: option '--null' takes no value", kTryHelp}},
+    {"ValueGivenToForce", {"--force=yes", "-o", "notes.txt", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: option '--force' takes no value", kTryHelp}},
     {"MissingList",
      {"-o", "out.pdf", "--files-from", "missing.txt"},
      2,
@@ -158,7 +224,8 @@ TEST(CommandLineAnswers, HelpGoesToStandardOutput) {
   // The manual's headings are in capitals ("EXIT STATUS").
   std::string help = run.Stdout;
   std::ranges::transform(help, help.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-  for (const char* option : {"--output", "--files-from", "--null", "--version", "exit status"}) {
+  for (const char* option : {"--output", "--files-from", "--null", "--force", "--version", "exit status",
+                             "exif orientation", "hard link"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
@@ -169,28 +236,118 @@ TEST(CommandLineAnswers, VersionIsTheProjectVersion) {
   EXPECT_EQ(run.Stdout, std::string("jpeg-to-pdf-cli ") + JPEG_TO_PDF_VERSION + "\n");
 }
 
-// Root may write anywhere, so the refusal is tried as an ordinary user.
-TEST(CommandLineAsUser, OutputFolderNotWritable) {
+// Messages that cannot be written: a help or version that did not reach its
+// reader is a failure, said on standard error; a problem line that cannot be
+// written is lost, and the status, already not 0, still tells the failure.
+struct TBrokenStreamCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  TStreamEnd Stdout;
+  TStreamEnd Stderr;
+  int Status;
+  std::vector<std::string> ErrorLines;  // when standard error is a file
+};
+
+std::ostream& operator<<(std::ostream& out, const TBrokenStreamCase& c) { return out << c.Name; }
+
+class BrokenStream : public testing::TestWithParam<TBrokenStreamCase> {};
+
+TEST_P(BrokenStream, FailureIsSaidAndTheStatusIsNotZero) {
+  const TBrokenStreamCase& c = GetParam();
   TImageFolder folder;
+  const auto before = folder.Contents();
+  const TProgramRun run = RunProgram(
+      {.Args = c.Args, .Folder = folder.Path(), .StdoutEnd = c.Stdout, .StderrEnd = c.Stderr});
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_EQ(run.ExitStatus, c.Status);
+  EXPECT_EQ(Lines(run.Stderr), c.ErrorLines);
+  EXPECT_TRUE(folder.Contents() == before) << "a file changed";
+}
+
+constexpr TStreamEnd kFile = TStreamEnd::File, kFull = TStreamEnd::Full, kClosed = TStreamEnd::Closed;
+
+const TBrokenStreamCase kBrokenStreamCases[] = {
+    {"HelpIntoAFullOutput", {"--help"}, kFull, kFile, 3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}},
+    {"HelpIntoAClosedOutput", {"--help"}, kClosed, kFile, 3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
+    {"VersionIntoAFullOutput", {"--version"}, kFull, kFile, 3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}},
+    {"VersionIntoAClosedOutput", {"--version"}, kClosed, kFile, 3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
+    {"HelpWithNowhereToSayIt", {"--help"}, kFull, kClosed, 3, {}},
+    {"UnusableImageIntoAFullErrorStream", {"-o", "out.pdf", "a.jpg", "missing.jpg"}, kFile, kFull, 1, {}},
+    {"UsageErrorIntoAClosedErrorStream", {"--bogus"}, kFile, kClosed, 2, {}},
+    {"OutputFailureIntoAClosedErrorStream", {"-o", "notes.txt", "a.jpg"}, kClosed, kClosed, 3, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenStream, testing::ValuesIn(kBrokenStreamCases),
+                         [](const testing::TestParamInfo<TBrokenStreamCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// Folders another user made, tried as an ordinary user, since root may write
+// anywhere: one the user may not write into is refused; one the user may
+// write into but not list (a drop box, mode 0333) takes the document.
+struct TFolderCase {
+  const char* Name;
+  std::filesystem::perms Mode;
+  int Status;
+  std::vector<std::string> ErrorLines;
+  std::vector<std::string> Environment = {};  // for the program with test hooks
+};
+
+std::ostream& operator<<(std::ostream& out, const TFolderCase& c) { return out << c.Name; }
+
+class OutputFolderAsUser : public testing::TestWithParam<TFolderCase> {};
+
+TEST_P(OutputFolderAsUser, WritableFolderTakesTheDocument) {
+  namespace fs = std::filesystem;
+  const TFolderCase& c = GetParam();
   if (!kCanRunAsAnotherUser) GTEST_SKIP() << "no other user to run as here";
-  std::filesystem::create_directory(folder / "locked");
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
-  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all |
-                                                      std::filesystem::perms::others_read |
-                                                      std::filesystem::perms::others_exec);
+  TImageFolder folder;
+  fs::create_directory(folder / "folder");
+  fs::permissions(folder.Path(), fs::perms::all);
+  fs::permissions(folder / "folder", c.Mode);
   for (const char* image : {"a.jpg", "b.jpg"}) {
-    std::filesystem::permissions(folder / image, std::filesystem::perms::others_read,
-                                 std::filesystem::perm_options::add);
+    fs::permissions(folder / image, fs::perms::others_read, fs::perm_options::add);
   }
-  const TProgramRun run = RunProgram({.Args = {"-o", "locked/out.pdf", "a.jpg", "b.jpg"},
+  const TProgramRun run = RunProgram({.Program = HookedCliProgram(),
+                                      .Args = {"-o", "folder/out.pdf", "a.jpg", "b.jpg"},
                                       .Folder = folder.Path(),
+                                      .Environment = c.Environment,
                                       .Unprivileged = true});
   if (run.ExitStatus == 127) GTEST_SKIP() << "cannot run as user 65534 here";
-  EXPECT_EQ(run.ExitStatus, 3);
-  EXPECT_EQ(Lines(run.Stderr),
-            std::vector<std::string>{"jpeg-to-pdf-cli: locked/out.pdf: Permission denied"});
-  EXPECT_FALSE(std::filesystem::exists(folder / "locked/out.pdf"));
+  EXPECT_EQ(run.ExitStatus, c.Status);
+  EXPECT_EQ(Lines(run.Stderr), c.ErrorLines);
+  if (c.Status == 0) {
+    EXPECT_TRUE(testsupport::ReadFile(folder / "folder/out.pdf") == folder.LibraryDocument({"a.jpg", "b.jpg"}));
+    EXPECT_EQ(testsupport::NamesIn(folder / "folder"), std::vector<std::string>{"out.pdf"});
+  } else {
+    EXPECT_TRUE(fs::is_empty(folder / "folder"));
+  }
 }
+
+const TFolderCase kFolderCases[] = {
+    {"NotWritable", std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                        std::filesystem::perms::others_exec,
+     3, {"jpeg-to-pdf-cli: folder/out.pdf: Permission denied"}},
+    {"DropBox", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::group_write | std::filesystem::perms::group_exec |
+                    std::filesystem::perms::others_write | std::filesystem::perms::others_exec,
+     0, {}},
+    // Where unnamed files are refused, the document is written under a
+    // hidden name, and renamed, in a folder it cannot list.
+    {"DropBoxWithoutUnnamedFiles", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
+                                       std::filesystem::perms::group_write | std::filesystem::perms::group_exec |
+                                       std::filesystem::perms::others_write | std::filesystem::perms::others_exec,
+     0, {}, {"CLI_TEST_NO_UNNAMED_FILES=1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, OutputFolderAsUser, testing::ValuesIn(kFolderCases),
+                         [](const testing::TestParamInfo<TFolderCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace
 }  // namespace clitest

@@ -75,6 +75,17 @@ bool Redirect(const std::string& path, int flags, int target) {
   return done;
 }
 
+// Sends fd to its file, the full device or nowhere. Closed ones are closed
+// last (see RunProgram), so that no other opening takes their number.
+bool Wire(TStreamEnd end, const std::string& file, int fd) {
+  switch (end) {
+    case TStreamEnd::File: return Redirect(file, O_WRONLY | O_CREAT | O_TRUNC, fd);
+    case TStreamEnd::Full: return Redirect("/dev/full", O_WRONLY, fd);
+    case TStreamEnd::Closed: return true;
+  }
+  return false;
+}
+
 void Reap(pid_t child, TProgramRun& run) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -97,15 +108,16 @@ TProgramRun RunProgram(const TProgramCall& call) {
   const pid_t child = fork();
   if (child == 0) {
     StartProgram(call, environment, [&] {
-      return Redirect(in, O_RDONLY, STDIN_FILENO) &&
-             Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) &&
-             Redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+      return Redirect(in, O_RDONLY, STDIN_FILENO) && Wire(call.StdoutEnd, out, STDOUT_FILENO) &&
+             Wire(call.StderrEnd, err, STDERR_FILENO) &&
+             (call.StdoutEnd != TStreamEnd::Closed || close(STDOUT_FILENO) == 0) &&
+             (call.StderrEnd != TStreamEnd::Closed || close(STDERR_FILENO) == 0);
     });
   }
   TProgramRun run;
   Reap(child, run);
-  run.Stdout = testsupport::ReadFile(out);
-  run.Stderr = testsupport::ReadFile(err);
+  if (call.StdoutEnd == TStreamEnd::File) run.Stdout = testsupport::ReadFile(out);
+  if (call.StderrEnd == TStreamEnd::File) run.Stderr = testsupport::ReadFile(err);
   return run;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "system_reason.h"
 #include "utf16.h"
 
 namespace cli {
@@ -21,12 +22,19 @@ bool IsConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
+// A write that takes nothing yet names no error would take nothing again.
+bool NothingWritten() {
+  SetLastError(ERROR_WRITE_FAULT);
+  return false;
+}
+
 bool WriteToConsole(HANDLE console, std::wstring_view text) {
   while (!text.empty()) {
     DWORD written = 0;
     // Long texts in pieces: some consoles refuse very large writes.
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(text.size(), 8192));
-    if (!WriteConsoleW(console, text.data(), piece, &written, nullptr) || written == 0) return false;
+    if (!WriteConsoleW(console, text.data(), piece, &written, nullptr)) return false;
+    if (written == 0) return NothingWritten();
     text.remove_prefix(written);
   }
   return true;
@@ -36,7 +44,8 @@ bool WriteToFile(HANDLE file, std::string_view text) {
   while (!text.empty()) {
     DWORD written = 0;
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(text.size(), 1 << 20));
-    if (!WriteFile(file, text.data(), piece, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(file, text.data(), piece, &written, nullptr)) return false;
+    if (written == 0) return NothingWritten();
     text.remove_prefix(written);
   }
   return true;
@@ -46,10 +55,15 @@ bool WriteToFile(HANDLE file, std::string_view text) {
 
 bool WriteAll(int stream, std::string_view text) {
   const HANDLE handle = HandleOf(stream);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    SetLastError(ERROR_INVALID_HANDLE);  // a program started without that stream
+    return false;
+  }
   if (IsConsole(handle)) return WriteToConsole(handle, Utf16(text));
   return WriteToFile(handle, text);
 }
+
+std::string WriteFailureReason() { return SystemReason(GetLastError()); }
 
 bool IsTerminal(int stream) { return IsConsole(HandleOf(stream)); }
 

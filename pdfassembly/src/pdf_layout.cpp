@@ -2,6 +2,8 @@
 // are plain decimals except the ten-digit offsets of the cross-reference table.
 #include "pdfassembly/pdf_layout.h"
 
+#include "pdfassembly/jpeg_reader.h"
+
 #include <algorithm>
 #include <charconv>
 #include <concepts>
@@ -48,31 +50,13 @@ std::string_view XrefEntry(uint64_t offset, char (&entry)[21]) {
   return {entry, 20};
 }
 
-// How a page shows its image for an EXIF orientation: the page turned
-// clockwise by Rotate degrees for a viewer, and the image mirrored left to
-// right on the page before that. Values outside 1 to 8 count as 1, upright.
-struct TPageTurn {
-  int Rotate;
-  bool Mirrored;
-};
-TPageTurn PageTurn(int32_t orientation) {
-  switch (orientation) {
-    case 2: return {0, true};
-    case 3: return {180, false};
-    case 4: return {180, true};
-    case 5: return {270, true};
-    case 6: return {90, false};
-    case 7: return {90, true};
-    case 8: return {270, false};
-    default: return {0, false};
-  }
-}
-
 }  // namespace
 
 bool WriteText(TOutputStream& stream, std::string_view text) { return stream.Write(text); }
 
-bool WriteHeader(TOutputStream& stream) { return WriteText(stream, "%PDF-1.2\n"); }
+bool WriteHeader(TOutputStream& stream, bool embedsProfiles) {
+  return WriteText(stream, embedsProfiles ? "%PDF-1.3\n" : "%PDF-1.2\n");
+}
 
 bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers) {
   TText text;
@@ -124,11 +108,16 @@ bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64
 }
 
 bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                           const TJpegInfo& info, uint64_t fileSize) {
+                           const TJpegInfo& info, uint64_t fileSize, int64_t profileObject) {
+  TText colorSpace;
+  if (profileObject != 0) {
+    colorSpace << "/ColorSpace [/ICCBased " << profileObject << " 0 R]\n";
+  } else {
+    colorSpace << (info.IsCmyk ? "/ColorSpace /DeviceCMYK\n" : "/ColorSpace /DeviceRGB\n");
+  }
   // CMYK JPEGs from common encoders store inverted values; the Decode array
   // turns them back.
-  const char* colorSpace = info.IsCmyk ? "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n"
-                                       : "/ColorSpace /DeviceRGB\n";
+  if (info.IsCmyk) colorSpace << "/Decode[1 0 1 0 1 0 1 0]\n";
   TText text;
   text << TObjectLine{numbers.Image(i)}
        << "<<\n"
@@ -139,12 +128,22 @@ bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers,
           "/Height " << info.Height << "\n"
           "/BitsPerComponent 8\n"
           "/Filter [/DCTDecode]\n"
-       << colorSpace << "/Length " << fileSize << " >>\n"
+       << colorSpace.View() << "/Length " << fileSize << " >>\n"
        << "stream\n";
   return WriteText(stream, text.View());
 }
 
 bool WriteImageObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
+
+bool WriteProfileObjectStart(TOutputStream& stream, int64_t objectNumber, int components,
+                             uint64_t profileSize) {
+  TText text;
+  text << TObjectLine{objectNumber} << "<<\n/N " << components << "\n/Alternate "
+       << (components == 4 ? "/DeviceCMYK" : "/DeviceRGB") << "\n/Length " << profileSize << " >>\nstream\n";
+  return WriteText(stream, text.View());
+}
+
+bool WriteProfileObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
 
 bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
                         const TJpegInfo& info) {

@@ -10,10 +10,15 @@ inline constexpr const char* kNoSuchFile = "File not found";
 inline constexpr const char* kNoSuchFolder = "Path not found";
 // Control characters are not allowed in Windows names.
 inline constexpr const char* kInvalidName = "Invalid name";
+// A standard stream that is full (/dev/full under Wine) or closed.
+inline constexpr const char* kNoSpace = "Disk full";
+inline constexpr const char* kNoStream = "Invalid handle";
 // An output or a list that is a folder.
 inline constexpr const char* kIsAFolder = "a folder, not a file";
 inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";
 
+// Names are UTF-16: an argument that is not UTF-8 cannot name a file.
+inline constexpr bool kNamesMayBeAnyBytes = false;
 // No Windows name holds a newline.
 inline constexpr bool kNamesMayHoldNewlines = false;
 // Wine runs every program as the calling user, with POSIX permissions under

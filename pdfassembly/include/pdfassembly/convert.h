@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pdfassembly {
@@ -60,7 +61,17 @@ struct TConvertOptions {
   // soon, answers crWriteFailed with the reason "interrupted", and leaves the
   // output path exactly as it was.
   const std::atomic<bool>* StopRequested = nullptr;
+  // When true, an existing file at the output path is replaced only when it
+  // is a PDF document (begins with "%PDF-") or empty; any other is kept, and
+  // the run answers crBadOutput with a reason ending in kNotReplaced, before
+  // anything is written. The check reads the very file the document would
+  // replace. (The window asks before replacing and leaves this false.)
+  bool ReplaceOnlyDocuments = false;
 };
+
+// The end of the reason why ReplaceOnlyDocuments kept an existing output:
+// "is not a PDF document; not replaced".
+inline constexpr std::string_view kNotReplaced = "; not replaced";
 
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
 // listed image before answering and says why each failure happened.
