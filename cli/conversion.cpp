@@ -2,16 +2,16 @@
 // Running the library's conversion for the command line.
 #include "conversion.h"
 
-#include <time.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "image_paths.h"
 #include "messages.h"
+#include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
 #include "progress_line.h"
+#include "standard_streams.h"
 #include "stop_signals.h"
 
 namespace cli {
@@ -38,24 +38,24 @@ void ReportFailures(const TConvertReport& report, const std::vector<std::string>
 // The document's creation time as a PDF date in UTC; SOURCE_DATE_EPOCH, when
 // set, stands for now, so that a build can make the same document twice.
 std::string CreationDate() {
-  time_t now = time(nullptr);
+  using namespace std::chrono;
+  sys_seconds now = floor<seconds>(system_clock::now());
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
     char* end = nullptr;
     const long long value = std::strtoll(epoch, &end, 10);
-    if (*end == '\0' && value >= 0) now = static_cast<time_t>(value);
+    // A PDF date has four digits for the year: 9999-12-31 23:59:59 is the last.
+    if (*end == '\0' && value >= 0 && value <= 253402300799LL) now = sys_seconds{seconds{value}};
   }
-  struct tm utc {};
-  gmtime_r(&now, &utc);
+  // Civil date and time in UTC, without the C library's per-system gmtime variants.
+  const sys_days day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> time{now - day};
   char text[80];  // room for any int the fields could hold
-  std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  std::snprintf(text, sizeof text, "D:%04d%02u%02u%02d%02d%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
   return text;
-}
-
-double MonotonicSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // "3 pages, 123456 bytes"
@@ -79,7 +79,7 @@ int RunConversion(const std::vector<std::string>& paths, const TCommandLine& lin
   int stopSignal = 0;
   {
     TStopOnSignals stop;
-    TProgressLine progress(STDERR_FILENO);
+    TProgressLine progress(kStandardError);
     pdfassembly::TConvertOptions options;
     // Asked for only where it can be shown: reporting progress makes the
     // library count the whole document before writing it.

@@ -4,16 +4,14 @@
 
 #include <sys/stat.h>
 
+#include "file_identity.h"
 #include "list_order.h"
 #include "path_list.h"
 
 namespace cli {
 
-bool NameOneFile(const std::string& a, const std::string& b) {
-  struct stat first, second;
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
+// The file identity comes from the system's room (file_identity.h).
+bool NameOneFile(const std::string& a, const std::string& b) { return SameFile(a, b); }
 
 namespace {
 

@@ -2,12 +2,10 @@
 // The program's messages.
 #include "messages.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "manual.h"
 
 #include "option_table.h"
 
@@ -80,8 +78,8 @@ std::string OneLine(std::string_view text) {
 // Writes text to standard output; when it cannot, says why on standard error
 // ("jpeg-to-pdf-cli: standard output: No space left on device") and answers false.
 bool PrintOrSayWhy(std::string_view text) {
-  if (WriteAll(STDOUT_FILENO, text)) return true;
-  ReportProblem("standard output", std::strerror(errno));
+  if (WriteAll(kStandardOutput, text)) return true;
+  ReportProblem("standard output", WriteFailureReason());
   return false;
 }
 
@@ -89,16 +87,19 @@ bool PrintOrSayWhy(std::string_view text) {
 
 void ReportProblem(std::string_view subject, std::string_view reason) {
   // One write per line, so that lines of programs sharing the terminal do not mix.
-  WriteAll(STDERR_FILENO, std::string(kProgramName) + ": " + OneLine(subject) + ": " +
-                              OneLine(reason) + "\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(subject) + ": " +
+                               OneLine(reason) + "\n");
 }
 
 void ReportUsageError(std::string_view message) {
-  WriteAll(STDERR_FILENO, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
-                              kProgramName + " --help' for more information.\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
+                               kProgramName + " --help' for more information.\n");
 }
 
 bool PrintHelp() {
+  // Where no manual reader is at hand, the help is the whole manual.
+  const std::string manual = BuiltInManual();
+  if (!manual.empty()) return PrintOrSayWhy(manual);
   return PrintOrSayWhy(
       "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE|FOLDER]...\n"
       "Put JPEG images into one PDF document, one page per image, in the order given.\n"
@@ -127,18 +128,6 @@ bool PrintHelp() {
 
 bool PrintVersion() {
   return PrintOrSayWhy(std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n");
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    // A write that takes nothing yet names no error would take nothing again.
-    if (n == 0) errno = EIO;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace cli

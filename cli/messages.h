@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "standard_streams.h"
+
 namespace cli {
 
 inline constexpr const char* kProgramName = "jpeg-to-pdf-cli";
@@ -20,9 +22,5 @@ void ReportUsageError(std::string_view message);
 // the text could not be written (a full disk, a closed output).
 bool PrintHelp();
 bool PrintVersion();
-
-// Writes all of text to fd, however many writes it takes; false, with errno
-// set, on a failure.
-bool WriteAll(int fd, std::string_view text);
 
 }  // namespace cli

@@ -10,10 +10,14 @@ namespace cli {
 
 // The paths in bytes, separated by separator ('\n' or '\0'), in order. Empty
 // entries are skipped: the end of a last line, a blank line, "\0\0". Paths are
-// otherwise taken unaltered, spaces and carriage returns included.
-std::vector<std::string> SplitPathList(std::string_view bytes, char separator);
+// otherwise taken unaltered, spaces and carriage returns included, except that
+// with crLfLineEnds one carriage return at the end of an entry belongs to the
+// line end.
+std::vector<std::string> SplitPathList(std::string_view bytes, char separator,
+                                       bool crLfLineEnds = false);
 
-// Reads the list named listName ("-" for standard input) and appends its paths.
+// Reads the list named listName ("-" for standard input) and appends its paths,
+// following the system's conventions for text (ListConventions).
 // False with error set ("LIST: REASON") when the list cannot be read, when it
 // is a JPEG file, or when a newline-separated list holds a NUL byte, which no
 // path can contain.

@@ -22,6 +22,9 @@ namespace {
 
 using testsupport::TTempDir;
 
+// A Windows program (a cross-built .exe) runs under Wine.
+bool IsWindowsProgram(const std::string& program) { return program.ends_with(".exe"); }
+
 // The environment of the child: ours, with a home and data folders of its own
 // so that nothing can reach the real ones, and the call's additions.
 std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempDir& home) {
@@ -35,6 +38,11 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
     if (!replaced) entries.push_back(entry);
   }
   for (const char* name : own) entries.push_back(std::string(name) + "=" + home.Path().string());
+  // Wine turns the arguments into the wide command line by the locale's
+  // character set, and speaks only of real faults.
+  if (IsWindowsProgram(call.Program)) {
+    entries.insert(entries.end(), {"LC_ALL=C.UTF-8", "WINEDEBUG=-all"});
+  }
   entries.insert(entries.end(), call.Environment.begin(), call.Environment.end());
   return entries;
 }
@@ -42,7 +50,9 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
 // In the child: standard streams set up by wire, then the program, or exit 127.
 [[noreturn]] void StartProgram(const TProgramCall& call, const std::vector<std::string>& environment,
                                const std::function<bool()>& wire) {
-  std::vector<char*> argv{const_cast<char*>(call.Program.c_str())};
+  const std::string starter = IsWindowsProgram(call.Program) ? WineProgram() : call.Program;
+  std::vector<char*> argv{const_cast<char*>(starter.c_str())};
+  if (starter != call.Program) argv.push_back(const_cast<char*>(call.Program.c_str()));
   for (const std::string& a : call.Args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -54,7 +64,7 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
       (call.FileSizeLimit != 0 && !testsupport::DiskFullAt(call.FileSizeLimit)())) {
     _exit(127);
   }
-  execve(call.Program.c_str(), argv.data(), envp.data());
+  execve(starter.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 
@@ -88,6 +98,7 @@ void Reap(pid_t child, TProgramRun& run) {
 }  // namespace
 
 std::string CliProgram() { return CLI_PROGRAM; }
+std::string WineProgram() { return WINE_PROGRAM; }
 std::string HookedCliProgram() { return HOOKED_CLI_PROGRAM; }
 
 TProgramRun RunProgram(const TProgramCall& call) {
@@ -117,7 +128,8 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   testsupport::WriteFile(in, call.Stdin);
   const std::vector<std::string> environment = ChildEnvironment(call, io);
   int terminal = -1, side = -1;
-  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return {};
+  winsize size{.ws_row = 24, .ws_col = call.Columns, .ws_xpixel = 0, .ws_ypixel = 0};
+  if (openpty(&terminal, &side, nullptr, nullptr, call.Columns != 0 ? &size : nullptr) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     StartProgram(call, environment, [&] {

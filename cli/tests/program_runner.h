@@ -11,6 +11,8 @@ namespace clitest {
 // (test_hooks.cpp), which a test steers through its environment.
 std::string CliProgram();
 std::string HookedCliProgram();
+// What starts a Windows program (a name ending in ".exe"): Wine's loader.
+std::string WineProgram();
 
 // Where standard output or error goes: a file the run reads back, the full
 // device (every write fails with ENOSPC), or nowhere (closed).
@@ -28,6 +30,8 @@ struct TProgramCall {
   // Not for RunInTerminal, whose standard error is the terminal.
   TStreamEnd StdoutEnd = TStreamEnd::File;
   TStreamEnd StderrEnd = TStreamEnd::File;
+  // RunInTerminal: the terminal's width, when not 0.
+  unsigned short Columns = 0;
 };
 
 struct TProgramRun {

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 // jpeg-to-pdf-cli: puts JPEG images into one PDF document from the command line.
-#include <string>
-#include <vector>
+#include "program.h"
 
 #include "command_line.h"
 #include "conversion.h"
 #include "image_paths.h"
 #include "messages.h"
 
-int main(int argc, char* argv[]) {
-  const cli::TParsedCommandLine parsed = cli::ParseCommandLine({argv + 1, argv + argc});
+int cli::RunCommandLine(const std::vector<std::string>& args) {
+  const cli::TParsedCommandLine parsed = cli::ParseCommandLine(args);
   if (!parsed.CommandLine) {
     cli::ReportUsageError(parsed.Error);
     return cli::kExitUsage;
