@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The conversion benchmark. For each workload it converts the images with
 // ConvertJpegsToPdf (in a process of its own) and concatenates the same files
 // with cat, alternating the two over several rounds, and prints the median
 // ratio of their times and the conversion's peak resident memory. On the photos
 // and the small images it also times the command-line program jpeg-to-pdf-cli
-// against the library call, to show what the program as a user runs it adds.
+// against the library call, to show what the program as a user runs it adds,
+// and the program placing the photos on A4 paper against its default document.
 //
 //   jpeg_to_pdf_bench [--folder DIR] [--rounds N] [--only photos,small,big]
 //                     [--baseline PROGRAM] [--convert PROGRAM] [--cli PROGRAM]
@@ -240,6 +242,13 @@ int main(int argc, char** argv) {
       program.Argv.insert(program.Argv.end(), workload->Images.begin(), workload->Images.end());
       if (!CompareSides("cli", workload->Description + ": command line / library call", program, conversion,
                         rounds, "%.3f", TMemoryColumn::None, report)) {
+        return 1;
+      }
+      // Placing every photo on A4 paper changes only a few numbers per page.
+      TSide onPaper = program;
+      onPaper.Argv.insert(onPaper.Argv.begin() + 1, {"--page-size", "A4", "--fit", "into"});
+      if (!CompareSides("cli-a4", workload->Description + ": command line --page-size A4 --fit into / default",
+                        onPaper, program, rounds, "%.3f", TMemoryColumn::None, report)) {
         return 1;
       }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One conversion in a process of its own: jpeg_to_pdf_bench_convert OUTPUT IMAGE...
 // Prints the process's peak resident memory (VmHWM, in KiB) on standard output
 // and exits 0 only when the conversion answers success.

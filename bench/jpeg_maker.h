@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making JPEG inputs for the benchmark: synthetic pictures encoded by cjpeg.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a program as a child process and timing it from start to exit.
 #pragma once
 

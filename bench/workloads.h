@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark's workloads: sets of JPEG files made once and kept for later runs.
 #pragma once
 

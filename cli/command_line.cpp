@@ -1,12 +1,22 @@
+// SPDX-License-Identifier: MIT
 // Reading the options and operands of the command line.
 #include "command_line.h"
 
 #include <string_view>
 
+#include "layout_values.h"
+#include "option_table.h"
+
 namespace cli {
 namespace {
 
+using pdfassembly::TFit;
+using pdfassembly::TPagePlacement;
+using pdfassembly::TResolution;
+
 TParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+
+std::string Shown(const TOptionSpec& option) { return std::string("--") + option.Long; }
 
 // Walks the arguments once, filling the command line; stops at the first error.
 class TParser {
@@ -35,6 +45,7 @@ class TParser {
     // The document is put in place whole or not at all, which a stream cannot do.
     if (line_.Output == "-") return Refused("the document is written to a named file, not to standard output");
     if (line_.Sources.empty()) return Refused("no images named");
+    if (std::string problem = FinishPlacement(); !problem.empty()) return Refused(problem);
     return {line_, {}};
   }
 
@@ -42,43 +53,144 @@ class TParser {
   void LongOption(std::string_view text) {
     const size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
-    std::optional<std::string> attached;
-    if (equals != std::string_view::npos) attached = std::string(text.substr(equals + 1));
-    const std::string shown = "--" + std::string(name);
-
-    if (name == "output" || name == "files-from") {
-      std::optional<std::string> value = attached ? attached : TakeValue(shown);
-      if (!value) return;
-      if (name == "output") SetOutput(*value);
-      else line_.Sources.push_back({true, *value});
-    } else if (name == "null" || name == "help" || name == "version") {
-      if (attached) {
-        error_ = "option '" + shown + "' takes no value";
-      } else if (name == "null") {
-        line_.NullSeparated = true;
+    const TOptionSpec* option = FindLongOption(name);
+    if (option == nullptr) {
+      error_ = "unknown option '--" + std::string(name) + "'";
+      return;
+    }
+    if (equals != std::string_view::npos) {
+      if (option->ValueName == nullptr) {
+        error_ = "option '" + Shown(*option) + "' takes no value";
       } else {
-        Finish(name == "help" ? TAction::Help : TAction::Version);
+        Apply(*option, std::string(text.substr(equals + 1)));
       }
-    } else {
-      error_ = "unknown option '" + shown + "'";
+      return;
+    }
+    if (option->ValueName == nullptr) {
+      Apply(*option, {});
+    } else if (std::optional<std::string> value = TakeValue(Shown(*option))) {
+      Apply(*option, *value);
     }
   }
 
   void ShortOptions(std::string_view letters) {
-    for (size_t i = 0; i < letters.size(); ++i) {
-      if (letters[i] == '0') {
-        line_.NullSeparated = true;
-      } else if (letters[i] == 'o') {
-        // The rest of the argument is the file name ("-oout.pdf"), else the next argument.
-        std::optional<std::string> value =
-            i + 1 < letters.size() ? std::string(letters.substr(i + 1)) : TakeValue("-o");
-        if (value) SetOutput(*value);
-        return;
-      } else {
+    for (size_t i = 0; i < letters.size() && error_.empty(); ++i) {
+      const TOptionSpec* option = FindShortOption(letters[i]);
+      if (option == nullptr) {
         error_ = "unknown option '-" + std::string(1, letters[i]) + "'";
         return;
       }
+      if (option->ValueName == nullptr) {
+        Apply(*option, {});
+        continue;
+      }
+      // The rest of the argument is the value ("-oout.pdf"), else the next argument.
+      std::optional<std::string> value = i + 1 < letters.size()
+                                             ? std::string(letters.substr(i + 1))
+                                             : TakeValue(std::string("-") + option->Short);
+      if (value) Apply(*option, *value);
+      return;
     }
+  }
+
+  // Does what the option asks; value is empty for a flag.
+  void Apply(const TOptionSpec& option, const std::string& value) {
+    switch (option.Id) {
+      case TOptionId::Output:
+        line_.Output = value;
+        ++outputCount_;
+        break;
+      case TOptionId::FilesFrom: line_.Sources.push_back({true, value}); break;
+      case TOptionId::Null: line_.NullSeparated = true; break;
+      case TOptionId::Force: line_.Force = true; break;
+      case TOptionId::Recursive: line_.Recursive = true; break;
+      case TOptionId::Sort: SetSort(option, value); break;
+      case TOptionId::PageSize: SetPaper(option, value); break;
+      case TOptionId::Fit: SetFit(option, value); break;
+      case TOptionId::Margin: SetMargin(option, value); break;
+      case TOptionId::Dpi: SetDpi(option, value); break;
+      case TOptionId::Title: line_.Info.Title = value; break;
+      case TOptionId::Author: line_.Info.Author = value; break;
+      case TOptionId::Subject: line_.Info.Subject = value; break;
+      case TOptionId::Keywords: line_.Info.Keywords = value; break;
+      case TOptionId::DryRun: line_.DryRun = true; break;
+      case TOptionId::Verbose: line_.Verbose = true; break;
+      // --help and --version answer at once, whatever else the line holds.
+      case TOptionId::Help: line_.Action = TAction::Help; break;
+      case TOptionId::Version: line_.Action = TAction::Version; break;
+    }
+  }
+
+  void SetSort(const TOptionSpec& option, const std::string& value) {
+    if (value == "none") line_.Sort = TSortOrder::None;
+    else if (value == "name") line_.Sort = TSortOrder::Name;
+    else if (value == "date") line_.Sort = TSortOrder::Date;
+    else Bad(option, value, "name, date or none");
+  }
+
+  void SetPaper(const TOptionSpec& option, const std::string& value) {
+    const std::optional<TPaper> paper = ParsePaper(value);
+    if (!paper) {
+      return Bad(option, value,
+                 "A3, A4, A5, Letter, Legal, or WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm;"
+                 " -portrait or -landscape may follow");
+    }
+    placement_.PaperWidth = paper->Width;
+    placement_.PaperHeight = paper->Height;
+    placement_.Turn = paper->Turn;
+    placementAsked_ = true;
+  }
+
+  void SetFit(const TOptionSpec& option, const std::string& value) {
+    if (value == "into") placement_.Fit = TFit::Into;
+    else if (value == "fill") placement_.Fit = TFit::Fill;
+    else if (value == "exact") placement_.Fit = TFit::Exact;
+    else return Bad(option, value, "into, fill or exact");
+    fitGiven_ = true;
+    placementAsked_ = true;
+  }
+
+  void SetMargin(const TOptionSpec& option, const std::string& value) {
+    const std::optional<double> margin = ParseLength(value);
+    if (!margin || *margin > kLargestLength) {
+      return Bad(option, value, "a length of 0 or more with mm, cm, in or pt, e.g. 10mm");
+    }
+    placement_.Margin = *margin;
+    placementAsked_ = true;
+  }
+
+  void SetDpi(const TOptionSpec& option, const std::string& value) {
+    if (value == "auto") {
+      placement_.Resolution = TResolution::FromFile;
+    } else {
+      const std::optional<double> dpi = ParsePositiveNumber(value);
+      if (!dpi || *dpi < kLeastDpi || *dpi > kMostDpi) return Bad(option, value, "auto or a number from 1 to 65535");
+      placement_.Resolution = TResolution::Given;
+      placement_.DotsPerInch = *dpi;
+    }
+    dpiGiven_ = true;
+    placementAsked_ = true;
+  }
+
+  void Bad(const TOptionSpec& option, const std::string& value, const std::string& expected) {
+    error_ = "invalid " + Shown(option) + " '" + value + "' (expected " + expected + ")";
+  }
+
+  // Settles the placement once every option is read; a problem when the
+  // options do not go together.
+  std::string FinishPlacement() {
+    if (!placementAsked_) return {};
+    if (fitGiven_ && !placement_.HasPaper()) return "--fit needs a --page-size";
+    // The photo's own size needs its resolution: from the file unless given.
+    if (placement_.HasPaper() && placement_.Fit == TFit::Exact && !dpiGiven_) {
+      placement_.Resolution = TResolution::FromFile;
+    }
+    if (placement_.HasPaper() &&
+        2 * placement_.Margin >= std::min(placement_.PaperWidth, placement_.PaperHeight)) {
+      return "the margin leaves no room for the photos on the page";
+    }
+    line_.Placement = placement_;
+    return {};
   }
 
   std::optional<std::string> TakeValue(const std::string& option) {
@@ -87,20 +199,14 @@ class TParser {
     return std::nullopt;
   }
 
-  void SetOutput(const std::string& path) {
-    line_.Output = path;
-    ++outputCount_;
-  }
-
-  // --help and --version answer at once, whatever else the line holds.
-  void Finish(TAction action) {
-    line_.Action = action;
-  }
-
   const std::vector<std::string>& args_;
   size_t next_ = 0;
   TCommandLine line_;
   int outputCount_ = 0;
+  TPagePlacement placement_;
+  bool placementAsked_ = false;
+  bool fitGiven_ = false;
+  bool dpiGiven_ = false;
   std::string error_;
 };
 

@@ -1,9 +1,14 @@
-// What the command line asks for: which images, from where, into which file.
+// SPDX-License-Identifier: MIT
+// What the command line asks for: which images, from where, into which file,
+// and how the document is to look.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "pdfassembly/document_info.h"
+#include "pdfassembly/page_placement.h"
 
 namespace cli {
 
@@ -12,14 +17,25 @@ enum class TAction { Convert, Help, Version };
 // One place image paths come from, in the order the command line names them.
 struct TPathSource {
   bool IsList = false;  // a --files-from list; Name is its path, "-" for standard input
-  std::string Name;     // otherwise the image path itself
+  std::string Name;     // otherwise the image path itself, or a folder of images
 };
+
+enum class TSortOrder { None, Name, Date };
 
 struct TCommandLine {
   TAction Action = TAction::Convert;
   std::string Output;
   std::vector<TPathSource> Sources;
   bool NullSeparated = false;  // lists separate paths by NUL bytes instead of newlines
+  bool Force = false;          // replace an existing output even if it is no PDF document
+  bool Recursive = false;      // folders are searched all the way down
+  TSortOrder Sort = TSortOrder::None;
+  // Set when any of --page-size, --fit, --margin, --dpi is given.
+  std::optional<pdfassembly::TPagePlacement> Placement;
+  // Title, author, subject and keywords as given (Producer and date are the run's).
+  pdfassembly::TDocumentInfo Info;
+  bool DryRun = false;
+  bool Verbose = false;
 };
 
 // A command line, or why it cannot be one (a usage error).

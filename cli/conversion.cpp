@@ -1,11 +1,17 @@
+// SPDX-License-Identifier: MIT
 // Running the library's conversion for the command line.
 #include "conversion.h"
 
-#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
+#include "image_paths.h"
 #include "messages.h"
+#include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
 #include "progress_line.h"
+#include "standard_streams.h"
 #include "stop_signals.h"
 
 namespace cli {
@@ -17,10 +23,45 @@ using pdfassembly::TConvertReport;
 void ReportFailures(const TConvertReport& report, const std::vector<std::string>& paths,
                     const std::string& output) {
   for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    ReportProblem(paths.at(problem.Position), problem.Reason);
+    const std::string& path = paths.at(problem.Position);
+    // "-o album.pdf *" run a second time lists the album among the images:
+    // "not a JPEG file" would not say why it is there.
+    ReportProblem(path, NameOneFile(path, output) ? "is the output named by -o, not an image" : problem.Reason);
   }
-  // The library words a reason for every output failure.
-  if (!report.OutputReason.empty()) ReportProblem(output, report.OutputReason);
+  // The library words a reason for every output failure; only this program
+  // knows how to overrule the one refusal that may be overruled.
+  std::string reason = report.OutputReason;
+  if (reason.ends_with(pdfassembly::kNotReplaced)) reason += " (use --force to replace it)";
+  if (!reason.empty()) ReportProblem(output, reason);
+}
+
+// The document's creation time as a PDF date in UTC; SOURCE_DATE_EPOCH, when
+// set, stands for now, so that a build can make the same document twice.
+std::string CreationDate() {
+  using namespace std::chrono;
+  sys_seconds now = floor<seconds>(system_clock::now());
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long value = std::strtoll(epoch, &end, 10);
+    // A PDF date has four digits for the year: 9999-12-31 23:59:59 is the last.
+    if (*end == '\0' && value >= 0 && value <= 253402300799LL) now = sys_seconds{seconds{value}};
+  }
+  // Civil date and time in UTC, without the C library's per-system gmtime variants.
+  const sys_days day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> time{now - day};
+  char text[80];  // room for any int the fields could hold
+  std::snprintf(text, sizeof text, "D:%04d%02u%02u%02d%02d%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
+  return text;
+}
+
+// "3 pages, 123456 bytes"
+std::string Summary(const TConvertReport& report) {
+  return std::to_string(report.PageCount) + (report.PageCount == 1 ? " page, " : " pages, ") +
+         std::to_string(report.DocumentSize) + " bytes";
 }
 
 int ExitStatusOf(const TConvertReport& report) {
@@ -31,12 +72,14 @@ int ExitStatusOf(const TConvertReport& report) {
 
 }  // namespace
 
-int RunConversion(const std::vector<std::string>& paths, const std::string& output) {
+int RunConversion(const std::vector<std::string>& paths, const TCommandLine& line, bool checkOnly) {
+  const std::string& output = line.Output;
+  const double start = MonotonicSeconds();
   TConvertReport report;
   int stopSignal = 0;
   {
     TStopOnSignals stop;
-    TProgressLine progress(STDERR_FILENO);
+    TProgressLine progress(kStandardError);
     pdfassembly::TConvertOptions options;
     // Asked for only where it can be shown: reporting progress makes the
     // library count the whole document before writing it.
@@ -44,6 +87,18 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
       options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
     }
     options.StopRequested = stop.Flag();
+    options.Placement = line.Placement;
+    options.AcceptGreyscale = true;
+    options.DryRun = checkOnly || line.DryRun;
+    // Producer and date come only with texts of the user's, so that the
+    // default document stays the window's, byte for byte.
+    options.Info = line.Info;
+    if (!options.Info.Empty()) {
+      options.Info.Producer = std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION;
+      options.Info.CreationDate = CreationDate();
+    }
+    // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
+    options.ReplaceOnlyDocuments = !line.Force;
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();
   }
@@ -54,6 +109,15 @@ int RunConversion(const std::vector<std::string>& paths, const std::string& outp
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   ReportFailures(report, paths, output);
+  if (report.Result == pdfassembly::crSuccess && !checkOnly) {
+    if (line.DryRun) {
+      WriteAll(STDOUT_FILENO, output + ": " + Summary(report) + " would be written; nothing written (dry run)\n");
+    } else if (line.Verbose) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.2f s", MonotonicSeconds() - start);
+      ReportProblem(output, Summary(report) + ", " + seconds);
+    }
+  }
   return ExitStatusOf(report);
 }
 

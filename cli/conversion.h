@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // One conversion as the command line runs it, and the exit status it ends with.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "command_line.h"
 
 namespace cli {
 
@@ -13,10 +16,13 @@ enum TExitStatus : int {
   kExitOutputFailed = 3,
 };
 
-// Converts paths into output with the library, showing progress when standard
-// error is a terminal and stopping on Ctrl-C. Reports every unusable image and
-// any output failure on standard error, and answers the exit status; when a
-// stop signal stopped the run, it ends the process by that signal instead.
-int RunConversion(const std::vector<std::string>& paths, const std::string& output);
+// Converts paths into line.Output with the library, as the line asks for the
+// document, showing progress when standard error is a terminal and stopping on
+// Ctrl-C. An existing output that is not a PDF document is replaced only when
+// line.Force is set. Reports every unusable image and any output failure on
+// standard error, and answers the exit status; when a stop signal stopped the
+// run, it ends the process by that signal instead. With checkOnly (or
+// line.DryRun), everything is checked and nothing written.
+int RunConversion(const std::vector<std::string>& paths, const TCommandLine& line, bool checkOnly = false);
 
 }  // namespace cli

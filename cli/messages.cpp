@@ -1,83 +1,133 @@
+// SPDX-License-Identifier: MIT
 // The program's messages.
 #include "messages.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
+
+#include "manual.h"
+
+#include "option_table.h"
 
 namespace cli {
 namespace {
 
+// The length of the valid UTF-8 sequence text begins with, or 0 when it begins
+// none: a stray continuation byte, an overlong form, a surrogate, a value past
+// U+10FFFF, or a sequence cut short.
+size_t Utf8SequenceLength(std::string_view text) {
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range the second byte must lie in
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // overlong below
+    if (lead == 0xED) high = 0x9F;  // surrogates above
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // overlong below
+    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF above
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
+// A byte written as an escape, "\xff".
+std::string Escaped(unsigned char byte) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+  return escape;
+}
+
 // text with its control characters written as escapes ("\n", "\t", "\x1b"), so
-// that a file name can neither break a message into lines nor steer the terminal.
+// that a file name can neither break a message into lines nor steer the
+// terminal; so are the bytes of a name that are not UTF-8 ("\xff"), which a
+// terminal would show as something else or not at all, and the C1 control
+// characters U+0080 to U+009F ("\xc2\x9b"), which some terminals obey.
 std::string OneLine(std::string_view text) {
   std::string line;
   line.reserve(text.size());
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
+  while (!text.empty()) {
+    const unsigned char byte = static_cast<unsigned char>(text[0]);
+    const size_t length = Utf8SequenceLength(text);
+    if (byte == '\n') {
       line += "\\n";
-    } else if (c == '\t') {
+    } else if (byte == '\t') {
       line += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      line += escape;
+    } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      line += Escaped(byte);
+    } else if (byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+      line += Escaped(byte) + Escaped(static_cast<unsigned char>(text[1]));
     } else {
-      line += c;
+      line += text.substr(0, length);
     }
+    text.remove_prefix(std::max<size_t>(length, 1));
   }
   return line;
+}
+
+// Writes text to standard output; when it cannot, says why on standard error
+// ("jpeg-to-pdf-cli: standard output: No space left on device") and answers false.
+bool PrintOrSayWhy(std::string_view text) {
+  if (WriteAll(kStandardOutput, text)) return true;
+  ReportProblem("standard output", WriteFailureReason());
+  return false;
 }
 
 }  // namespace
 
 void ReportProblem(std::string_view subject, std::string_view reason) {
   // One write per line, so that lines of programs sharing the terminal do not mix.
-  WriteAll(STDERR_FILENO, std::string(kProgramName) + ": " + OneLine(subject) + ": " +
-                              OneLine(reason) + "\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(subject) + ": " +
+                               OneLine(reason) + "\n");
 }
 
 void ReportUsageError(std::string_view message) {
-  WriteAll(STDERR_FILENO, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
-                              kProgramName + " --help' for more information.\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
+                               kProgramName + " --help' for more information.\n");
 }
 
-void PrintHelp() {
-  WriteAll(STDOUT_FILENO,
-           "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE]...\n"
-           "Put JPEG images into one PDF document, one page per image, in the order given.\n"
-           "The images are embedded unchanged. The document is put in place only when it\n"
-           "is complete; on any failure OUTPUT.pdf keeps what it held.\n"
-           "\n"
-           "  -o, --output=FILE      write the document to FILE\n"
-           "      --files-from=LIST  also read image paths from LIST, one per line;\n"
-           "                         '-' reads them from standard input\n"
-           "  -0, --null             paths in lists are separated by NUL bytes\n"
-           "      --help             show this help and exit\n"
-           "      --version          show the version and exit\n"
-           "  --                     end of options: what follows are images\n"
-           "\n"
-           "Exit status: 0 written; 1 one or more images unusable; 2 usage error;\n"
-           "3 the output could not be created or written.\n"
-           "\n"
-           "Example: find scans -name '*.jpg' -print0 | sort -z |\n"
-           "           jpeg-to-pdf-cli -0 --files-from - -o scans.pdf\n");
+bool PrintHelp() {
+  // Where no manual reader is at hand, the help is the whole manual.
+  const std::string manual = BuiltInManual();
+  if (!manual.empty()) return PrintOrSayWhy(manual);
+  return PrintOrSayWhy(
+      "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE|FOLDER]...\n"
+      "Put JPEG images into one PDF document, one page per image, in the order given.\n"
+      "The images are embedded unchanged; each page is turned (and mirrored) as its\n"
+      "photo's EXIF orientation says. Baseline and progressive JPEGs with 8-bit\n"
+      "samples and 1 (greyscale), 3 or 4 colour components are taken; other frames\n"
+      "(extended sequential, lossless, hierarchical, arithmetic-coded) are refused.\n"
+      "A folder stands for the .jpg and .jpeg files in it, in natural name order\n"
+      "(IMG_2 before IMG_10).\n"
+      "The document is put in place only when it is complete; on any failure\n"
+      "OUTPUT.pdf keeps what it held. It is a new file: a hard link to the old\n"
+      "OUTPUT.pdf keeps the old content. An existing OUTPUT.pdf that is neither a PDF\n"
+      "document nor empty is replaced only with --force.\n"
+      "\n" +
+      OptionsHelp() +
+      "  --                     end of options: what follows are images\n"
+      "\n"
+      "Exit status: 0 written; 1 one or more images or folders unusable; 2 usage\n"
+      "error (also a folder without JPEGs); 3 the output could not be created or\n"
+      "written (or the help or version could not be written to standard output).\n"
+      "\n"
+      "Examples: jpeg-to-pdf-cli -r --page-size A4 --margin 10mm -o album.pdf photos\n"
+      "          find scans -name '*.jpg' -print0 | sort -z |\n"
+      "            jpeg-to-pdf-cli -0 --files-from - -o scans.pdf\n");
 }
 
-void PrintVersion() {
-  WriteAll(STDOUT_FILENO, std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n");
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+bool PrintVersion() {
+  return PrintOrSayWhy(std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n");
 }
 
 }  // namespace cli

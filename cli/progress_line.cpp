@@ -1,33 +1,18 @@
+// SPDX-License-Identifier: MIT
 // The one-line progress display.
 #include "progress_line.h"
-
-#include <sys/ioctl.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 
-#include "messages.h"
+#include "monotonic_clock.h"
+#include "standard_streams.h"
 
 namespace cli {
 namespace {
 
 constexpr double kQuietSeconds = 1.0;    // runs shorter than this show nothing
 constexpr double kRedrawSeconds = 0.25;  // at most four redraws a second
-constexpr const char* kClearLine = "\r\033[K";
-
-double MonotonicSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The terminal's width in columns, or 0 when it does not say.
-size_t TerminalColumns(int fd) {
-  winsize size{};
-  return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-}
 
 // Bytes in decimal units: "812 B", "20.5 kB", "112.4 MB", "2.31 GB".
 std::string ByteCount(uint64_t bytes) {
@@ -52,7 +37,7 @@ std::string ProgressText(const pdfassembly::TConvertProgress& progress, double s
 }  // namespace
 
 TProgressLine::TProgressLine(int fd)
-    : fd_(fd), terminal_(isatty(fd) == 1), start_(MonotonicSeconds()) {}
+    : fd_(fd), terminal_(IsTerminal(fd)), start_(MonotonicSeconds()) {}
 
 TProgressLine::~TProgressLine() { Clear(); }
 
@@ -66,14 +51,14 @@ void TProgressLine::Show(const pdfassembly::TConvertProgress& progress) {
   // return to the start of its last part.
   const size_t columns = TerminalColumns(fd_);
   if (columns > 1 && text.size() >= columns) text.resize(columns - 1);
-  WriteAll(fd_, kClearLine + text);
+  WriteAll(fd_, LineClearing(fd_) + text);
   shown_ = true;
   lastDrawn_ = now;
 }
 
 void TProgressLine::Clear() {
   if (!shown_) return;
-  WriteAll(fd_, kClearLine);
+  WriteAll(fd_, LineClearing(fd_));
   shown_ = false;
 }
 

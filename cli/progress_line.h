@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress of a long run on one line of the terminal.
 #pragma once
 

@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C and its kin ask a running conversion to stop instead of killing it.
+// Each system's room (posix/, win32/) gives these.
 #pragma once
 
 #include <atomic>
 
 namespace cli {
 
-// While it lives, SIGINT, SIGTERM and SIGHUP set the stop flag, which the
-// library checks while it writes: it stops soon and leaves the output as it
-// was. The same signal again kills at once. Signals ignored when the program
-// started (nohup) stay ignored. Only one may live at a time.
+// While it lives, SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C and
+// Ctrl+Break at the console) set the stop flag, which the library checks while
+// it writes: it stops soon and leaves the output as it was. The same signal
+// again kills at once. Signals ignored when the program started (nohup) stay
+// ignored. Only one may live at a time.
 class TStopOnSignals {
  public:
   TStopOnSignals();
@@ -21,8 +24,9 @@ class TStopOnSignals {
   int Received() const;
 };
 
-// Ends the process as killed by signal, so that a calling shell sees the
-// interruption (and a script's loop stops too).
+// Ends the process as killed by signal (on Windows: with the status
+// STATUS_CONTROL_C_EXIT), so that a calling shell sees the interruption (and a
+// script's loop stops too).
 [[noreturn]] void DieBySignal(int signal);
 
 }  // namespace cli

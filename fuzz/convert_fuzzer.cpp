@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes a whole conversion. The input is cut at each "--next-file--" into one
 // to four files (a piece that reads "@k" lists file k again instead), which are
-// converted into a scratch folder. The answer must be the one the header search
-// gives for those bytes: the position of the first file it refuses, or success
-// with a document whose every cross-reference entry points at its object and
-// which embeds every file byte for byte. Whatever the answer, the input files
+// converted into a scratch folder. The answer must be the one the reader gives
+// for those bytes: the position of the first file whose header it refuses or
+// whose image data never begins, else of the first whose image data never
+// ends with an end-of-image marker (found as it is copied), or success with a
+// document whose every cross-reference entry points at its object, which
+// embeds every file byte for byte and every distinct colour profile once. Whatever the answer, the input files
 // are unchanged and nothing but them and the output is left in the folder; on
 // anything but success the output path holds what it held before.
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "fuzz_check.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/jpeg_probe.h"
+#include "pdfassembly/jpeg_reader.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -42,6 +46,37 @@ int RepeatedFile(std::string_view piece, size_t i) {
   if (piece.size() != 2 || piece[0] != '@' || piece[1] < '0') return -1;
   size_t k = static_cast<size_t>(piece[1] - '0');
   return k < i ? static_cast<int>(k) : -1;
+}
+
+// What the reader says of one file's bytes: whether its check passes, whether
+// its image data ends, and what its page holds.
+struct TExpectedFile {
+  bool Checked = false;
+  bool Ends = false;
+  testsupport::TExpectedImage Image;
+};
+
+TExpectedFile Expect(const std::string& path, std::string_view bytes) {
+  using namespace pdfassembly;
+  TExpectedFile expected;
+  expected.Image.Path = path;
+  const TMemoryBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const TProbeOutcome header = ReadJpegHeader(source);
+  if (header.Verdict != TProbeVerdict::Accepted) return expected;
+  const std::optional<TImageData> data = FindImageData(source, header.FrameEnd);
+  if (!data) return expected;
+  expected.Checked = true;
+  expected.Ends = data->EndMarkerAtEnd ||
+                  (data->Start < bytes.size() && bytes.substr(data->Start).find("\xFF\xD9") != std::string_view::npos);
+  expected.Image.Width = *header.Width;
+  expected.Image.Height = *header.Height;
+  expected.Image.IsCmyk = header.Components == 4;
+  if (header.Profile) {
+    for (const TIccChunk& chunk : header.Profile->Chunks) {
+      expected.Image.Profile += bytes.substr(chunk.Offset, chunk.Length);
+    }
+  }
+  return expected;
 }
 
 }  // namespace
@@ -74,18 +109,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  kOldDocument.size());
   }
 
-  // What the header search says of each file, in list order.
+  // What the reader says of each file, in list order: the check refuses the
+  // first it refuses; when it refuses none, the copy refuses the first whose
+  // image data does not end.
   std::vector<testsupport::TExpectedImage> expected;
-  TConvertResult firstRefused = crSuccess;
+  TConvertResult checkRefused = crSuccess, copyRefused = crSuccess;
   for (size_t i = 0; i < paths.size(); ++i) {
-    testsupport::TExpectedImage image{paths[i]};
-    if (!ReadJpegInfoFromBytes(reinterpret_cast<const uint8_t*>(contents[i].data()),
-                               contents[i].size(), image.Width, image.Height, image.IsCmyk)) {
-      firstRefused = static_cast<TConvertResult>(i);
+    const TExpectedFile file = Expect(paths[i], contents[i]);
+    if (!file.Checked) {
+      checkRefused = static_cast<TConvertResult>(i);
       break;
     }
-    expected.push_back(image);
+    if (!file.Ends && copyRefused == crSuccess) copyRefused = static_cast<TConvertResult>(i);
+    expected.push_back(file.Image);
   }
+  const TConvertResult firstRefused = checkRefused != crSuccess ? checkRefused : copyRefused;
 
   const TConvertResult result = ConvertJpegsToPdf(paths, output);
   FUZZ_CHECK(result == firstRefused, "answered %d, the header search refuses %d", result,

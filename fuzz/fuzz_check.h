@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks inside fuzz entry points: a broken promise aborts the run, so both
 // libFuzzer and the replay driver report the input that broke it.
 #pragma once

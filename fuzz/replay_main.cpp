@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz entry point over saved inputs, without libFuzzer: every file
 // named, and every file in every folder named (names starting with a dot
 // skipped). A failed check aborts, which fails the test that runs this.

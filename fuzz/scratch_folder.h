@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder under the system's temporary folder for the files of one fuzzing
 // process, removed with its contents when the process ends normally.
 #pragma once

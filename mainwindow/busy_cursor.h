@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows the busy cursor over the whole program while an object of this type lives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enter and Return on a focused push button press it, as Space does.
 #pragma once
 

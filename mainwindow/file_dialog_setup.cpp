@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: MIT
 // The settings both of the window's file dialogs share.
 #include "file_dialog_setup.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QLocale>
 #include <QTreeView>
+
+#include "name_first_columns.h"
 
 namespace {
 
@@ -20,21 +22,13 @@ int DetailColumnsWidth(const QTreeView& details) {
   return width * 3 / 2;
 }
 
-// The detail view sizes its size, type and date columns to what they hold, so
-// none of them is cut short ("75....KiB"); the name column takes the rest.
-// The dialog is widened, as far as the screen allows later, so that they show
-// beside the names.
+// The names take the detail view's room first, and the columns beside them
+// show whole or not at all (never "75....KiB"). The dialog is widened, as far
+// as the screen allows later, so that they show beside the names.
 void FitColumnsToContents(QFileDialog& dialog) {
+  GiveNamesTheRoomFirst(dialog);
   auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   if (details == nullptr) return;
-  QHeaderView* header = details->header();
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  // Where the other columns leave too little room (a small screen, a large
-  // scale), the names keep a dozen characters and the view scrolls sideways
-  // rather than squeezing them away; Qt's floor holds for every column alike.
-  header->setMinimumSectionSize(12 * QFontMetrics(details->font()).averageCharWidth());
-  for (int column = 1; column < header->count(); ++column)
-    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   const int shortfall = DetailColumnsWidth(*details) - details->sizeHint().width();
   if (shortfall > 0) dialog.resize(dialog.sizeHint() + QSize(shortfall, 0));
 }

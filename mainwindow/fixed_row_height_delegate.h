@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws list rows as usual but gives every row the same height, so the list
 // shows one line of the window's font per entry whatever font the system picks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form1.h"
 
 #include <QFile>
@@ -5,10 +6,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "busy_cursor.h"
+#include "conversion_run.h"
 #include "enter_clicks_button.h"
 #include "fixed_row_height_delegate.h"
 #include "open_picture_dialog.h"
@@ -124,14 +126,15 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (!SaveDialog1->Execute()) return;
-  pdfassembly::TConvertResult result;
-  {
-    // The conversion holds the window until it ends; the cursor says so.
-    TBusyCursor busy;
-    result = pdfassembly::ConvertJpegsToPdf(LocalFileNames(*ListBox1),
-                                            QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  TConversionRun run(this, LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  const std::optional<pdfassembly::TConvertResult> result = run.Execute();
+  // Closing the window during the run stopped it; the window closes now that
+  // the run is over, and a stopped run needs no message.
+  if (run.WindowCloseAsked()) {
+    close();
+  } else if (result) {
+    ShowResultMessage(this, *result);
   }
-  ShowResultMessage(this, result);
 }
 
 void TForm1::UpdateButtons() {

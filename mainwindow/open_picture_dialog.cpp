@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "open_picture_dialog.h"
 
 #include "picture_file_dialog.h"

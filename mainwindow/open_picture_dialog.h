@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog that picks the pictures to add: a file-open dialog with a preview
 // of the highlighted picture beside the file list.
 #pragma once

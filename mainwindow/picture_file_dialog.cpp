@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture_file_dialog.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialog behind the open-picture dialog: Qt's own file dialog, with a
 // preview pane, several files at a time, and the names it returns taken from
 // what the person picked rather than from the text of its file-name box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview pane of the open-picture dialog: shows the highlighted JPEG file
 // upright as its page will be, shrunk to fit the pane with its proportions
 // kept, or nothing when the file is not a picture the JPEG decoder can read.

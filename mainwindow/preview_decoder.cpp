@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "preview_decoder.h"
 
 #include <fcntl.h>
@@ -9,13 +10,11 @@
 #include <QImageReader>
 #include <QTransform>
 
-#include "exif_thumbnail.h"
-#include "pdfassembly/jpeg_probe.h"
+#include <algorithm>
+
+#include "pdfassembly/jpeg_reader.h"
 
 namespace {
-
-// An EXIF block lives in an APP1 segment of at most 64 KiB near the file's start.
-constexpr qint64 kHeadBytes = 128 * 1024;
 
 // Opens only regular files: a folder, a device or a pipe is never read.
 int OpenRegularFile(const QByteArray& localPath) {
@@ -28,6 +27,29 @@ int OpenRegularFile(const QByteArray& localPath) {
     return -1;
   }
   return fd;
+}
+
+// The open file as the JPEG reader's byte source: the preview reads the
+// header through the same opening it decodes from.
+class TFileSource final : public pdfassembly::TByteSource {
+ public:
+  explicit TFileSource(QFile& file) : file_(file), size_(uint64_t(std::max<qint64>(file.size(), 0))) {}
+  bool ReadAt(uint64_t position, void* out, size_t count) const override {
+    if (position > size_ || count > size_ - position || !file_.seek(qint64(position))) return false;
+    return file_.read(static_cast<char*>(out), qint64(count)) == qint64(count);
+  }
+  uint64_t Size() const override { return size_; }
+
+ private:
+  QFile& file_;
+  uint64_t size_;
+};
+
+// The bytes of the EXIF thumbnail the header names; empty when there is none.
+QByteArray ThumbnailBytes(QFile& file, const pdfassembly::TProbeOutcome& header) {
+  if (!header.Thumbnail || !file.seek(qint64(header.Thumbnail->Offset))) return {};
+  QByteArray bytes = file.read(qint64(header.Thumbnail->Length));
+  return bytes.size() == qint64(header.Thumbnail->Length) ? bytes : QByteArray();
 }
 
 bool StartsAsJpeg(const QByteArray& head) {
@@ -84,16 +106,9 @@ QSize FitInside(QSize pictureSize, QSize box) {
 }
 
 QImage Oriented(const QImage& stored, int32_t orientation) {
-  const bool mirrored = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
-  int clockwise = 0;
-  switch (orientation) {
-    case 3: case 4: clockwise = 180; break;
-    case 6: case 7: clockwise = 90; break;
-    case 5: case 8: clockwise = 270; break;
-    default: break;
-  }
-  QImage image = mirrored ? stored.mirrored(true, false) : stored;
-  if (clockwise != 0) image = image.transformed(QTransform().rotate(clockwise));
+  const pdfassembly::TPageTurn turn = pdfassembly::PageTurn(orientation);
+  QImage image = turn.Mirrored ? stored.mirrored(true, false) : stored;
+  if (turn.Rotate != 0) image = image.transformed(QTransform().rotate(turn.Rotate));
   return image;
 }
 
@@ -105,26 +120,30 @@ QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::functi
     close(fd);
     return {};
   }
-  const QByteArray head = file.peek(kHeadBytes);
-  if (!StartsAsJpeg(head) || abandoned()) return {};
-  const int32_t orientation = pdfassembly::ReadJpegOrientation(localPath.toStdString());
+  if (!StartsAsJpeg(file.peek(3)) || abandoned()) return {};
+  // The same reading of the header as the conversion's, so that the preview
+  // shows what the page will.
+  const pdfassembly::TProbeOutcome header = pdfassembly::ReadJpegHeader(TFileSource(file));
+  const int32_t orientation = header.Orientation;
 
-  QByteArray thumbnailBytes = ExifThumbnail(head);
+  QByteArray thumbnailBytes = ThumbnailBytes(file, header);
   if (!thumbnailBytes.isEmpty()) {
-    // The picture's own size is read only to judge the thumbnail by.
+    // The picture's own size is known only to judge the thumbnail by.
     QSize fullSize;
-    {
+    if (header.Width && header.Height) {
+      fullSize = QSize(*header.Width, *header.Height);
+    } else {
+      if (!file.seek(0)) return {};
       QImageReader sizeReader(&file, "jpeg");
       sizeReader.setAutoDetectImageFormat(false);
       fullSize = sizeReader.size();
     }
-    if (!file.seek(0)) return {};
     QBuffer buffer(&thumbnailBytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage thumbnail = DecodeJpeg(&buffer, bound);
     if (!thumbnail.isNull() && SameProportions(thumbnail.size(), fullSize)) return Oriented(thumbnail, orientation);
   }
-  if (abandoned()) return {};
+  if (abandoned() || !file.seek(0)) return {};
   TAbandonableReader reader(&file, abandoned);
   const QImage picture = DecodeJpeg(&reader, bound);
   if (abandoned()) return {};  // cut short: only part of the picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a JPEG file into the picture the open dialog's preview shows: upright
 // as the document's page shows it, and no larger than needed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog that names the PDF file to write.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Centres a top-level window, frame included, on the available area of its screen.
 #pragma once
 

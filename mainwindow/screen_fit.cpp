@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen_fit.h"
 
 #include <QScreen>

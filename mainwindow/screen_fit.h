@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps a dialog, frame included, inside the available area of its screen.
 #pragma once
 

@@ -14,7 +14,8 @@ packages=(
   appstream desktop-file-utils         #   its software-centre description and menu entry
   g++-mingw-w64-x86-64-posix googletest  # cross-building the Windows programs and their tests
   wine wine64                          # running the Windows tests
-  imagemagick nsis zip x11-utils       # the Windows icon, setup program and .zip; finding its window
+  ghostscript imagemagick              # colour profiles and a colour-managed conversion for the profile tests
+  nsis zip x11-utils                   # the Windows setup program and .zip; finding its window
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the library's and the command line's
 # tests under AddressSanitizer and UBSan, a minute of fuzzing per target, then every test in
 # a release build (the window's against an X server of their own, and a check of
-# the Debian package packed from that build), whose summary closes the run.
+# the Debian package packed from that build), then the Windows build's tests
+# under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -14,6 +15,8 @@ bash scripts/setup.sh
 source scripts/x_server.sh
 trap stop_x_servers EXIT
 start_x_server
+# Here the window tests must run: without a display they fail rather than skip.
+export JPEG_TO_PDF_REQUIRE_DISPLAY=1
 
 cmake -S . -B build/sanitize -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF -DJPEG_TO_PDF_SANITIZE=ON \
       -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -54,6 +57,9 @@ cmake --build build/release -j "$jobs"
 window_manager_status=0
 run_window_tests_under_openbox build/release/mainwindow/tests/mainwindow_tests || window_manager_status=$?
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+# The Windows build: cross-built, its tests run under Wine, its document
+# compared with this release build's.
+(unset DISPLAY; bash scripts/windows_test.sh build/release)
 if [ "$window_manager_status" -ne 0 ]; then
   echo "The window tests under openbox failed (see above)." >&2
   exit "$window_manager_status"

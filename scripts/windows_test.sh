@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs (scripts/windows.sh), checks that each
-# needs only Windows' own DLLs, runs their tests under Wine and compares a
-# document the Windows build writes with the Linux build's, byte for byte.
+# needs only Windows' own DLLs, runs their tests under Wine (the library's, and
+# the command line's from a Linux build of their own) and compares a document
+# the Windows build writes with the Linux build's, byte for byte.
 #   scripts/windows_test.sh [LINUX_BUILD_FOLDER]   (default build/release)
 # Wine runs in a throw-away prefix inside build/windows/: headless, but for the
 # window's tests, which get a private X server (Xvfb).
@@ -22,6 +23,12 @@ while IFS= read -r exe; do
   fi
 done < <(find build/windows -name '*.exe' -not -path '*/CMakeFiles/*')
 [ "$status" -eq 0 ] || exit "$status"
+
+# The command line carries its version information (Explorer's Details tab).
+if ! strings -el build/windows/cli/jpeg-to-pdf-cli.exe | grep -qx 'FileVersion'; then
+  echo "jpeg-to-pdf-cli.exe carries no version information" >&2
+  exit 1
+fi
 
 # A new Wine prefix for this run, removed once its server has ended.
 prefix=$(mktemp -d "$root/build/windows/wine-prefix.XXXXXX")
@@ -81,6 +88,16 @@ wineserver -w  # the uninstaller runs on from a copy of itself
 if wine reg query "$uninstall_key" >/dev/null 2>&1; then installer_fails "the uninstall key is left behind"; fi
 echo "Installer: silent install, window and silent uninstall passed."
 unset DISPLAY
+
+# The command line: Linux-built tests (in a Linux build of their own, inside
+# build/windows/) run jpeg-to-pdf-cli.exe and its test build under Wine with
+# the same command and list tables as on Linux, and the Windows-only cases;
+# each document is compared with the Linux library's, byte for byte.
+host=build/windows/host
+cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF \
+      -DJPEG_TO_PDF_WINDOWS_BUILD_DIR="$root/build/windows" >/dev/null
+cmake --build "$host" -j "$(nproc)" --target jpeg_to_pdf_cli_wine_tests
+ctest --test-dir "$host" -R '^Wine\.' --output-on-failure -j "$(nproc)"
 
 # The same images make the same document on both systems.
 # (A folder configured before keeps its options.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image folder the program's tests run in.
 #include "cli_fixture.h"
 
@@ -29,9 +30,20 @@ const testsupport::TTempDir& Originals() {
 TImageFolder::TImageFolder() {
   for (const char* name : {"a.jpg", "b.jpg", "grey.jpg"}) fs::copy_file(Originals() / name, dir_ / name);
   testsupport::WriteFile(dir_ / "notes.txt", "not a picture\n");
+  testsupport::WriteFile(dir_ / "empty.pdf", "");
   testsupport::WriteFile(dir_ / "arith.jpg", testsupport::PaddedTo(testsupport::JpegHeader(8, 8, 3, 0xFFC9), 300));
   fs::create_directory(dir_ / "sub");
   testsupport::WriteFile(dir_ / "out.pdf", kOldDocument);
+}
+
+std::map<std::string, std::string> TImageFolder::Contents() const {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.Path())) {
+    if (entry.is_regular_file()) {
+      contents[entry.path().filename().string()] = testsupport::ReadFile(entry.path().string());
+    }
+  }
+  return contents;
 }
 
 std::string TImageFolder::LibraryDocument(const std::vector<std::string>& images) const {

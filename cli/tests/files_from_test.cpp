@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: MIT
 // Image paths read from lists (--files-from), newline- or NUL-separated, from a
 // file or from standard input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.h"
 #include "path_list.h"
+#include "platform_expectations.h"
 #include "program_runner.h"
 #include "test_support.h"
 
@@ -32,7 +35,11 @@ TEST_P(FilesFrom, ListedImagesBecomeThePages) {
   TImageFolder folder;
   testsupport::WriteFile(folder / "list", c.List);
   // A file name holding a newline, as only a NUL-separated list can give it.
-  std::filesystem::copy_file(folder / "b.jpg", folder / "new\nline.jpg");
+  if (kNamesMayHoldNewlines) {
+    std::filesystem::copy_file(folder / "b.jpg", folder / "new\nline.jpg");
+  } else if (std::ranges::any_of(c.Pages, [](const std::string& page) { return page.find('\n') != std::string::npos; })) {
+    GTEST_SKIP() << "no name here can hold a newline";
+  }
 
   const TProgramRun run = RunProgram({.Args = c.Args, .Folder = folder.Path(), .Stdin = c.List});
 
@@ -103,6 +110,19 @@ const TBadListCase kBadListCases[] = {
      {"--files-from", "-", "-o", "out.pdf"},
      "a.jpg\0"s,
      "jpeg-to-pdf-cli: standard input: holds NUL bytes; with -0 it is read as a NUL-separated list"},
+    // A photo named where its list belongs, whatever the separator.
+    {"ListIsAPhoto",
+     {"--files-from", "a.jpg", "-o", "out.pdf"},
+     "",
+     "jpeg-to-pdf-cli: a.jpg: is a JPEG file, not a list of names"},
+    {"NulSeparatedListIsAPhoto",
+     {"-0", "--files-from=b.jpg", "-o", "out.pdf"},
+     "",
+     "jpeg-to-pdf-cli: b.jpg: is a JPEG file, not a list of names"},
+    {"PhotoOnStandardInput",
+     {"--files-from", "-", "-o", "out.pdf"},
+     "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00"s,
+     "jpeg-to-pdf-cli: standard input: is a JPEG file, not a list of names"},
     // A search that found nothing must not replace the old document.
     {"EmptyList", {"--files-from", "-", "-o", "out.pdf"}, "", "jpeg-to-pdf-cli: no images listed"},
     {"OnlyBlankLines", {"--files-from", "list", "-o", "out.pdf"}, "\n\n", "jpeg-to-pdf-cli: no images listed"},
@@ -126,8 +146,8 @@ TEST(FilesFromProblems, UnusableListedImagesNamedAsListed) {
                                       .Stdin = "a.jpg\0 a.jpg\0a.jpg\r\0"s});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(Lines(run.Stderr), (std::vector<std::string>{
-                                   "jpeg-to-pdf-cli:  a.jpg: No such file or directory",
-                                   "jpeg-to-pdf-cli: a.jpg\\x0d: No such file or directory"}));
+                                   std::string("jpeg-to-pdf-cli:  a.jpg: ") + kNoSuchFile,
+                                   std::string("jpeg-to-pdf-cli: a.jpg\\x0d: ") + kInvalidName}));
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
@@ -136,6 +156,14 @@ TEST(PathListSplit, EntriesInOrderWithoutEmptyOnes) {
   EXPECT_EQ(cli::SplitPathList("\n\n", '\n'), std::vector<std::string>{});
   EXPECT_EQ(cli::SplitPathList("a b\n\nc\r\n d", '\n'), (std::vector<std::string>{"a b", "c\r", " d"}));
   EXPECT_EQ(cli::SplitPathList("a\nb\0c\0\0"s, '\0'), (std::vector<std::string>{"a\nb", "c"}));
+}
+
+// Windows lists end lines with CR LF: the CR belongs to the line end, and a
+// line of nothing else is blank; a CR elsewhere stays.
+TEST(PathListSplit, CrLfLineEnds) {
+  EXPECT_EQ(cli::SplitPathList("a b\r\n\r\nc\n\r\rd\r\ne\r", '\n', true),
+            (std::vector<std::string>{"a b", "c", "\r\rd", "e"}));
+  EXPECT_EQ(cli::SplitPathList("a\r\r\n", '\n', true), std::vector<std::string>{"a\r"});
 }
 
 }  // namespace

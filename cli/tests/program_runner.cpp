@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the program in a child process.
 #include "program_runner.h"
 
@@ -21,6 +22,9 @@ namespace {
 
 using testsupport::TTempDir;
 
+// A Windows program (a cross-built .exe) runs under Wine.
+bool IsWindowsProgram(const std::string& program) { return program.ends_with(".exe"); }
+
 // The environment of the child: ours, with a home and data folders of its own
 // so that nothing can reach the real ones, and the call's additions.
 std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempDir& home) {
@@ -34,6 +38,11 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
     if (!replaced) entries.push_back(entry);
   }
   for (const char* name : own) entries.push_back(std::string(name) + "=" + home.Path().string());
+  // Wine turns the arguments into the wide command line by the locale's
+  // character set, and speaks only of real faults.
+  if (IsWindowsProgram(call.Program)) {
+    entries.insert(entries.end(), {"LC_ALL=C.UTF-8", "WINEDEBUG=-all"});
+  }
   entries.insert(entries.end(), call.Environment.begin(), call.Environment.end());
   return entries;
 }
@@ -41,7 +50,9 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
 // In the child: standard streams set up by wire, then the program, or exit 127.
 [[noreturn]] void StartProgram(const TProgramCall& call, const std::vector<std::string>& environment,
                                const std::function<bool()>& wire) {
-  std::vector<char*> argv{const_cast<char*>(call.Program.c_str())};
+  const std::string starter = IsWindowsProgram(call.Program) ? WineProgram() : call.Program;
+  std::vector<char*> argv{const_cast<char*>(starter.c_str())};
+  if (starter != call.Program) argv.push_back(const_cast<char*>(call.Program.c_str()));
   for (const std::string& a : call.Args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -53,7 +64,7 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
       (call.FileSizeLimit != 0 && !testsupport::DiskFullAt(call.FileSizeLimit)())) {
     _exit(127);
   }
-  execve(call.Program.c_str(), argv.data(), envp.data());
+  execve(starter.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 
@@ -63,6 +74,17 @@ bool Redirect(const std::string& path, int flags, int target) {
   const bool done = dup2(fd, target) == target;
   close(fd);
   return done;
+}
+
+// Sends fd to its file, the full device or nowhere. Closed ones are closed
+// last (see RunProgram), so that no other opening takes their number.
+bool Wire(TStreamEnd end, const std::string& file, int fd) {
+  switch (end) {
+    case TStreamEnd::File: return Redirect(file, O_WRONLY | O_CREAT | O_TRUNC, fd);
+    case TStreamEnd::Full: return Redirect("/dev/full", O_WRONLY, fd);
+    case TStreamEnd::Closed: return true;
+  }
+  return false;
 }
 
 void Reap(pid_t child, TProgramRun& run) {
@@ -76,6 +98,7 @@ void Reap(pid_t child, TProgramRun& run) {
 }  // namespace
 
 std::string CliProgram() { return CLI_PROGRAM; }
+std::string WineProgram() { return WINE_PROGRAM; }
 std::string HookedCliProgram() { return HOOKED_CLI_PROGRAM; }
 
 TProgramRun RunProgram(const TProgramCall& call) {
@@ -86,15 +109,16 @@ TProgramRun RunProgram(const TProgramCall& call) {
   const pid_t child = fork();
   if (child == 0) {
     StartProgram(call, environment, [&] {
-      return Redirect(in, O_RDONLY, STDIN_FILENO) &&
-             Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) &&
-             Redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+      return Redirect(in, O_RDONLY, STDIN_FILENO) && Wire(call.StdoutEnd, out, STDOUT_FILENO) &&
+             Wire(call.StderrEnd, err, STDERR_FILENO) &&
+             (call.StdoutEnd != TStreamEnd::Closed || close(STDOUT_FILENO) == 0) &&
+             (call.StderrEnd != TStreamEnd::Closed || close(STDERR_FILENO) == 0);
     });
   }
   TProgramRun run;
   Reap(child, run);
-  run.Stdout = testsupport::ReadFile(out);
-  run.Stderr = testsupport::ReadFile(err);
+  if (call.StdoutEnd == TStreamEnd::File) run.Stdout = testsupport::ReadFile(out);
+  if (call.StderrEnd == TStreamEnd::File) run.Stderr = testsupport::ReadFile(err);
   return run;
 }
 
@@ -104,7 +128,8 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   testsupport::WriteFile(in, call.Stdin);
   const std::vector<std::string> environment = ChildEnvironment(call, io);
   int terminal = -1, side = -1;
-  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return {};
+  winsize size{.ws_row = 24, .ws_col = call.Columns, .ws_xpixel = 0, .ws_ypixel = 0};
+  if (openpty(&terminal, &side, nullptr, nullptr, call.Columns != 0 ? &size : nullptr) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     StartProgram(call, environment, [&] {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running jpeg-to-pdf-cli as a user does, with its output caught apart.
 #pragma once
 
@@ -10,6 +11,12 @@ namespace clitest {
 // (test_hooks.cpp), which a test steers through its environment.
 std::string CliProgram();
 std::string HookedCliProgram();
+// What starts a Windows program (a name ending in ".exe"): Wine's loader.
+std::string WineProgram();
+
+// Where standard output or error goes: a file the run reads back, the full
+// device (every write fails with ENOSPC), or nowhere (closed).
+enum class TStreamEnd { File, Full, Closed };
 
 struct TProgramCall {
   std::string Program = CliProgram();
@@ -20,6 +27,11 @@ struct TProgramCall {
   bool Unprivileged = false;             // run as user and group 65534
   // When not 0: files grow no larger, as on a full disk (writes past it fail).
   unsigned long FileSizeLimit = 0;
+  // Not for RunInTerminal, whose standard error is the terminal.
+  TStreamEnd StdoutEnd = TStreamEnd::File;
+  TStreamEnd StderrEnd = TStreamEnd::File;
+  // RunInTerminal: the terminal's width, when not 0.
+  unsigned short Columns = 0;
 };
 
 struct TProgramRun {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a person at a terminal sees: progress on one line during long runs, and
 // Ctrl-C stopping a run without harm. The runs use the program built with the
 // test hooks, whose clock and Ctrl-C the test sets, so nothing waits or races.
@@ -83,19 +84,47 @@ INSTANTIATE_TEST_SUITE_P(Runs, NoProgress,
                            return std::string(info.param.Name);
                          });
 
-// Reasons for unusable images are found before anything is written, so no
-// progress comes before them.
-TEST(Progress, UnusableImagesReportedOnCleanLines) {
+// Refusals found before anything is written: no progress comes before them,
+// and each line is clean.
+struct TRefusalCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  int Status;
+  std::string Shown;
+};
+
+std::ostream& operator<<(std::ostream& out, const TRefusalCase& c) { return out << c.Name; }
+
+class RefusalOnTerminal : public testing::TestWithParam<TRefusalCase> {};
+
+TEST_P(RefusalOnTerminal, ShownOnCleanLinesWithoutProgress) {
+  const TRefusalCase& c = GetParam();
   TImageFolder folder;
+  const auto before = folder.Contents();
   const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
-                                         .Args = ConvertArgs({"a.jpg", "notes.txt", "grey.jpg"}),
+                                         .Args = c.Args,
                                          .Folder = folder.Path(),
                                          .Environment = {kSlowClock}});
-  EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(WithoutCarriageReturnsBeforeNewlines(run.Stderr),
-            "jpeg-to-pdf-cli: notes.txt: not a JPEG file\n"
-            "jpeg-to-pdf-cli: grey.jpg: 1 colour component (greyscale) where 3 or 4 are needed\n");
+  EXPECT_EQ(run.ExitStatus, c.Status);
+  EXPECT_EQ(WithoutCarriageReturnsBeforeNewlines(run.Stderr), c.Shown);
+  EXPECT_TRUE(folder.Contents() == before) << "a file changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RefusalOnTerminal,
+    testing::Values(
+        TRefusalCase{"UnusableImages", ConvertArgs({"a.jpg", "notes.txt", "arith.jpg"}), 1,
+                     "jpeg-to-pdf-cli: notes.txt: not a JPEG file\n"
+                     "jpeg-to-pdf-cli: arith.jpg: arithmetic-coded sequential JPEG (SOF9), which this program does "
+                     "not embed\n"},
+        // A terminal would show a byte that is not UTF-8 as a replacement sign.
+        TRefusalCase{"NameThatIsNotUtf8", ConvertArgs({"a.jpg", "\xffphoto.jpg"}), 1,
+                     "jpeg-to-pdf-cli: \\xffphoto.jpg: No such file or directory\n"},
+        TRefusalCase{"OutputAmongTheImages", ConvertArgs({"a.jpg", "out.pdf"}), 1,
+                     "jpeg-to-pdf-cli: out.pdf: is the output named by -o, not an image\n"},
+        TRefusalCase{"OutputThatIsNotADocument", {"-o", "b.jpg", "a.jpg"}, 3,
+                     "jpeg-to-pdf-cli: b.jpg: is not a PDF document; not replaced (use --force to replace it)\n"}),
+    [](const testing::TestParamInfo<TRefusalCase>& info) { return std::string(info.param.Name); });
 
 // A failure while writing comes after progress was shown: the line is cleared
 // first, so the reason starts at the left edge.

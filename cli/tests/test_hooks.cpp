@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hooks linked into a test build of jpeg-to-pdf-cli (never into the installed
 // program), steered by the environment the test gives it:
 //   CLI_TEST_CLOCK_STEP_MS=N  every reading of the monotonic clock lies N ms
@@ -15,7 +16,6 @@
 //                             as some file systems do, so that the document
 //                             is written under a temporary name that a killed
 //                             program would leave behind.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -23,9 +23,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+
+#include "interpose.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ void AfterStep(const char* step, int answer) {
   if (answer == 0 && when && std::strcmp(when, step) == 0) RaiseTestSignal();
 }
 
-template <typename Function>
-Function Next(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
 // True, with errno set, when the opening must fail as on such a file system.
 bool RefusedUnnamedFile(int flags) {
   static const bool refuse = std::getenv("CLI_TEST_NO_UNNAMED_FILES") != nullptr;
@@ -63,21 +59,16 @@ bool RefusedUnnamedFile(int flags) {
   return true;
 }
 
-mode_t ModeArgument(int flags, va_list args) {
-  return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
-}
+}  // namespace
 
-// The work every opening shares: refuse an unnamed file when asked, pass the
-// call on (after the folder, for the *at forms), then count the opening.
-template <typename Function, typename... Folder>
-int OpenThrough(Function next, const char* path, int flags, mode_t mode, Folder... folder) {
-  if (RefusedUnnamedFile(flags)) return -1;
-  const int fd = next(folder..., path, flags, mode);
-  AfterOpening(path);
+// Every opening: an unnamed file refused when asked, the others passed on and
+// counted.
+int InterposedOpen(const interpose::TOpening& opening) {
+  if (RefusedUnnamedFile(opening.Flags)) return -1;
+  const int fd = interpose::PassOn(opening);
+  AfterOpening(opening.Path);
   return fd;
 }
-
-}  // namespace
 
 extern "C" {
 
@@ -93,52 +84,14 @@ int clock_gettime(clockid_t clock, timespec* now) noexcept {
   return 0;
 }
 
-int open(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  static auto next = Next<int (*)(const char*, int, ...)>("open");
-  return OpenThrough(next, path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  static auto next = Next<int (*)(const char*, int, ...)>("open64");
-  return OpenThrough(next, path, flags, mode);
-}
-
-int openat(int folder, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  static auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-  return OpenThrough(next, path, flags, mode, folder);
-}
-
-int openat64(int folder, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  static auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
-  return OpenThrough(next, path, flags, mode, folder);
-}
-
 int fsync(int fd) {
-  static auto next = Next<int (*)(int)>("fsync");
-  const int answer = next(fd);
+  const int answer = INTERPOSE_CALL_NEXT(fsync, fd);
   AfterStep("fsync", answer);
   return answer;
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
-  static auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
-  const int answer = next(fromFolder, from, toFolder, to);
+  const int answer = INTERPOSE_CALL_NEXT(renameat, fromFolder, from, toFolder, to);
   AfterStep("rename", answer);
   return answer;
 }

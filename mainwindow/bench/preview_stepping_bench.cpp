@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Steps through a folder of large progressive photos in the open-picture
 // dialog, as a person holding the Down key does, and reports the longest time
 // the dialog's thread was blocked, beside what one preview decode costs.

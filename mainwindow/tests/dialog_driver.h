@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a person does in the file dialogs and message boxes, as test helpers.
 #pragma once
 

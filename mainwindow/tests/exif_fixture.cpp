@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "exif_fixture.h"
 
 #include <QBuffer>

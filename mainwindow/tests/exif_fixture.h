@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG files with EXIF blocks written byte by byte, for the preview's tests.
 #pragma once
 
@@ -14,9 +15,9 @@ QByteArray JpegBytes(const QImage& image, int quality = 95);
 // What an EXIF block says.
 struct TExifBlock {
   bool bigEndian = false;
-  std::optional<uint16_t> orientation;      // in IFD0, type SHORT, count 1
-  std::optional<uint16_t> ifd1Orientation;  // in IFD1 only
-  QByteArray thumbnail;                     // a JPEG stream IFD1 points at
+  std::optional<uint16_t> orientation = {};      // in IFD0, type SHORT, count 1
+  std::optional<uint16_t> ifd1Orientation = {};  // in IFD1 only
+  QByteArray thumbnail = {};                     // a JPEG stream IFD1 points at
 };
 
 // The data of an APP1 segment holding `block`: "Exif\0\0" and a TIFF structure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that the window tests work on, made at test time in a folder of their own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three commands driven as a person uses them: clicking the buttons, picking
 // files in the real dialogs and reading the outcome box.
 #include <QFileDialog>
@@ -263,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"GreyscaleFirst", {"grey.jpg", "a.jpg"}, "out.pdf", QMessageBox::Critical, "Error", ProblemAt(0), 0},
         OutcomeCase{"GreyscaleThird", {"a.jpg", "b.jpg", "grey.jpg"}, "out.pdf", QMessageBox::Critical, "Error",
                     ProblemAt(2), 0},
+        // Every entry is checked, but the box names the first unusable one.
+        OutcomeCase{"TwoUnusable", {"a.jpg", "grey.jpg", "png-named.jpg"}, "out.pdf", QMessageBox::Critical, "Error",
+                    ProblemAt(1), 0},
         OutcomeCase{"PngNamedJpg", {"a.jpg", "png-named.jpg"}, "out.pdf", QMessageBox::Critical, "Error", ProblemAt(1),
                     0},
         OutcomeCase{"OutputFolderMissing", {"a.jpg"}, "no-such-folder/out.pdf", QMessageBox::Critical, "Error",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as it first shows: its frame, its components and the tab order.
 #include <QApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the modal windows that a command opens, one step per window: each step
 // waits for the next modal window of its kind and then acts on it, as a person
 // would. A window that does not come, or one that nobody expected, fails the

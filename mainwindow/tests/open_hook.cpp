@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: MIT
 #include "open_hook.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdarg>
 #include <memory>
 #include <mutex>
+
+#include "interpose.h"
 
 namespace {
 
@@ -16,6 +18,11 @@ struct THook {
   QByteArray path;
   std::function<void()> hook;
 };
+
+// The descriptor the latest opening of the hooked file gave, until it is
+// closed, and the reads made through such descriptors.
+std::atomic<int> hookedDescriptor{-1};
+std::atomic<int> hookedReads{0};
 
 std::mutex hookMutex;
 std::shared_ptr<THook> currentHook;
@@ -29,8 +36,12 @@ std::shared_ptr<THook> Hook() {
 
 TOpenHook::TOpenHook(QByteArray path, std::function<void()> hook) {
   std::lock_guard lock(hookMutex);
+  hookedDescriptor = -1;
+  hookedReads = 0;
   currentHook = std::make_shared<THook>(THook{std::move(path), std::move(hook)});
 }
+
+int TOpenHook::Reads() { return hookedReads; }
 
 TOpenHook::~TOpenHook() {
   std::lock_guard lock(hookMutex);
@@ -64,44 +75,38 @@ bool TGate::Reached() const { return state_->reached; }
 
 namespace {
 
-mode_t ModeArgument(int flags, va_list args) {
-  return ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) ? va_arg(args, mode_t) : 0;
+// Runs the hook before an opening of its file; true when the path is its file.
+bool BeforeOpening(const char* path) {
+  const std::shared_ptr<THook> hook = Hook();
+  if (!hook || path == nullptr || hook->path != path) return false;
+  hook->hook();
+  return true;
 }
 
-void BeforeOpening(const char* path) {
-  if (const std::shared_ptr<THook> hook = Hook(); hook && path != nullptr && hook->path == path) hook->hook();
+int AfterOpening(bool hooked, int fd) {
+  if (hooked && fd >= 0) hookedDescriptor = fd;
+  return fd;
 }
 
 }  // namespace
 
-// Whichever of the C library's opening calls the library and the preview use,
-// this program's definition runs first.
-extern "C" int open(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  BeforeOpening(path);
-  static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
-  return next(path, flags, mode);
+// Every opening by a path that does not depend on a folder descriptor is
+// watched before it is passed on, and the descriptor it gives remembered.
+int InterposedOpen(const interpose::TOpening& opening) {
+  const bool byPath = !opening.RelativeToFolder() || opening.Folder == AT_FDCWD ||
+                      (opening.Path != nullptr && opening.Path[0] == '/');
+  const bool hooked = byPath && BeforeOpening(opening.Path);
+  return AfterOpening(hooked, interpose::PassOn(opening));
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  BeforeOpening(path);
-  static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open64"));
-  return next(path, flags, mode);
+// Reads through the hooked file's descriptor are counted.
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+  if (fd >= 0 && fd == hookedDescriptor) ++hookedReads;
+  return INTERPOSE_CALL_NEXT(read, fd, buffer, size);
 }
 
-extern "C" int openat(int folder, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  if (folder == AT_FDCWD || (path != nullptr && path[0] == '/')) BeforeOpening(path);
-  static const auto next = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
-  return next(folder, path, flags, mode);
+extern "C" int close(int fd) {
+  int expected = fd;
+  hookedDescriptor.compare_exchange_strong(expected, -1);
+  return INTERPOSE_CALL_NEXT(close, fd);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open-picture dialog on its own: what it lists, what it returns, and
 // where it opens again.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open-picture dialog over a folder of fixture files, run with the test
 // acting as the person in front of it.
 #pragma once

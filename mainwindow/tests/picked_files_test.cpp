@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which files the open-picture dialog returns, and in which order: exactly what
 // the person picked, in the order the file view shows it, whatever the names
 // hold, with no stale name from another folder and no typed pattern.

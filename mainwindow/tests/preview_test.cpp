@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open-picture dialog's preview: it follows the selection, decodes off the
 // dialog's thread with the latest highlight winning, uses the EXIF thumbnail,
 // shows each picture upright as its page will be, and says nothing on standard
@@ -173,6 +174,30 @@ TEST_F(Preview, ShowsTheHighlightedJpegShrunkToFitWithItsProportions) {
   });
 }
 
+// The header, thumbnail and picture are all read through one opening of the
+// highlighted file.
+TEST_F(Preview, OpensTheHighlightedFileOnce) {
+  QImage main(640, 480, QImage::Format_RGB32);
+  main.fill(Qt::red);
+  QImage small(160, 120, QImage::Format_RGB32);
+  small.fill(Qt::green);
+  for (const QByteArray& exif : {ExifSegmentData({.orientation = 6, .thumbnail = JpegBytes(small)}),
+                                 ExifSegmentData({.orientation = 3})}) {
+    files.File("camera.jpg", WithApp1(JpegBytes(main), exif));
+    std::atomic<int> decoderOpenings{0};
+    TOpenHook watch(QFile::encodeName(files.Path("camera.jpg")), [&] {
+      if (QThread::currentThread() != qApp->thread()) ++decoderOpenings;
+    });
+    Execute([&](QFileDialog* d, TPicturePreview* pane) {
+      OpenFolder(d, files.Dir());
+      ClickFiles(d, {"camera.jpg"});
+      ASSERT_TRUE(WaitForPicture(pane));
+      EXPECT_FALSE(pane->Picture().isNull());
+    });
+    EXPECT_EQ(decoderOpenings.load(), 1);
+  }
+}
+
 // ---- Never blocking the dialog.
 
 TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
@@ -204,11 +229,23 @@ TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
   gate.Open();
 }
 
+// A large progressive photo of noise, whose whole decode reads the file many times.
+void WriteNoisePhoto(const QString& path) {
+  QImage noise(1600, 1200, QImage::Format_RGB32);
+  quint32 seed = 1;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
+  QImageWriter writer(path, "jpeg");
+  writer.setQuality(95);
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(noise));
+}
+
 TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
-  files.Jpeg("a.jpg");
+  WriteNoisePhoto(files.Path("a.jpg"));
   files.Jpeg("b.jpg");
-  // The decode of a.jpg stops at its opening until the gate opens; going on, it
-  // would open the file again for its orientation.
+  // The decode of a.jpg stops at its opening until the gate opens, after the
+  // dialog has closed; were it to go on, it would read the whole photo.
   TGate gate;
   std::atomic<int> decoderOpenings{0};
   TOpenHook watch(QFile::encodeName(files.Path("a.jpg")), [&] {
@@ -229,7 +266,9 @@ TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
   QSignalSpy shown(&later, &TPicturePreview::Shown);
   later.ShowFile(QFile::encodeName(files.Path("b.jpg")));
   ASSERT_TRUE(shown.wait(kDecodeLimitMs));
-  EXPECT_EQ(decoderOpenings.load(), 1) << "the decode went on after its dialog closed";
+  EXPECT_EQ(decoderOpenings.load(), 1);
+  // A look at its first bytes at most; a whole decode reads it in hundreds of pieces.
+  EXPECT_LE(TOpenHook::Reads(), 2) << "the decode went on after its dialog closed";
 }
 
 // A decode already running when the highlight moves on stops at once: the
@@ -237,14 +276,7 @@ TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
 // large photo nobody will see. Counted in the decoder's reads of the file.
 TEST(PreviewDecode, StopsReadingTheFileOnceAbandoned) {
   TFixtureFolder files;
-  QImage noise(1600, 1200, QImage::Format_RGB32);
-  quint32 seed = 1;
-  for (int y = 0; y < noise.height(); ++y)
-    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
-  QImageWriter writer(files.Path("big.jpg"), "jpeg");
-  writer.setQuality(95);
-  writer.setProgressiveScanWrite(true);
-  ASSERT_TRUE(writer.write(noise));
+  WriteNoisePhoto(files.Path("big.jpg"));
   const QByteArray path = QFile::encodeName(files.Path("big.jpg"));
 
   struct Case {

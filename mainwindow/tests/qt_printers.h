@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lets test failures print Qt strings readably, with control characters escaped.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outcome box: its kind, caption and text for every result, and how it shows.
 #include <QAbstractButton>
 #include <QLabel>

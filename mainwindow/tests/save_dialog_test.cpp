@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save dialog on its own: its filter, the default extension, the question
 // before replacing a file, and where it opens again.
 #include <QCheckBox>

@@ -1,12 +1,18 @@
+// SPDX-License-Identifier: MIT
 #include "window_centre.h"
 
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-constexpr int kFramingLimitMs = 2000;
+// Only guards against waiting for ever: a window manager frames a window at once,
+// but a busy machine may deliver the news late.
+constexpr int kFramingLimitMs = 10000;
+constexpr int kCentringLimitMs = 2000;
 // The frame may shift the window by a pixel or so.
 constexpr int kCentredWithin = 4;
 
@@ -20,12 +26,16 @@ bool UnderAWindowManager() { return qEnvironmentVariableIsSet("JPEG_TO_PDF_TEST_
 
 QPoint FrameOffCentreOnceFramed(QWidget* window) {
   // Unframed, the frame is the window itself, which stood centred from the
-  // start: under a window manager the frame is waited for first. On a busy
-  // machine Qt may not learn of it at all; the window then counts as unframed.
+  // start: under a window manager the frame is waited for first. A frame that
+  // never comes means the window manager is not there, and the window's
+  // centring by its frame goes untested: that fails the test.
   if (UnderAWindowManager()) {
-    (void)QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, kFramingLimitMs);
+    const bool framed =
+        QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, kFramingLimitMs);
+    EXPECT_TRUE(framed) << "the window manager named in JPEG_TO_PDF_TEST_WINDOW_MANAGER ("
+                        << qgetenv("JPEG_TO_PDF_TEST_WINDOW_MANAGER").constData() << ") never framed the window";
   }
   (void)QTest::qWaitFor([window] { return FrameOffCentre(window).manhattanLength() <= kCentredWithin; },
-                        kFramingLimitMs);
+                        kCentringLimitMs);
   return FrameOffCentre(window);
 }

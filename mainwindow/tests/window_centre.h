@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a window stands against the centre of its screen's available area.
 #pragma once
 
@@ -9,6 +10,7 @@ class QWidget;
 // screen's available area. A window manager frames a window a moment after it
 // shows, and the window is centred again then. Where the tests run under a
 // window manager (JPEG_TO_PDF_TEST_WINDOW_MANAGER is set), this first waits
-// up to two seconds for the frame; then it waits up to two seconds for the
-// frame to come to the centre, and answers the offset it ends with.
+// for the frame, and fails the test when none comes; then it waits up to two
+// seconds for the frame to come to the centre, and answers the offset it ends
+// with.
 QPoint FrameOffCentreOnceFramed(QWidget* window);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the window and its dialogs meet the keyboard, the screen and the window
 // manager: Enter on buttons, dialogs that fit the screen, an outcome box that
 // elides nothing, the busy cursor, whole file-view columns, and settings kept
@@ -11,15 +12,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
+#include "conversion_run.h"
 #include "dialog_driver.h"
 #include "fixtures.h"
 #include "form1.h"
@@ -140,8 +146,9 @@ TEST_P(DialogFit, FitsTheScreenWithItsButtonsAndPreviewShowing) {
                                << "+" << d->frameGeometry().x() << "+" << d->frameGeometry().y() << " on "
                                << available.width() << "x" << available.height();
                            for (QPushButton* button : d->findChildren<QPushButton*>()) {
-                             if (button->isVisible() && button->parentWidget()->objectName() == "buttonBox")
+                             if (button->isVisible() && button->parentWidget()->objectName() == "buttonBox") {
                                EXPECT_TRUE(Inside(available, button)) << button->text().toStdString();
+                             }
                            }
                            if (auto* preview = d->findChild<QWidget*>("picturePreview")) {
                              EXPECT_TRUE(Inside(available, preview));
@@ -157,14 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(kDialogs), DialogName);
 
 // At twice the scale, the screen offers a quarter of the room: the dialogs
-// still fit it, and their file views still show names beside whole columns.
+// still fit it, and their file views still show names first, and the columns
+// beside them whole or not at all.
 TEST(DialogFitAtDoubleScale, FitsTheScreen) {
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_SCALE_FACTOR", "2");
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Dialogs/DialogFit.*:Dialogs/FileColumns.*"});
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Dialogs/DialogFit.*:Dialogs/FileColumns.*:Prefixes/FileNames.*"});
   ASSERT_TRUE(child.waitForFinished(120000));
   EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }
@@ -206,12 +214,18 @@ INSTANTIATE_TEST_SUITE_P(Results, OutcomeBoxShape, ::testing::Values(pdfassembly
 TEST_F(Window, ConversionShowsTheBusyCursorForItsDuration) {
   files.Jpeg("a.jpg");
   AddPicture("a.jpg");
-  std::vector<int> shapesDuringConversion;
-  TOpenHook watch(QFile::encodeName(files.Path("a.jpg")), [&] {
-    if (QThread::currentThread() != qApp->thread()) return;
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    shapesDuringConversion.push_back(cursor != nullptr ? cursor->shape() : -1);
-  });
+  // The conversion is held on its thread while the window looks at the cursor.
+  TGate gate;
+  int shapeDuringConversion = -1;
+  ConversionRunSeams().BeforeConverting = [&] { gate.Pass(); };
+  ConversionRunSeams().StartLongRunClock = [&](QObject* run, std::function<void()>) {
+    QTimer::singleShot(0, run, [&] {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }));
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      shapeDuringConversion = cursor != nullptr ? cursor->shape() : -1;
+      gate.Open();
+    });
+  };
 
   TModalScript()
       .Then<QFileDialog>("the save dialog", [&](QFileDialog* d) { TypeAndAccept(d, files.Path("out.pdf")); })
@@ -220,9 +234,9 @@ TEST_F(Window, ConversionShowsTheBusyCursorForItsDuration) {
         Press(box, QMessageBox::Ok);
       })
       .Run([&] { QTest::mouseClick(form.Button3, Qt::LeftButton); });
+  ConversionRunSeams() = {};
 
-  ASSERT_FALSE(shapesDuringConversion.empty()) << "the conversion never opened the picture";
-  for (int shape : shapesDuringConversion) EXPECT_EQ(shape, Qt::WaitCursor);
+  EXPECT_EQ(shapeDuringConversion, Qt::WaitCursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -230,31 +244,55 @@ TEST_F(Window, ConversionShowsTheBusyCursorForItsDuration) {
 
 class FileColumns : public Window, public ::testing::WithParamInterface<DialogCase> {};
 
+// What a column of the detail view needs to show everything it holds whole.
+int Needed(QTreeView* details, int column) {
+  return std::max(static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
+                  details->header()->sectionSizeHint(column));
+}
+
+// The size, type and date columns each show whole, or hide.
+bool OtherColumnsWholeOrHidden(QTreeView* details) {
+  for (int column = 1; column <= 3; ++column) {
+    if (!details->header()->isSectionHidden(column) && details->header()->sectionSize(column) < Needed(details, column))
+      return false;
+  }
+  return true;
+}
+
+bool AllOtherColumnsHidden(QTreeView* details) {
+  for (int column = 1; column <= 3; ++column)
+    if (!details->header()->isSectionHidden(column)) return false;
+  return true;
+}
+
+// Opens the dialog's detail view on the fixture folder once it lists `name`.
+QTreeView* ShowDetails(QFileDialog* d, const QDir& folder, const QStringList& names) {
+  d->setViewMode(QFileDialog::Detail);
+  OpenFolder(d, folder);
+  EXPECT_TRUE(WaitUntilSortedByName(d, names));
+  auto* details = d->findChild<QTreeView*>("treeView");
+  EXPECT_TRUE(details->isVisible());
+  return details;
+}
+
 TEST_P(FileColumns, AreWideEnoughForWhatTheyHold) {
   files.File("a.jpg", QByteArray(76800, 'x'));  // "75.0 KiB"
   files.File("b.pdf", QByteArray(1234567, 'x'));
   TModalScript()
       .Then<QFileDialog>("the dialog",
                          [&](QFileDialog* d) {
-                           d->setViewMode(QFileDialog::Detail);
-                           OpenFolder(d, files.Dir());
-                           ASSERT_TRUE(WaitUntilSortedByName(d, {GetParam().listedFile}));
-                           auto* details = d->findChild<QTreeView*>("treeView");
-                           ASSERT_TRUE(details->isVisible());
-                           // The header widens its columns once the rows are laid out.
-                           const auto wideEnough = [details](int column) {
-                             return details->header()->sectionSize(column) >=
-                                    static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column);
-                           };
-                           (void)QTest::qWaitFor([&] { return wideEnough(1) && wideEnough(2) && wideEnough(3); });
+                           QTreeView* details = ShowDetails(d, files.Dir(), {GetParam().listedFile});
+                           // The columns are laid out again once the rows are.
+                           (void)QTest::qWaitFor([&] { return OtherColumnsWholeOrHidden(details); });
                            for (int column = 1; column <= 3; ++column) {
-                             EXPECT_GE(details->header()->sectionSize(column), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column))
+                             if (details->header()->isSectionHidden(column)) continue;
+                             EXPECT_GE(details->header()->sectionSize(column), Needed(details, column))
                                  << "column " << column;
                            }
-                           // The names keep room beside them, whatever the screen leaves.
-                           const int tenCharacters = 10 * QFontMetrics(details->font()).averageCharWidth();
-                           EXPECT_GE(details->header()->sectionSize(0), tenCharacters)
-                               << "name column " << details->header()->sectionSize(0);
+                           // Where the screen leaves room, every column shows.
+                           if (d->screen()->availableGeometry().width() >= 1000) {
+                             EXPECT_FALSE(AllOtherColumnsHidden(details));
+                           }
                            PressCancel(d);
                          })
       .Run([&] { GetParam().open(form); });
@@ -263,6 +301,56 @@ TEST_P(FileColumns, AreWideEnoughForWhatTheyHold) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, FileColumns,
     ::testing::ValuesIn(kDialogs), DialogName);
+
+// ---- Names take the detail view's room first; names alike but for their
+// numbers stay apart even where they must be cut.
+
+struct NameCase {
+  const char* name;
+  QString prefix;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+class FileNames : public Window, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(FileNames, ShowWholeOrKeepWhatTellsThemApart) {
+  QStringList names;
+  for (const char* number : {"0001", "0003", "0010", "1000"}) {
+    names.append(GetParam().prefix + number + ".jpg");
+    files.File(names.last(), QByteArray(76800, 'x'));
+  }
+  TModalScript()
+      .Then<QFileDialog>("the open-picture dialog",
+                         [&](QFileDialog* d) {
+                           QTreeView* details = ShowDetails(d, files.Dir(), names);
+                           QHeaderView* header = details->header();
+                           const auto namesFirst = [&] {
+                             return OtherColumnsWholeOrHidden(details) &&
+                                    (header->sectionSize(0) >= Needed(details, 0) || AllOtherColumnsHidden(details));
+                           };
+                           (void)QTest::qWaitFor(namesFirst);
+                           EXPECT_TRUE(namesFirst()) << "name column " << header->sectionSize(0) << " of "
+                                                     << Needed(details, 0) << " needed";
+                           // A cut name loses its middle, and the cut names still differ.
+                           EXPECT_EQ(details->textElideMode(), Qt::ElideMiddle);
+                           const QFontMetrics metrics(details->font());
+                           const int textRoom = header->sectionSize(0) - details->iconSize().width() -
+                                                details->indentation() - 3 * metrics.averageCharWidth();
+                           QSet<QString> shown;
+                           for (const QString& name : names)
+                             shown.insert(metrics.elidedText(name, Qt::ElideMiddle, textRoom));
+                           EXPECT_EQ(shown.size(), names.size()) << "room for " << textRoom << " pixels";
+                           PressCancel(d);
+                         })
+      .Run([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, FileNames,
+    ::testing::Values(NameCase{"Camera", "IMG_"},
+                      NameCase{"LongCaption", "Summer holiday at the lake with the whole family, photo "}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 // ---- The tests keep their settings in a home of their own.
 

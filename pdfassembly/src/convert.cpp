@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion run: check every listed file, then write the whole document
 // beside its destination and put it in place only when it is complete.
 #include "pdfassembly/convert.h"
@@ -8,8 +9,11 @@
 #include <utility>
 
 #include "atomic_output.h"
+#include "embedded_profiles.h"
+#include "end_marker_watch.h"
 #include "file_output.h"
 #include "input_file.h"
+#include "jpeg_metadata_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/pdf_layout.h"
 #include "reasons.h"
@@ -26,12 +30,25 @@ constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 byte
 constexpr uint64_t kTextBoundPerImage = 4096;
 constexpr uint64_t kTextBoundPerDocument = 4096;
 
-// One listed file that passed the check, as it was then; the checked file
-// itself where checked inputs stay open until their copy.
+// One listed file that passed the check, as it was then, and its page; the
+// checked file itself where checked inputs stay open until their copy.
 struct TCheckedImage {
   TJpegInfo Info;
   TFileSnapshot Snapshot;
+  TPageFrame Frame;
   std::optional<TInputFile> Kept;
+  TImageData ImageData;
+  std::optional<TPhotoProfile> Profile;
+  int64_t ProfileIndex = -1;  // among the document's distinct profiles; -1: none
+};
+
+// What the document holds besides one page per image: its distinct colour
+// profiles, each with the image that first uses it, and its information
+// dictionary when any text is given.
+struct TDocumentPlan {
+  std::vector<TCheckedImage> Images;
+  std::vector<TDistinctProfile> Profiles;
+  TDocumentInfo Info;
 };
 
 // What a check of one listed path came to.
@@ -41,8 +58,8 @@ struct TCheck {
 };
 
 // A listed path is usable when it names a regular file whose header the probe
-// accepts.
-TCheck CheckImage(const std::string& path) {
+// accepts. Its page is worked out here, while the file is open.
+TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
   TCheck check;
   TOpenFailure failure;
   std::optional<TInputFile> file = TInputFile::Open(path, &failure);
@@ -51,13 +68,27 @@ TCheck CheckImage(const std::string& path) {
     return check;
   }
   TCheckedImage image;
-  TProbeOutcome outcome = ProbeJpegFile(*file, image.Info);
+  // Looking at a small file's last bytes would cost a read of its own here;
+  // its copy takes the whole file in one read and finds the end marker there
+  // for nothing (measured: 9 % less CPU time over 3,000 images of 20 KB).
+  // A dry run copies nothing, so it looks at every file's end here.
+  const bool lookAtTheEnd = options.DryRun || file->Size() > TFileOutputStream::kSmallFileSize;
+  TProbeOutcome outcome =
+      ProbeJpegFile(*file, image.Info, &image.ImageData, lookAtTheEnd, options.AcceptGreyscale);
   if (outcome.Verdict != TProbeVerdict::Accepted) {
     check.Reason = ProbeReason(outcome);
     return check;
   }
+  if (!options.Placement) {
+    image.Frame = PixelFrame(image.Info);
+  } else {
+    TImageDensity density;
+    if (options.Placement->Resolution == TResolution::FromFile) density = ReadJpegDensity(*file);
+    image.Frame = PlaceImage(*options.Placement, image.Info, density);
+  }
   image.Snapshot = file->Snapshot();
   if (kCheckedInputsStayOpen) image.Kept = std::move(file);
+  if (outcome.Profile) image.Profile = TPhotoProfile{path, image.Snapshot, *outcome.Profile, outcome.Components};
   check.Image = std::move(image);
   return check;
 }
@@ -71,27 +102,45 @@ bool StopRequested(const TConvertOptions& options) {
   return options.StopRequested != nullptr && options.StopRequested->load(std::memory_order_relaxed);
 }
 
+// Why the existing file output would replace must be kept when only PDF
+// documents may be replaced; empty when it may go. An empty file holds
+// nothing to lose (the shell's "> out.pdf" leaves one).
+std::string WhyKeptAsNoDocument(const TAtomicOutput& output) {
+  constexpr std::string_view kPdfSignature = "%PDF-";
+  TOpenFailure failure;
+  const std::optional<std::string> start = output.ReplacedFileStart(kPdfSignature.size(), failure);
+  if (!start) {
+    return "cannot be read to tell whether it is a PDF document (" + OpenFailureReason(failure) + ")" +
+           std::string(kNotReplaced);
+  }
+  if (start->empty() || *start == kPdfSignature) return {};
+  return "is not a PDF document" + std::string(kNotReplaced);
+}
+
 // Writes the document's objects front to back: header, catalog, page tree,
-// pages, image objects, content objects, cross-reference table and trailer.
-// writeImageObject(numbers, i) writes the object of image i. False at the
-// first failure.
-template <typename ImageObjectWriter>
-bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
-                  ImageObjectWriter&& writeImageObject) {
+// pages, image objects, content objects, colour profiles, the information
+// dictionary when there is one, cross-reference table and trailer.
+// writeImageObject(numbers, i) writes the object of image i,
+// writeProfileObject(numbers, k) that of profile k. False at the first failure.
+template <typename ImageObjectWriter, typename ProfileObjectWriter>
+bool WriteObjects(TOutputStream& out, const TDocumentPlan& plan, ImageObjectWriter&& writeImageObject,
+                  ProfileObjectWriter&& writeProfileObject) {
+  const std::vector<TCheckedImage>& images = plan.Images;
   const int64_t n = static_cast<int64_t>(images.size());
-  const TObjectNumbers numbers{n};
+  const TObjectNumbers numbers{n, static_cast<int64_t>(plan.Profiles.size()), !plan.Info.Empty()};
   std::vector<uint64_t> offsets;
   offsets.reserve(static_cast<size_t>(numbers.XrefSize()));
   auto record = [&] { offsets.push_back(out.Position()); };
 
-  WriteHeader(out);
+  WriteHeader(out, !plan.Profiles.empty());
   record();
   WriteCatalog(out, numbers);
   record();
   WritePageTree(out, numbers);
   for (int64_t i = 0; i < n; ++i) {
     record();
-    WritePageObject(out, numbers, i, images[static_cast<size_t>(i)].Info);
+    const TCheckedImage& image = images[static_cast<size_t>(i)];
+    WritePageObject(out, numbers, i, image.Info, image.Frame);
   }
   for (int64_t i = 0; i < n && out.Good(); ++i) {
     record();
@@ -99,12 +148,34 @@ bool WriteObjects(TOutputStream& out, const std::vector<TCheckedImage>& images,
   }
   for (int64_t i = 0; i < n; ++i) {
     record();
-    WriteContentObject(out, numbers, i, images[static_cast<size_t>(i)].Info);
+    const TCheckedImage& image = images[static_cast<size_t>(i)];
+    WriteContentObject(out, numbers, i, image.Info, image.Frame);
+  }
+  for (size_t k = 0; k < plan.Profiles.size() && out.Good(); ++k) {
+    record();
+    if (!writeProfileObject(numbers, k)) out.Fail();
+  }
+  if (numbers.HasInfo) {
+    record();
+    WriteInfoObject(out, numbers, plan.Info);
   }
   const uint64_t xrefOffset = out.Position();
   WriteXrefTable(out, offsets, offsets.size());
   WriteTrailer(out, numbers, xrefOffset);
   return out.Good();
+}
+
+// The object number of the image's colour profile; 0 when it has none.
+int64_t ProfileObject(const TObjectNumbers& numbers, const TCheckedImage& image) {
+  return image.ProfileIndex < 0 ? 0 : numbers.Profile(image.ProfileIndex);
+}
+
+// More than the information dictionary could take: each byte of its texts
+// becomes at most four hexadecimal digits (or two bytes escaped), plus keys.
+uint64_t InfoTextBound(const TDocumentInfo& info) {
+  const uint64_t bytes = info.Title.size() + info.Author.size() + info.Subject.size() +
+                         info.Keywords.size() + info.Producer.size() + info.CreationDate.size();
+  return 4 * bytes + 512;
 }
 
 // A stream that only counts the bytes put into it.
@@ -116,24 +187,35 @@ class TCountingStream final : public TOutputStream {
 
 // The document's size in bytes, from the same writers on a stream that only
 // counts: the size of every image is known from its check.
-uint64_t CountDocumentSize(const std::vector<TCheckedImage>& images) {
+uint64_t CountDocumentSize(const TDocumentPlan& plan) {
   TCountingStream counter;
-  WriteObjects(counter, images, [&](const TObjectNumbers& numbers, size_t i) {
-    const TCheckedImage& image = images[i];
-    return WriteImageObjectStart(counter, numbers, static_cast<int64_t>(i), image.Info,
-                                 image.Snapshot.Size) &&
-           counter.CopyFromFile(-1, image.Snapshot.Size) && WriteImageObjectEnd(counter);
-  });
+  WriteObjects(
+      counter, plan,
+      [&](const TObjectNumbers& numbers, size_t i) {
+        const TCheckedImage& image = plan.Images[i];
+        return WriteImageObjectStart(counter, numbers, static_cast<int64_t>(i), image.Info, image.Snapshot.Size,
+                                     ProfileObject(numbers, image)) &&
+               counter.CopyFromFile(-1, image.Snapshot.Size) && WriteImageObjectEnd(counter);
+      },
+      [&](const TObjectNumbers& numbers, size_t k) {
+        const TPhotoProfile& photo = *plan.Images[plan.Profiles[k].FirstUse].Profile;
+        return WriteProfileObjectStart(counter, numbers.Profile(static_cast<int64_t>(k)), photo.Components,
+                                       photo.Profile.Size) &&
+               counter.CopyFromFile(-1, photo.Profile.Size) && WriteProfileObjectEnd(counter);
+      });
   return counter.Position();
 }
 
 // Whether the document may exceed the largest size; answers its exact size in
 // documentSize when it is counted (only when asked for, or near the limit).
-bool TooLarge(const std::vector<TCheckedImage>& images, bool countExactly, uint64_t& documentSize) {
-  uint64_t bound = kTextBoundPerDocument;
-  for (const TCheckedImage& image : images) bound += image.Snapshot.Size + kTextBoundPerImage;
+bool TooLarge(const TDocumentPlan& plan, bool countExactly, uint64_t& documentSize) {
+  uint64_t bound = kTextBoundPerDocument + InfoTextBound(plan.Info);
+  for (const TCheckedImage& image : plan.Images) bound += image.Snapshot.Size + kTextBoundPerImage;
+  for (const TDistinctProfile& profile : plan.Profiles) {
+    bound += plan.Images[profile.FirstUse].Profile->Profile.Size + kTextBoundPerImage;
+  }
   if (!countExactly && bound <= kLargestDocumentSize) return false;
-  documentSize = CountDocumentSize(images);
+  documentSize = CountDocumentSize(plan);
   return documentSize > kLargestDocumentSize;
 }
 
@@ -143,24 +225,29 @@ bool TooLarge(const std::vector<TCheckedImage>& images, bool countExactly, uint6
 // reason on failure.
 class TDocumentWriter {
  public:
-  TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths,
-                  std::vector<TCheckedImage>& images, const TConvertOptions& options,
-                  uint64_t documentSize)
+  TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths, TDocumentPlan& plan,
+                  const TConvertOptions& options, uint64_t documentSize)
       : out_(out),
         paths_(paths),
-        images_(images),
+        plan_(plan),
+        images_(plan.Images),
         options_(options),
         documentSize_(documentSize) {
     out_.StopWhen(options.StopRequested);
   }
 
   bool Write(std::string& reason) {
-    WriteObjects(out_, images_,
-                 [this](const TObjectNumbers& numbers, size_t i) { return WriteImageObject(numbers, i); });
+    WriteObjects(
+        out_, plan_, [this](const TObjectNumbers& numbers, size_t i) { return WriteImageObject(numbers, i); },
+        [this](const TObjectNumbers& numbers, size_t k) { return WriteProfileObject(numbers, k); });
     if (out_.Flush() && reason_.empty()) return true;
     reason = !reason_.empty() ? reason_ : StreamFailure();
     return false;
   }
+
+  // The image the copy found unusable, when it did: its data ends without an
+  // end-of-image marker.
+  const std::optional<TImageProblem>& UnusableImage() const { return unusable_; }
 
  private:
   // Image i's object: dictionary, the file's bytes, end. The file must be the
@@ -175,10 +262,18 @@ class TDocumentWriter {
     if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
     if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
-    if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size)) {
+    if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size,
+                               ProfileObject(numbers, image))) {
       return false;
     }
-    if (!out_.CopyFromFile(file->Descriptor(), size)) {
+    // Where the file does not end with the end-of-image marker, the copy looks
+    // for one in the image data as it reads it.
+    std::optional<TEndMarkerWatch> watch;
+    if (!image.ImageData.EndMarkerAtEnd) watch.emplace(image.ImageData.Start);
+    out_.PassCopiesThrough(watch ? &*watch : nullptr);
+    const bool copied = out_.CopyFromFile(file->Descriptor(), size);
+    out_.PassCopiesThrough(nullptr);
+    if (!copied) {
       if (!out_.InputFailed()) return false;
       return Failed(ImageFailure(i, out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error())
                                                       : "changed while it was copied"));
@@ -191,11 +286,31 @@ class TDocumentWriter {
       std::optional<TFileSnapshot> after = file->SnapshotNow();
       if (!after || !(*after == image.Snapshot)) return Failed(ImageFailure(i, "changed while it was copied"));
     }
+    if (watch && !watch->Found()) {
+      TProbeOutcome cut;
+      cut.Verdict = TProbeVerdict::NoEndOfImage;
+      unusable_ = TImageProblem{i, ProbeReason(cut)};
+      return Failed(paths_[i] + ": " + unusable_->Reason);
+    }
     if (!WriteImageObjectEnd(out_)) return false;
     if (options_.OnProgress) {
       options_.OnProgress({i + 1, images_.size(), out_.Position(), documentSize_});
     }
     return true;
+  }
+
+  // Profile k's object: dictionary, the profile's bytes read from the photo
+  // that first uses it, end.
+  bool WriteProfileObject(const TObjectNumbers& numbers, size_t k) {
+    if (StopRequested(options_)) return Failed("interrupted");
+    const TPhotoProfile& photo = *images_[plan_.Profiles[k].FirstUse].Profile;
+    if (!WriteProfileObjectStart(out_, numbers.Profile(static_cast<int64_t>(k)), photo.Components,
+                                 photo.Profile.Size)) {
+      return false;
+    }
+    std::string reason;
+    if (!CopyProfile(photo, out_, reason)) return reason.empty() ? false : Failed(reason);
+    return WriteProfileObjectEnd(out_);
   }
 
   std::string ImageFailure(size_t i, const std::string& what) const {
@@ -216,11 +331,27 @@ class TDocumentWriter {
 
   TFileOutputStream& out_;
   const std::vector<std::string>& paths_;
+  TDocumentPlan& plan_;
   std::vector<TCheckedImage>& images_;
   const TConvertOptions& options_;
   uint64_t documentSize_;
   std::string reason_;
+  std::optional<TImageProblem> unusable_;
 };
+
+// The plan of a document of the checked images: which profiles it embeds,
+// and the information dictionary's texts.
+TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TDocumentInfo& info) {
+  TDocumentPlan plan;
+  plan.Info = info;
+  std::vector<std::optional<TPhotoProfile>> profiles;
+  profiles.reserve(images.size());
+  for (const TCheckedImage& image : images) profiles.push_back(image.Profile);
+  const std::vector<int64_t> use = FindDistinctProfiles(profiles, plan.Profiles);
+  for (size_t i = 0; i < images.size(); ++i) images[i].ProfileIndex = use[i];
+  plan.Images = std::move(images);
+  return plan;
+}
 
 // The whole run. With checkEvery, every listed path is checked and every
 // unusable one reported; otherwise the check stops at the first.
@@ -233,12 +364,16 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   };
   if (outputPath.empty()) return fail(crBadOutput, "no output path");
+  if (options.Placement) {
+    std::string problem = PlacementProblem(*options.Placement);
+    if (!problem.empty()) return fail(crBadOutput, problem);
+  }
 
   std::vector<TCheckedImage> images;
   images.reserve(paths.size());
   for (size_t p = 0; p < paths.size(); ++p) {
     if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
-    TCheck check = CheckImage(paths[p]);
+    TCheck check = CheckImage(paths[p], options);
     if (check.Image) {
       images.push_back(std::move(*check.Image));
       continue;
@@ -251,10 +386,12 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
+  TDocumentPlan plan = PlanDocument(std::move(images), options.Info);
   // Every size is known: a document too large for its cross-reference table
   // is refused before anything is written.
   uint64_t documentSize = 0;
-  if (TooLarge(images, options.OnProgress != nullptr, documentSize)) {
+  const bool countExactly = options.OnProgress != nullptr || options.DryRun;
+  if (TooLarge(plan, countExactly, documentSize)) {
     return fail(crWriteFailed, kTooLargeReason);
   }
 
@@ -263,17 +400,37 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   if (!output) return fail(crBadOutput, reason);
   // Replacing one of the listed images would destroy the user's photo.
   if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
-    for (size_t i = 0; i < images.size(); ++i) {
-      if (SameFile(images[i].Snapshot, *replaced)) {
+    for (size_t i = 0; i < plan.Images.size(); ++i) {
+      if (SameFile(plan.Images[i].Snapshot, *replaced)) {
         return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
       }
     }
   }
+  if (options.ReplaceOnlyDocuments) {
+    if (std::string why = WhyKeptAsNoDocument(*output); !why.empty()) return fail(crBadOutput, why);
+  }
+
+  report.PageCount = plan.Images.size();
+  // A dry run has seen everything a run would; the unwritten output goes with
+  // its object, leaving the destination as it was.
+  if (options.DryRun) {
+    report.DocumentSize = documentSize;
+    return report;
+  }
 
   TFileOutputStream out(output->Descriptor());
-  if (!TDocumentWriter(out, paths, images, options, documentSize).Write(reason)) {
+  TDocumentWriter writer(out, paths, plan, options, documentSize);
+  if (!writer.Write(reason)) {
+    // An image whose data proves cut short is unusable like any other: the
+    // run answers its position, and the unfinished document is discarded.
+    if (const std::optional<TImageProblem>& unusable = writer.UnusableImage()) {
+      report.UnusableImages.push_back(*unusable);
+      report.Result = PositionResult(unusable->Position);
+      return report;
+    }
     return fail(crWriteFailed, reason);
   }
+  report.DocumentSize = out.Position();
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
     return fail(crWriteFailed, error == kStoppedError ? "interrupted" : SystemReason(error));

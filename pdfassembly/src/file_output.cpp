@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's file stream: texts and small images gathered in a buffer,
 // bigger images copied through a buffer of their own.
 #include "file_output.h"
@@ -68,6 +69,7 @@ bool TFileOutputStream::BufferFileBytes(TFileHandle file, size_t count) {
   // Fewer bytes than count: the file is shorter than its size said.
   const ssize_t n = ReadFully(file, buffer_.get() + buffered_, count, 0);
   if (n != static_cast<ssize_t>(count)) return InputFailure(n);
+  if (stage_ != nullptr) stage_->Take(buffer_.get() + buffered_, count);
   buffered_ += count;
   return true;
 }
@@ -79,6 +81,7 @@ bool TFileOutputStream::CopyThroughBuffer(TFileHandle file, uint64_t count) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - copied, copyBuffer_.size()));
     const ssize_t n = ReadFully(file, copyBuffer_.data(), piece, copied);
     if (n != static_cast<ssize_t>(piece)) return InputFailure(n);
+    if (stage_ != nullptr) stage_->Take(copyBuffer_.data(), piece);
     if (!WriteOut(copyBuffer_.data(), piece)) return false;
     copied += piece;
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's file stream: texts and small images gathered in a buffer,
 // bigger images copied through a buffer of their own.
 #pragma once
@@ -6,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "copy_stage.h"
 #include "pdfassembly/output_stream.h"
 
 namespace pdfassembly {
@@ -26,6 +28,10 @@ class TFileOutputStream final : public TOutputStream {
 
   // A copy checks this flag between its pieces and fails once it is set.
   void StopWhen(const std::atomic<bool>* flag) { stopRequested_ = flag; }
+
+  // The bytes of the copies that follow pass through stage, in order, once
+  // read; nullptr ends that.
+  void PassCopiesThrough(TCopyStage* stage) { stage_ = stage; }
 
   // Why the stream failed, once it has: the system's error code of the failed
   // call; with InputFailed(), a read of the image file failed (its error code) or found fewer
@@ -54,6 +60,7 @@ class TFileOutputStream final : public TOutputStream {
   size_t buffered_ = 0;
   std::vector<char> copyBuffer_;  // allocated at the first copy through a buffer, then kept
   const std::atomic<bool>* stopRequested_ = nullptr;
+  TCopyStage* stage_ = nullptr;
   int error_ = 0;
   bool inputFailed_ = false;
   bool stopped_ = false;

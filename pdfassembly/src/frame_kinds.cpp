@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame_kinds.h"
 
 namespace pdfassembly {

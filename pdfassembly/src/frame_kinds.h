@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kinds of frame header this program does not embed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening image files for reading: only regular files, never anything that could block.
 // The types here are the same on every system; each system's file calls live in
 // a room of their own (posix/, win32/), chosen when the library is built.

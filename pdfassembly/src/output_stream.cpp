@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte destinations for the document: a 64-bit position and a failure that sticks.
 #include "pdfassembly/output_stream.h"
 

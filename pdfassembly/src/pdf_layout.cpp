@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: MIT
 // The byte layout of the document. Every line ends with one line feed; numbers
 // are plain decimals except the ten-digit offsets of the cross-reference table.
 #include "pdfassembly/pdf_layout.h"
 
+#include "pdfassembly/jpeg_reader.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <concepts>
+#include <cstdlib>
 #include <string>
 
 namespace pdfassembly {
@@ -35,6 +40,26 @@ class TText {
   std::string text_;
 };
 
+// A length in points, written with at most four decimals and never with an
+// exponent: "595.2756", "12.5", "640". Whole numbers come out as the plain
+// integers of the default document.
+struct TPoints {
+  double Value;
+};
+TText& operator<<(TText& text, TPoints points) {
+  const long long tenThousandths = std::llround(points.Value * 10000);
+  if (tenThousandths < 0) text << "-";
+  const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(tenThousandths));
+  text << magnitude / 10000;
+  unsigned long long fraction = magnitude % 10000;
+  if (fraction == 0) return text;
+  char digits[6] = {'.', '0', '0', '0', '0', '\0'};
+  for (int k = 4; k >= 1; --k, fraction /= 10) digits[k] = static_cast<char>('0' + fraction % 10);
+  size_t length = 5;
+  while (digits[length - 1] == '0') --length;
+  return text << std::string_view(digits, length);
+}
+
 struct TObjectLine {
   int64_t ObjectNumber;
 };
@@ -48,31 +73,13 @@ std::string_view XrefEntry(uint64_t offset, char (&entry)[21]) {
   return {entry, 20};
 }
 
-// How a page shows its image for an EXIF orientation: the page turned
-// clockwise by Rotate degrees for a viewer, and the image mirrored left to
-// right on the page before that. Values outside 1 to 8 count as 1, upright.
-struct TPageTurn {
-  int Rotate;
-  bool Mirrored;
-};
-TPageTurn PageTurn(int32_t orientation) {
-  switch (orientation) {
-    case 2: return {0, true};
-    case 3: return {180, false};
-    case 4: return {180, true};
-    case 5: return {270, true};
-    case 6: return {90, false};
-    case 7: return {90, true};
-    case 8: return {270, false};
-    default: return {0, false};
-  }
-}
-
 }  // namespace
 
 bool WriteText(TOutputStream& stream, std::string_view text) { return stream.Write(text); }
 
-bool WriteHeader(TOutputStream& stream) { return WriteText(stream, "%PDF-1.2\n"); }
+bool WriteHeader(TOutputStream& stream, bool embedsProfiles) {
+  return WriteText(stream, embedsProfiles ? "%PDF-1.3\n" : "%PDF-1.2\n");
+}
 
 bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers) {
   TText text;
@@ -104,6 +111,11 @@ bool WritePageTree(TOutputStream& stream, const TObjectNumbers& numbers) {
 
 bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
                      const TJpegInfo& info) {
+  return WritePageObject(stream, numbers, i, info, PixelFrame(info));
+}
+
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                     const TJpegInfo& info, const TPageFrame& frame) {
   const TPageTurn turn = PageTurn(info.Orientation);
   TText text;
   text << TObjectLine{numbers.Page(i)}
@@ -115,7 +127,7 @@ bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64
           "/XObject << /Im0 " << numbers.Image(i) << " 0 R >>\n"
           "/ProcSet [ /PDF /ImageC ]\n"
           ">>\n"
-          "/MediaBox [ 0 0 " << info.Width << " " << info.Height << " ]\n";
+          "/MediaBox [ 0 0 " << TPoints{frame.PageWidth} << " " << TPoints{frame.PageHeight} << " ]\n";
   if (turn.Rotate != 0) text << "/Rotate " << turn.Rotate << "\n";
   text << "/Contents " << numbers.Content(i) << " 0 R\n"
           ">>\n"
@@ -124,11 +136,18 @@ bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64
 }
 
 bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                           const TJpegInfo& info, uint64_t fileSize) {
+                           const TJpegInfo& info, uint64_t fileSize, int64_t profileObject) {
+  TText colorSpace;
+  if (profileObject != 0) {
+    colorSpace << "/ColorSpace [/ICCBased " << profileObject << " 0 R]\n";
+  } else {
+    colorSpace << (info.IsCmyk   ? "/ColorSpace /DeviceCMYK\n"
+                   : info.IsGrey ? "/ColorSpace /DeviceGray\n"
+                                 : "/ColorSpace /DeviceRGB\n");
+  }
   // CMYK JPEGs from common encoders store inverted values; the Decode array
   // turns them back.
-  const char* colorSpace = info.IsCmyk ? "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n"
-                                       : "/ColorSpace /DeviceRGB\n";
+  if (info.IsCmyk) colorSpace << "/Decode[1 0 1 0 1 0 1 0]\n";
   TText text;
   text << TObjectLine{numbers.Image(i)}
        << "<<\n"
@@ -139,24 +158,46 @@ bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers,
           "/Height " << info.Height << "\n"
           "/BitsPerComponent 8\n"
           "/Filter [/DCTDecode]\n"
-       << colorSpace << "/Length " << fileSize << " >>\n"
+       << colorSpace.View() << "/Length " << fileSize << " >>\n"
        << "stream\n";
   return WriteText(stream, text.View());
 }
 
 bool WriteImageObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
 
+bool WriteProfileObjectStart(TOutputStream& stream, int64_t objectNumber, int components,
+                             uint64_t profileSize) {
+  TText text;
+  text << TObjectLine{objectNumber} << "<<\n/N " << components << "\n/Alternate "
+       << (components == 4 ? "/DeviceCMYK" : "/DeviceRGB") << "\n/Length " << profileSize << " >>\nstream\n";
+  return WriteText(stream, text.View());
+}
+
+bool WriteProfileObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
+
 bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
                         const TJpegInfo& info) {
-  // Scale the unit square to the page and paint the image into it; a mirrored
-  // page flips it left to right within the same square. The content comes
-  // first because the dictionary before it gives its length.
+  return WriteContentObject(stream, numbers, i, info, PixelFrame(info));
+}
+
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
+                        const TJpegInfo& info, const TPageFrame& frame) {
+  // Scale the unit square to the image's rectangle and paint the image into
+  // it; a mirrored page flips it left to right within the same rectangle. The
+  // content comes first because the dictionary before it gives its length.
   TText content;
   content << "q\n";
+  if (frame.ClipToMargin) {
+    content << TPoints{frame.Margin} << " " << TPoints{frame.Margin} << " "
+            << TPoints{frame.PageWidth - 2 * frame.Margin} << " "
+            << TPoints{frame.PageHeight - 2 * frame.Margin} << " re W n\n";
+  }
   if (PageTurn(info.Orientation).Mirrored) {
-    content << -info.Width << " 0 0 " << info.Height << " " << info.Width << " 0 cm\n";
+    content << TPoints{-frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "
+            << TPoints{frame.ImageX + frame.ImageWidth} << " " << TPoints{frame.ImageY} << " cm\n";
   } else {
-    content << info.Width << " 0 0 " << info.Height << " 0 0 cm\n";
+    content << TPoints{frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "
+            << TPoints{frame.ImageX} << " " << TPoints{frame.ImageY} << " cm\n";
   }
   content << "/Im0 Do\nQ\n";
   const std::string_view contentText = content.View();
@@ -184,8 +225,9 @@ bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets,
 
 bool WriteTrailer(TOutputStream& stream, const TObjectNumbers& numbers, uint64_t xrefOffset) {
   TText text;
-  text << "trailer\n<<\n/Size " << numbers.XrefSize() << "\n/Root " << TObjectNumbers::kCatalog
-       << " 0 R\n>>\nstartxref\n" << xrefOffset
+  text << "trailer\n<<\n/Size " << numbers.XrefSize() << "\n/Root " << TObjectNumbers::kCatalog << " 0 R\n";
+  if (numbers.HasInfo) text << "/Info " << numbers.Info() << " 0 R\n";
+  text << ">>\nstartxref\n" << xrefOffset
        << "\n%%EOF";
   return WriteText(stream, text.View());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words a person reads for why an image or the output could not be used.
 #include "reasons.h"
 
@@ -47,6 +48,8 @@ std::string ProbeReason(const TProbeOutcome& outcome) {
     case TProbeVerdict::SamplePrecision:
       return std::to_string(outcome.Precision) + "-bit samples where 8-bit are needed";
     case TProbeVerdict::ZeroSize: return "a frame of width or height 0";
+    case TProbeVerdict::CutBeforeImageData: return "cut short before its image data";
+    case TProbeVerdict::NoEndOfImage: return "cut short: its image data ends without an end-of-image marker";
     case TProbeVerdict::ComponentCount: {
       const int n = outcome.Components;
       return std::to_string(n) + (n == 1 ? " colour component (greyscale)" : " colour components") +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words a person reads for why an image or the output could not be used.
 #pragma once
 

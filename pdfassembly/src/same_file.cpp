@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether two looks at files saw one file.
 #include "input_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion's answers: which position is reported for an unusable entry,
 // when the output is refused, and that a refusal writes nothing.
 #include <sys/stat.h>
@@ -17,7 +18,7 @@ class ConvertResults : public ::testing::Test {
  protected:
   void SetUp() override {
     good = dir / "good.jpg";
-    WriteFile(good, PaddedTo(JpegHeader(64, 48, 3), 500));
+    WriteFile(good, JpegFile(64, 48, 3, 500));
     grey = MakeRealJpeg(dir, "grey.jpg", 32, 24, "-grayscale");
     sof1 = TestData("extended-12bit-sof1.jpg");
     png = dir / "picture.jpg";
@@ -33,6 +34,41 @@ class ConvertResults : public ::testing::Test {
   TTempDir dir;
   std::string good, grey, sof1, png, folder, fifo, fifoLink;
 };
+
+// A real photo cut short, as a failed copy or download leaves it, is refused
+// at its position like any unusable image; the same photo with bytes after its
+// end-of-image marker (a phone's appended video) is whole.
+TEST_F(ConvertResults, PhotosCutShortAreRefusedWholeOnesWithAppendedDataAreNot) {
+  const std::string photo = MakeRealJpeg(dir, "photo.jpg", 400, 300);
+  const std::string bytes = ReadFile(photo);
+  ASSERT_GT(bytes.size(), 4000u);
+  struct {
+    const char* Name;
+    std::string Bytes;
+    TConvertResult Expected;
+  } cases[] = {
+      {"cut after its header", bytes.substr(0, 300), 1},
+      {"cut in half", bytes.substr(0, bytes.size() / 2), 1},
+      {"without its last byte", bytes.substr(0, bytes.size() - 1), 1},
+      {"whole", bytes, crSuccess},
+      {"with a video appended", bytes + std::string(70000, 'v'), crSuccess},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string image = dir / "image.jpg";
+    WriteFile(image, c.Bytes);
+    const std::string output = dir / "out.pdf";
+    WriteFile(output, "the user's old document");
+    const auto before = dir.Names();
+    EXPECT_EQ(ConvertJpegsToPdf({photo, image, photo}, output), c.Expected);
+    EXPECT_EQ(dir.Names(), before);
+    if (c.Expected == crSuccess) {
+      ExpectReadersAccept(output, 3);
+    } else {
+      EXPECT_EQ(ReadFile(output), "the user's old document");
+    }
+  }
+}
 
 TEST_F(ConvertResults, FirstUnusableEntryIsReportedAndNothingIsWritten) {
   struct {

@@ -1,47 +1,40 @@
+// SPDX-License-Identifier: MIT
 // Reads a produced document back from disk and checks its structure.
 #include "document_check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <utility>
 
 namespace testsupport {
 namespace {
 
-// A file open for reading, closed when the object goes away.
+// A file open for reading, closed when the object goes away. (Standard
+// streams, so that the check is the same on every system.)
 class TReadOnlyFile {
  public:
-  explicit TReadOnlyFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~TReadOnlyFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TReadOnlyFile(const TReadOnlyFile&) = delete;
-  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+  explicit TReadOnlyFile(const std::string& path) : in_(path, std::ios::binary) {}
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return in_.is_open(); }
   uint64_t Size() const {
-    struct stat st {};
-    return fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    in_.clear();
+    in_.seekg(0, std::ios::end);
+    const std::streamoff end = in_.tellg();
+    return end < 0 ? 0 : static_cast<uint64_t>(end);
   }
   // Up to count bytes at offset; fewer only at the end of the file.
   std::string ReadAt(uint64_t offset, size_t count) const {
     std::string bytes(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-      ssize_t n = pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(in_.gcount() > 0 ? static_cast<size_t>(in_.gcount()) : 0);
     return bytes;
   }
 
  private:
-  int fd_;
+  mutable std::ifstream in_;
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -77,9 +70,20 @@ std::string CheckDocument(const std::string& pdfPath, const std::vector<TExpecte
   if (!pdf.IsOpen()) return "cannot open " + pdfPath;
   const uint64_t fileSize = pdf.Size();
   const uint64_t n = images.size();
-  const uint64_t objectCount = 3 * n + 2;
+  // The distinct profiles in order of first use, and each image's object for its profile.
+  std::vector<const TExpectedImage*> profiles;
+  std::vector<uint64_t> profileObject(n, 0);
+  for (uint64_t i = 0; i < n; ++i) {
+    const TExpectedImage& image = images[static_cast<size_t>(i)];
+    if (image.Profile.empty()) continue;
+    auto known = std::find_if(profiles.begin(), profiles.end(),
+                              [&](const TExpectedImage* p) { return p->Profile == image.Profile; });
+    if (known == profiles.end()) known = profiles.insert(profiles.end(), &image);
+    profileObject[i] = 3 * n + 3 + static_cast<uint64_t>(known - profiles.begin());
+  }
+  const uint64_t objectCount = 3 * n + 2 + profiles.size();
 
-  if (pdf.ReadAt(0, 9) != "%PDF-1.2\n") return "no header line";
+  if (pdf.ReadAt(0, 9) != (profiles.empty() ? "%PDF-1.2\n" : "%PDF-1.3\n")) return "no header line";
 
   // The trailer: the last bytes name where the cross-reference section starts.
   const uint64_t tailSize = std::min<uint64_t>(fileSize, 64);
@@ -138,9 +142,11 @@ std::string CheckDocument(const std::string& pdfPath, const std::vector<TExpecte
     const uint64_t inputSize = input.Size();
     const uint64_t start = offsets[n + 2 + i];
     const std::string dictionary = pdf.ReadAt(start, 512);
-    const std::string colorSpace = image.IsCmyk
-                                       ? "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n"
-                                       : "/ColorSpace /DeviceRGB\n";
+    const std::string colorSpace =
+        (profileObject[i] != 0
+             ? "/ColorSpace [/ICCBased " + std::to_string(profileObject[i]) + " 0 R]\n"
+             : std::string(image.IsCmyk ? "/ColorSpace /DeviceCMYK\n" : "/ColorSpace /DeviceRGB\n")) +
+        (image.IsCmyk ? "/Decode[1 0 1 0 1 0 1 0]\n" : "");
     const std::string ending = colorSpace + "/Length " + std::to_string(inputSize) + " >>\nstream\n";
     const size_t dataAt = dictionary.find(ending);
     if (dictionary.find("/Width " + std::to_string(image.Width) + "\n/Height " +
@@ -154,6 +160,21 @@ std::string CheckDocument(const std::string& pdfPath, const std::vector<TExpecte
     if (pdf.ReadAt(data + inputSize, close.size()) != close ||
         data + inputSize + close.size() != offsets[n + 3 + i]) {
       return "image object " + std::to_string(n + 3 + i) + " does not end after its data";
+    }
+  }
+  // Each profile object: its dictionary, the profile's bytes, its end, and
+  // then the next object or the cross-reference section.
+  for (size_t k = 0; k < profiles.size(); ++k) {
+    const TExpectedImage& image = *profiles[k];
+    const uint64_t number = 3 * n + 3 + k;
+    const std::string object = std::to_string(number) + " 0 obj\n<<\n/N " +
+                               (image.IsCmyk ? "4\n/Alternate /DeviceCMYK" : "3\n/Alternate /DeviceRGB") +
+                               "\n/Length " + std::to_string(image.Profile.size()) + " >>\nstream\n" +
+                               image.Profile + "endstream\nendobj\n";
+    const uint64_t start = offsets[static_cast<size_t>(number - 1)];
+    const uint64_t next = k + 1 < profiles.size() ? offsets[static_cast<size_t>(number)] : xref;
+    if (next - start != object.size() || pdf.ReadAt(start, object.size()) != object) {
+      return "profile object " + std::to_string(number) + " differs";
     }
   }
   return {};

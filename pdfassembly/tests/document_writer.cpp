@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the document for the listed images: the same library built for each
 // system writes it, so that the documents can be compared byte for byte.
 //   pdfassembly_document_writer OUTPUT IMAGE...

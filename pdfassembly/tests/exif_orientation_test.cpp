@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The EXIF orientation the header probe reads: hand-made EXIF blocks in both
 // byte orders, every value, invalid and malformed blocks, and where in the file
 // the block lies. The orientation never changes the probe's other answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults at exact points of a conversion, made to happen on purpose through
 // file_faults: an image that changes between its check and its copy, a step of
 // putting the document in place that fails, a full disk on the path the plain
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -44,8 +46,8 @@ class FaultedConversion : public ::testing::Test {
     fs::remove(first);
     fs::remove(second);
     // Large enough for the copy to take many pieces when it goes through a buffer.
-    WriteFile(first, PaddedTo(JpegHeader(640, 480, 3), 3 * 1024 * 1024 + 17));
-    WriteFile(second, PaddedTo(JpegHeader(300, 200, 4), 2000));
+    WriteFile(first, JpegFile(640, 480, 3, 3 * 1024 * 1024 + 17));
+    WriteFile(second, JpegFile(300, 200, 4, 2000));
   }
 
   void PrepareOutput(bool withOldDocument) {
@@ -428,7 +430,7 @@ TEST_F(FaultedConversion, StopWhileFlushingToDiskLeavesTheOldDocument) {
 TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(image, JpegFile(64, 48, 3, 500));
   for (const bool unnamedFile : {true, false}) {
     SCOPED_TRACE(unnamedFile ? "unnamed file" : "named file");
     // In a child, whose file-creation mask may be set: a new document takes
@@ -452,25 +454,88 @@ TEST(UnfinishedDocument, IsCreatedReadableByItsOwnerAloneAndWidenedOnceComplete)
   }
 }
 
+// Where only documents may be replaced, the output is judged by the very file
+// the document would replace: a photo renamed over the old document after the
+// look at the output, before its first bytes are read, is not taken for it.
+TEST_F(FaultedConversion, PhotoSwappedOverTheOutputIsNotTakenForTheDocument) {
+  PrepareOutput(true);
+  const std::string photo = dir / "replacement";
+  const std::string photoBytes = PaddedTo(JpegHeader(64, 48, 3), 900);
+  WriteFile(photo, photoBytes);
+  TArmedFaults armed({.OutputPath = output, .OutputReplacement = photo});
+  TConvertOptions options;
+  options.ReplaceOnlyDocuments = true;
+  const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output, options);
+  EXPECT_EQ(FaultsStruck(), 1);
+  EXPECT_EQ(Outcome(report),
+            "-1 cannot be read to tell whether it is a PDF document (replaced by another file while it "
+            "was being opened); not replaced");
+  EXPECT_TRUE(ReadFile(output) == photoBytes) << "the photo is kept";
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"first.jpg", "out.pdf", "second.jpg"}));
+}
+
+// Where /proc does not show the file-creation mask, a new document still
+// takes the mode the mask allows, learnt from an empty file made and removed
+// in its folder. The mask is never set, not even for a moment: it belongs to
+// the whole process, and another thread (the window's preview) may be making
+// files meanwhile.
+TEST(UnfinishedDocument, NewDocumentsModeIsLearntWithoutSettingTheMask) {
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, JpegFile(64, 48, 3, 500));
+  for (const bool procShown : {true, false}) {
+    for (const bool unnamedFile : {true, false}) {
+      SCOPED_TRACE(std::string(procShown ? "/proc shown" : "/proc hidden") +
+                   (unnamedFile ? ", unnamed file" : ", named file"));
+      const std::string output = dir / "new.pdf";
+      const std::string outcome = RunInChildForText([&] {
+        umask(027);
+        TArmedFaults armed({.RefuseUnnamedFile = !unnamedFile, .HideProcessStatus = !procShown});
+        const TConvertReport report = ConvertJpegsToPdfReporting({image}, output);
+        return Outcome(report) + ", /proc hidden " + std::to_string(FaultsStruck()) + " times, umask called " +
+               std::to_string(UmaskCalls()) + " times, created as " + std::to_string(DocumentCreationMode());
+      });
+      EXPECT_EQ(outcome, "-2 , /proc hidden " + std::string(procShown ? "0" : "1") +
+                             " times, umask called 0 times, created as " + std::to_string(0600));
+      struct stat st {};
+      ASSERT_EQ(stat(output.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0640u);
+      fs::remove(output);
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"image.jpg"}) << "the empty file is removed";
+    }
+  }
+}
+
 // A run of zeros where a marker belongs is passed in one step: a start marker
 // followed by 2 GiB of a sparse file's hole takes a handful of reads, and 8 MiB
-// of written zeros a read per 256 KiB.
+// of written zeros a read per 256 KiB. The frame header after the zeros must
+// be found, so the reads counted are those that looked through the run.
 TEST(ZeroRun, IsPassedInBulk) {
   TTempDir dir;
+  // Zeros stepped over two at a time come out at the marker 0 whose length 2
+  // leads to the frame header.
+  const std::string frame = Bytes({0x00, 0x02}) + FrameHeader(0xFFC0, 64, 48, 3);
   const std::string sparse = dir / "sparse.jpg";
   WriteFile(sparse, "\xFF\xD8");
   ASSERT_EQ(truncate(sparse.c_str(), off_t{2} << 30), 0);
+  {
+    std::ofstream out(sparse, std::ios::binary | std::ios::app);
+    out << frame;
+  }
   const std::string written = dir / "written.jpg";
-  WriteFile(written, "\xFF\xD8" + std::string(8 << 20, '\0') + "\xFF\xD9");
+  WriteFile(written, "\xFF\xD8" + std::string(8 << 20, '\0') + frame);
   struct {
     std::string Path;
+    uint64_t FewestReads;
     uint64_t MostReads;
-  } cases[] = {{sparse, 8}, {written, 8 * 4 + 8}};
+  } cases[] = {{sparse, 2, 8}, {written, (8 << 20) / (256 << 10), 8 * 4 + 8}};
   for (const auto& c : cases) {
     int32_t width = 0, height = 0;
     bool cmyk = false;
     ResetReadCalls();
-    EXPECT_FALSE(ReadJpegInfo(c.Path, width, height, cmyk)) << c.Path;
+    EXPECT_TRUE(ReadJpegInfo(c.Path, width, height, cmyk)) << c.Path;
+    EXPECT_EQ(width, 64) << c.Path;
+    EXPECT_GE(ReadCalls(), c.FewestReads) << c.Path;
     EXPECT_LE(ReadCalls(), c.MostReads) << c.Path;
   }
 }

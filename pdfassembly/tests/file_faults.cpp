@@ -1,16 +1,18 @@
+// SPDX-License-Identifier: MIT
 // Faults injected into this test program's own file calls.
 #include "file_faults.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+
+#include "interpose.h"
 
 namespace filefaults {
 namespace {
@@ -25,6 +27,7 @@ struct TState {
   bool ImageReadStarted = false;
   uint64_t DocumentBytes = 0;
   int Struck = 0;
+  int UmaskCalls = 0;
 };
 
 TState& State() {
@@ -34,31 +37,35 @@ TState& State() {
 
 std::atomic<uint64_t> readCalls{0};
 
-// The next definition of a function after this program's own: the sanitizer
-// runtime's or the C library's.
-template <typename Function>
-Function Next(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
-#define CALL_NEXT(name, ...)                                       \
-  ([&] {                                                           \
-    static auto next = Next<decltype(&::name)>(#name);             \
-    return next(__VA_ARGS__);                                      \
-  }())
-
 bool Armed() { return State().Plan.has_value(); }
 const TFaultPlan& Plan() { return *State().Plan; }
 
 // Writes bytes into the file at path at offset (or at its end, when offset is
 // -1) without passing through this program's own open.
 bool WriteInto(const std::string& path, const std::string& bytes, off_t offset) {
-  const int fd = CALL_NEXT(open, path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  const int fd = INTERPOSE_CALL_NEXT(open, path.c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (fd < 0) return false;
   if (offset < 0) offset = lseek(fd, 0, SEEK_END);
   const bool written = pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
-  CALL_NEXT(close, fd);
+  INTERPOSE_CALL_NEXT(close, fd);
   return written;
+}
+
+// True, with errno set, when path must not open by the armed plan.
+bool Hidden(const char* path) {
+  if (!Armed() || !Plan().HideProcessStatus || std::strcmp(path, "/proc/self/status") != 0) return false;
+  errno = ENOENT;
+  ++State().Struck;
+  return true;
+}
+
+// Applied to the existing output just before the conversion opens it, in its
+// folder, for reading.
+void BeforeReadingOutput(const char* name, int flags) {
+  if (!Armed() || Plan().OutputReplacement.empty() || (flags & O_ACCMODE) != O_RDONLY) return;
+  const std::string& output = Plan().OutputPath;
+  if (output.substr(output.rfind('/') + 1) != name) return;
+  if (rename(Plan().OutputReplacement.c_str(), output.c_str()) == 0) ++State().Struck;
 }
 
 // Applied to a listed file just before the conversion opens it.
@@ -135,7 +142,7 @@ bool OpensDocument(int flags) {
 
 [[noreturn]] void SignalAndWait(int fd) {
   const char signal = 'k';
-  (void)!CALL_NEXT(write, fd, &signal, 1);
+  (void)!INTERPOSE_CALL_NEXT(write, fd, &signal, 1);
   for (;;) pause();
 }
 
@@ -158,60 +165,38 @@ uint64_t DocumentBytesWritten() { return State().DocumentBytes; }
 uint64_t ReadCalls() { return readCalls; }
 void ResetReadCalls() { readCalls = 0; }
 unsigned DocumentCreationMode() { return State().DocumentMode; }
+int UmaskCalls() { return State().UmaskCalls; }
 
 }  // namespace filefaults
 
 using namespace filefaults;
 
-extern "C" {
-
-int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (OpensDocument(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
+// Every opening: the listed file's around its second opening, the document's
+// when the folder refuses unnamed files.
+int InterposedOpen(const interpose::TOpening& opening) {
+  if (!opening.RelativeToFolder()) {
+    if (Hidden(opening.Path)) return -1;
+    BeforeOpening(opening.Path);
+    return AfterOpening(opening.Path, interpose::PassOn(opening));
   }
-  BeforeOpening(path);
-  return AfterOpening(path, CALL_NEXT(open, path, flags, mode));
-}
-
-int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (OpensDocument(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  BeforeOpening(path);
-  return AfterOpening(path, CALL_NEXT(open64, path, flags, mode));
-}
-
-int openat(int dirFd, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (OpensDocument(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  if (!Armed() || !OpensDocument(flags)) return CALL_NEXT(openat, dirFd, path, flags, mode);
-  if ((flags & O_TMPFILE) == O_TMPFILE && Plan().RefuseUnnamedFile) {
+  BeforeReadingOutput(opening.Path, opening.Flags);
+  if (!Armed() || !OpensDocument(opening.Flags)) return interpose::PassOn(opening);
+  if ((opening.Flags & O_TMPFILE) == O_TMPFILE && Plan().RefuseUnnamedFile) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  int fd = CALL_NEXT(openat, dirFd, path, flags, mode);
+  int fd = interpose::PassOn(opening);
   if (fd >= 0) {
     State().DocumentFd = fd;
-    State().DocumentMode = mode;
+    State().DocumentMode = opening.Mode;
   }
   return fd;
 }
 
+extern "C" {
+
 int fstat(int fd, struct stat* st) noexcept {
-  int answer = CALL_NEXT(fstat, fd, st);
+  int answer = INTERPOSE_CALL_NEXT(fstat, fd, st);
   TState& s = State();
   if (answer == 0 && Armed() && fd == s.CopiedInputFd &&
       Plan().InputFault == TInputFault::ShrinkAfterSize && s.Struck == 0) {
@@ -231,18 +216,19 @@ ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   ++readCalls;
   if (ReadFails(fd)) return Failure(EIO);
   if (Armed() && State().DocumentFd >= 0) State().ImageReadStarted = true;
-  const ssize_t answer = CALL_NEXT(pread, fd, buffer, count, offset);
+  const ssize_t answer = INTERPOSE_CALL_NEXT(pread, fd, buffer, count, offset);
   AfterFirstCopyRead(fd);
   return answer;
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
   TState& s = State();
-  if (!Armed() || fd != s.DocumentFd) return CALL_NEXT(write, fd, buffer, count);
+  if (!Armed() || fd != s.DocumentFd) return INTERPOSE_CALL_NEXT(write, fd, buffer, count);
   const bool midImage = s.ImageReadStarted;
   const bool pauses = midImage && Plan().PauseMidImageFd >= 0;
   const bool stops = midImage && Plan().StopMidImage != nullptr;
-  const ssize_t answer = CALL_NEXT(write, fd, buffer, pauses || stops ? std::min(count, kBytesBeforePause) : count);
+  const ssize_t answer =
+      INTERPOSE_CALL_NEXT(write, fd, buffer, pauses || stops ? std::min(count, kBytesBeforePause) : count);
   if (answer > 0) s.DocumentBytes += static_cast<uint64_t>(answer);
   if (pauses) SignalAndWait(Plan().PauseMidImageFd);
   if (stops) *Plan().StopMidImage = true;
@@ -256,12 +242,12 @@ int fsync(int fd) {
   if (Armed() && fd == State().DocumentFd && Plan().StopDuringSync != nullptr) {
     *Plan().StopDuringSync = true;
   }
-  return CALL_NEXT(fsync, fd);
+  return INTERPOSE_CALL_NEXT(fsync, fd);
 }
 
 int linkat(int fromDirFd, const char* from, int toDirFd, const char* to, int flags) noexcept {
   if (Armed() && Plan().CommitFault == TCommitFault::Link) return Failure(ENOSPC);
-  const int answer = CALL_NEXT(linkat, fromDirFd, from, toDirFd, to, flags);
+  const int answer = INTERPOSE_CALL_NEXT(linkat, fromDirFd, from, toDirFd, to, flags);
   if (answer == 0 && Armed() && Plan().PauseAfterLinkFd >= 0) SignalAndWait(Plan().PauseAfterLinkFd);
   return answer;
 }
@@ -276,13 +262,18 @@ int close(int fd) {
       if (*watched == fd) *watched = -1;
     }
   }
-  int answer = CALL_NEXT(close, fd);
+  int answer = INTERPOSE_CALL_NEXT(close, fd);
   return fails ? Failure(EIO) : answer;
+}
+
+mode_t umask(mode_t mask) noexcept {
+  if (Armed()) ++State().UmaskCalls;
+  return INTERPOSE_CALL_NEXT(umask, mask);
 }
 
 int renameat(int fromDirFd, const char* from, int toDirFd, const char* to) noexcept {
   if (Armed() && Plan().CommitFault == TCommitFault::Rename) return Failure(EIO);
-  return CALL_NEXT(renameat, fromDirFd, from, toDirFd, to);
+  return INTERPOSE_CALL_NEXT(renameat, fromDirFd, from, toDirFd, to);
 }
 
 }  // extern "C"

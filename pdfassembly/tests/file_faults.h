@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Faults injected into this test program's own file calls, so that the rare
 // failures of a conversion happen on purpose and at an exact point. The program
-// that links file_faults.cpp defines open, openat, fstat, pread, write, fsync,
-// linkat, close and renameat itself; each passes the call on to the C library
-// (or to the sanitizer runtime before it) unless an armed plan says otherwise.
+// that links file_faults.cpp defines the opening calls (through the test
+// interposition library), fstat, pread, write, fsync, linkat, close, renameat
+// and umask itself; each passes the call on to the C library (or to the
+// sanitizer runtime before it) unless an armed plan says otherwise.
 // With no plan armed nothing changes, but reads are counted.
 #pragma once
 
@@ -53,6 +55,12 @@ struct TFaultPlan {
   TCommitFault CommitFault = TCommitFault::None;
   // The folder refuses unnamed files (O_TMPFILE), as some file systems do.
   bool RefuseUnnamedFile = false;
+  // /proc/self/status cannot be opened, as where /proc is not mounted.
+  bool HideProcessStatus = false;
+  // When set: renamed over OutputPath just before the conversion opens the
+  // existing output to read its first bytes.
+  std::string OutputPath = {};
+  std::string OutputReplacement = {};
   // When not -1: once part of an image has been written to the document,
   // write one byte to this descriptor and wait, forever, to be killed.
   int PauseMidImageFd = -1;
@@ -84,5 +92,7 @@ uint64_t ReadCalls();
 void ResetReadCalls();
 // The permissions the document was created with (the mode given to openat).
 unsigned DocumentCreationMode();
+// Calls of umask in this process while a plan is armed.
+int UmaskCalls();
 
 }  // namespace filefaults

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's file stream: both ways of putting an image's bytes into the
 // document give the same bytes, and each fails when the file is shorter than
 // its size said. Small images go through the text buffer with the texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JPEG header search over hand-made headers, over files from other
 // encoders, and over paths that are not regular files.
 #include <fcntl.h>
@@ -5,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "icc_chunks.h"
 #include "pdfassembly/jpeg_probe.h"
+#include "pdfassembly/jpeg_reader.h"
 #include "test_support.h"
 
 namespace {
@@ -13,6 +16,8 @@ namespace {
 using namespace testsupport;
 using pdfassembly::ReadJpegInfo;
 using pdfassembly::ReadJpegInfoFromBytes;
+using pdfassembly::TMemoryBytes;
+using pdfassembly::TProbeOutcome;
 
 const std::string kSoi = Bytes({0xFF, 0xD8});
 // The 640 × 480 frame header: FF C0, 00 11, 08, 01 E0, 02 80, then the component count.
@@ -285,5 +290,195 @@ TEST(Probe, SwapWordExchangesTheBytes) {
   EXPECT_EQ(pdfassembly::SwapWord(0xD8FF), 0xFFD8);
   EXPECT_EQ(pdfassembly::SwapWord(0x1200), 0x0012);
 }
+
+
+// ---- What the reader learns beyond the probe's answer.
+
+TProbeOutcome ReadHeader(const std::string& bytes) {
+  return pdfassembly::ReadJpegHeader(TMemoryBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+// Little-endian EXIF data whose IFD0 (one orientation entry) links to an IFD1
+// naming a thumbnail by tags 0x0201 (offset) and 0x0202 (length) of the given
+// type; the thumbnail's bytes follow IFD1, 56 bytes into the TIFF structure.
+std::string ExifNamingThumbnail(const std::string& thumbnail, uint16_t type, bool withLength = true,
+                                uint32_t lengthStated = 0) {
+  auto word = [](uint32_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; };
+  auto longWord = [&](uint32_t v) { return word(v & 0xFFFF) + word(v >> 16); };
+  auto entry = [&](uint16_t tag, uint32_t value) {
+    return word(tag) + word(type) + longWord(1) + (type == 3 ? word(value) + word(0) : longWord(value));
+  };
+  const uint32_t length = lengthStated != 0 ? lengthStated : static_cast<uint32_t>(thumbnail.size());
+  std::string tiff = std::string("II*\0", 4) + longWord(8);
+  tiff += word(1) + word(0x0112) + word(3) + longWord(1) + word(6) + word(0) + longWord(26);
+  tiff += word(withLength ? 2 : 1) + entry(0x0201, 56);
+  if (withLength) tiff += entry(0x0202, length);
+  tiff += longWord(0);
+  tiff.resize(56, '\0');
+  return std::string("Exif\0\0", 6) + tiff + thumbnail;
+}
+
+struct TThumbnailCase {
+  const char* Name;
+  std::string Exif;       // the APP1 data
+  bool Found;
+};
+
+void PrintTo(const TThumbnailCase& c, std::ostream* os) { *os << c.Name; }
+
+class Thumbnail : public ::testing::TestWithParam<TThumbnailCase> {};
+
+// The thumbnail's place is counted from the file's first byte: the APP1 data
+// begins at byte 6, the TIFF structure 6 bytes later, the thumbnail 56 after.
+TEST_P(Thumbnail, PlaceIsNamedByIfd1) {
+  const TThumbnailCase& c = GetParam();
+  const std::string thumbnail = JpegFile(16, 12, 3, 100);
+  const std::string file = kSoi + Segment(0xFFE1, c.Exif) + Sof0With(3);
+  const TProbeOutcome outcome = ReadHeader(file);
+  EXPECT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
+  EXPECT_EQ(outcome.Orientation, 6);
+  ASSERT_EQ(outcome.Thumbnail.has_value(), c.Found);
+  if (c.Found) {
+    EXPECT_EQ(outcome.Thumbnail->Offset, 6u + 6u + 56u);
+    EXPECT_EQ(file.substr(outcome.Thumbnail->Offset, outcome.Thumbnail->Length), thumbnail);
+  }
+}
+
+const std::string kThumbnail = JpegFile(16, 12, 3, 100);
+
+INSTANTIATE_TEST_SUITE_P(
+    Exif, Thumbnail,
+    ::testing::Values(TThumbnailCase{"LongEntries", ExifNamingThumbnail(kThumbnail, 4), true},
+                      TThumbnailCase{"ShortEntries", ExifNamingThumbnail(kThumbnail, 3), true},
+                      TThumbnailCase{"NoLength", ExifNamingThumbnail(kThumbnail, 4, false), false},
+                      TThumbnailCase{"PastTheSegment", ExifNamingThumbnail(kThumbnail, 4, true, 101), false},
+                      TThumbnailCase{"NotAJpegStream", ExifNamingThumbnail("GIF89a" + kThumbnail.substr(6), 4), false},
+                      TThumbnailCase{"TooShort", ExifNamingThumbnail(kThumbnail.substr(0, 3), 4), false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A colour profile in APP2 chunks before the frame header.
+struct TProfileCase {
+  const char* Name;
+  std::string Segments;    // the APP2 segments, before a frame header
+  int Components;
+  std::string Profile;     // the profile read back; empty when there is none
+  std::string After = {};  // segments after the frame header
+};
+
+void PrintTo(const TProfileCase& c, std::ostream* os) { *os << c.Name; }
+
+std::string Chunk(int sequence, int count, const std::string& data) {
+  return Segment(0xFFE2, std::string("ICC_PROFILE\0", 12) + static_cast<char>(sequence) +
+                             static_cast<char>(count) + data);
+}
+
+std::vector<TProfileCase> ProfileCases() {
+  const std::string rgb = IccProfile("RGB ", 300);
+  const std::string cmyk = IccProfile("CMYK", 300);
+  const std::string smallest = IccProfile("RGB ", 128);
+  std::string wrongSize = rgb;
+  wrongSize[3] = 1;
+  return {
+      {"OneChunk", IccSegments(rgb), 3, rgb},
+      {"ThreeChunks", IccSegments(rgb, 3), 3, rgb},
+      {"ChunksOutOfOrder", Chunk(2, 2, rgb.substr(100)) + Chunk(1, 2, rgb.substr(0, 100)), 3, rgb},
+      {"AmongOtherApp2", Segment(0xFFE2, "FPXR\0abc") + IccSegments(rgb, 2), 3, rgb},
+      {"Smallest", IccSegments(smallest), 3, smallest},
+      {"CmykForFourComponents", IccSegments(cmyk, 2), 4, cmyk},
+      {"CmykForThreeComponents", IccSegments(cmyk), 3, ""},
+      {"RgbForFourComponents", IccSegments(rgb), 4, ""},
+      {"ShorterThan128", IccSegments(IccProfile("RGB ", 127)), 3, ""},
+      {"SizeFieldDisagrees", IccSegments(wrongSize), 3, ""},
+      {"CountsDisagree", Chunk(1, 2, rgb.substr(0, 100)) + Chunk(2, 3, rgb.substr(100)), 3, ""},
+      {"SequenceTwice", Chunk(1, 2, rgb.substr(0, 100)) + Chunk(1, 2, rgb.substr(100)), 3, ""},
+      {"ChunkMissing", Chunk(1, 3, rgb.substr(0, 100)) + Chunk(2, 3, rgb.substr(100)), 3, ""},
+      {"SequenceZero", Chunk(0, 1, rgb), 3, ""},
+      {"CountZero", Chunk(1, 0, rgb), 3, ""},
+      {"OnlyAfterTheFrameHeader", "", 3, "", IccSegments(rgb)},
+  };
+}
+
+class Profile : public ::testing::TestWithParam<TProfileCase> {};
+
+TEST_P(Profile, IsReadOnlyWhenValid) {
+  const TProfileCase& c = GetParam();
+  const std::string file =
+      kSoi + c.Segments + FrameHeader(0xFFC0, 64, 48, static_cast<uint8_t>(c.Components)) + c.After;
+  const TProbeOutcome outcome = ReadHeader(file);
+  ASSERT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
+  ASSERT_EQ(outcome.Profile.has_value(), !c.Profile.empty());
+  if (!outcome.Profile) return;
+  EXPECT_EQ(outcome.Profile->Size, c.Profile.size());
+  std::string joined(c.Profile.size(), '\0');
+  const TMemoryBytes bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+  ASSERT_TRUE(pdfassembly::ReadProfileBytes(bytes, *outcome.Profile, 0, joined.data(), joined.size()));
+  EXPECT_EQ(joined, c.Profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(App2Chunks, Profile, ::testing::ValuesIn(ProfileCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Profile, HashFollowsTheBytesNotTheChunks) {
+  const std::string rgb = IccProfile("RGB ", 300);
+  auto hash = [](const std::string& segments) {
+    return ReadHeader(kSoi + segments + Sof0With(3)).Profile.value_or(pdfassembly::TIccProfile{}).Hash;
+  };
+  EXPECT_EQ(hash(IccSegments(rgb)), hash(IccSegments(rgb, 4)));
+  EXPECT_NE(hash(IccSegments(rgb)), hash(IccSegments(IccProfile("RGB ", 300, 'q'))));
+}
+
+// Where the image data begins: the marker walk from the frame header's end
+// to the first whole start-of-scan segment.
+struct TImageDataCase {
+  const char* Name;
+  std::string AfterFrame;
+  bool Found;
+  size_t Start = 0;  // counted from the frame header's end
+  bool EndMarkerAtEnd = false;
+};
+
+void PrintTo(const TImageDataCase& c, std::ostream* os) { *os << c.Name; }
+
+class ImageData : public ::testing::TestWithParam<TImageDataCase> {};
+
+TEST_P(ImageData, BeginsAfterTheFirstWholeScanHeader) {
+  const TImageDataCase& c = GetParam();
+  const std::string header = JpegHeader(64, 48, 3);
+  const std::string file = header + c.AfterFrame;
+  const TMemoryBytes bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+  const TProbeOutcome outcome = pdfassembly::ReadJpegHeader(bytes);
+  ASSERT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
+  EXPECT_EQ(outcome.FrameEnd, header.size());
+  const std::optional<pdfassembly::TImageData> data = pdfassembly::FindImageData(bytes, outcome.FrameEnd);
+  ASSERT_EQ(data.has_value(), c.Found);
+  if (!data) return;
+  EXPECT_EQ(data->Start, header.size() + c.Start);
+  EXPECT_EQ(data->EndMarkerAtEnd, c.EndMarkerAtEnd);
+}
+
+const std::string kScan = ScanHeader();  // 14 bytes
+const std::string kData = std::string(50, '\x55');
+const std::string kEnd = Bytes({0xFF, 0xD9});
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, ImageData,
+    ::testing::Values(
+        TImageDataCase{"ScanRightAfterTheFrame", kScan + kData + kEnd, true, 14, true},
+        TImageDataCase{"TablesThenScan", Segment(0xFFDB, std::string(65, '\1')) + Segment(0xFFC4, "abc") + kScan + kEnd,
+                       true, 69 + 7 + 14, true},
+        TImageDataCase{"FillBytesBeforeTheScan", Bytes({0xFF, 0xFF, 0xFF}) + kScan + kEnd, true, 17, true},
+        TImageDataCase{"RestartMarkerStandsAlone", Bytes({0xFF, 0xD3}) + kScan + kEnd, true, 16, true},
+        TImageDataCase{"TemStandsAlone", Bytes({0xFF, 0x01}) + kScan + kEnd, true, 16, true},
+        TImageDataCase{"DataAfterTheEndMarker", kScan + kData + kEnd + "video", true, 14, false},
+        TImageDataCase{"NothingAfterTheScanHeader", kScan, true, 14, false},
+        TImageDataCase{"OnlyTheEndMarkerAfterTheScanHeader", kScan + kEnd, true, 14, true},
+        TImageDataCase{"NothingAfterTheFrame", "", false},
+        TImageDataCase{"EndOfImageFirst", kEnd + kScan + kEnd, false},
+        TImageDataCase{"NotAMarker", "\x12" + kScan + kEnd, false},
+        TImageDataCase{"ScanHeaderCutShort", kScan.substr(0, 13), false},
+        TImageDataCase{"OnlyFillBytes", Bytes({0xFF, 0xFF}), false},
+        TImageDataCase{"LengthBelowTwo", Bytes({0xFF, 0xDB, 0x00, 0x01}) + kScan + kEnd, false},
+        TImageDataCase{"SegmentPastTheEnd", Bytes({0xFF, 0xDB, 0x7F, 0xFF}) + kScan + kEnd, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document past 2 GiB: every cross-reference offset, many beyond 32 bits of
 // signed range, points at its object, and real readers open it and read the
 // last page, which lies wholly past the 2 GiB mark. The two large images are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's files are never lost: an output naming an input is refused, a
 // failed write leaves the output path as it was, and only files the user may
 // write are replaced.
@@ -48,9 +49,9 @@ TEST(OutputSafety, OutputNamingAnInputIsRefusedInEverySpelling) {
   fs::create_directory(dir / "sub");
   const std::string photo = dir / "photo.jpg";
   const std::string other = dir / "other.jpg";
-  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  const std::string bytes = JpegFile(64, 48, 3, 700);
   WriteFile(photo, bytes);
-  WriteFile(other, PaddedTo(JpegHeader(32, 32, 3), 300));
+  WriteFile(other, JpegFile(32, 32, 3, 300));
   fs::create_hard_link(photo, dir / "hard.jpg");
   fs::create_symlink(photo, dir / "soft.jpg");
   fs::create_symlink(dir / "soft.jpg", dir / "soft-to-soft.jpg");
@@ -82,7 +83,7 @@ TEST(OutputSafety, OutputNamingAnInputIsRefusedThroughRelativeAndLinkedFolders) 
   TTempDir dir;
   fs::create_directory(dir / "sub");
   const std::string photo = dir / "photo.jpg";
-  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  const std::string bytes = JpegFile(64, 48, 3, 700);
   WriteFile(photo, bytes);
   fs::create_symlink(dir.Path(), dir / "sub/back");  // a linked folder
   const auto before = dir.Names();
@@ -114,7 +115,7 @@ TEST(OutputSafety, OutputNamingAnInputThroughABindMountIsRefused) {
   fs::create_directory(dir / "photos");
   fs::create_directory(dir / "mirror");
   const std::string photo = dir / "photos/photo.jpg";
-  const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+  const std::string bytes = JpegFile(64, 48, 3, 700);
   WriteFile(photo, bytes);
 
   // In a child with mounts of its own, so the bind vanishes with it.
@@ -150,7 +151,7 @@ TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
       return kCannotMount;
     }
     for (const char* sub : {"/lower", "/upper", "/work", "/merged"}) fs::create_directory(root + sub);
-    const std::string bytes = PaddedTo(JpegHeader(64, 48, 3), 700);
+    const std::string bytes = JpegFile(64, 48, 3, 700);
     WriteFile(root + "/lower/photo.jpg", bytes);
     const std::string options = "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
     if (mount("overlay", (root + "/merged").c_str(), "overlay", 0, options.c_str()) != 0) return kCannotMount;
@@ -165,17 +166,89 @@ TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
   EXPECT_EQ(answer, crBadOutput);
 }
 
+// Where only documents may be replaced (the command line without --force), a
+// PDF document or an empty file is replaced, anything else kept, judged by
+// the file the document would replace (through a link, its target). The
+// window's call replaces any file. A hard link to the old output keeps the
+// old content, since the document is a new file put in the name's place.
+TEST(OutputSafety, OnlyDocumentsAreReplacedWhereAsked) {
+  TTempDir dir;
+  const std::string image = dir / "image.jpg";
+  WriteFile(image, JpegFile(64, 48, 3, 400));
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool Replaced;
+  } cases[] = {
+      {"a PDF document", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", true},
+      {"just the signature", "%PDF-", true},
+      {"an empty file", "", true},
+      {"a photo", PaddedTo(JpegHeader(64, 48, 3), 700), false},
+      {"a text", "dear diary\n", false},
+      {"a cut signature", "%PDF", false},
+      {"the signature after a byte", " %PDF-1.4\n", false},
+  };
+  for (const auto& c : cases) {
+    for (const bool onlyDocuments : {true, false}) {
+      for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(std::string(c.Name) + (onlyDocuments ? ", only documents" : ", any file") +
+                     (throughLink ? ", through a link" : ""));
+        const std::string old = dir / "old";
+        WriteFile(old, c.Bytes);
+        fs::create_hard_link(old, dir / "kept");
+        if (throughLink) fs::create_symlink("old", dir / "link");
+        TConvertOptions options;
+        options.ReplaceOnlyDocuments = onlyDocuments;
+        const TConvertReport report = ConvertJpegsToPdfReporting({image}, dir / (throughLink ? "link" : "old"), options);
+        if (onlyDocuments && !c.Replaced) {
+          EXPECT_EQ(Outcome(report), "-1 is not a PDF document; not replaced");
+          EXPECT_EQ(ReadFile(old), c.Bytes);
+        } else {
+          EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
+          EXPECT_EQ(ReadFile(old).substr(0, 9), "%PDF-1.2\n");
+        }
+        EXPECT_EQ(ReadFile(dir / "kept"), c.Bytes);
+        EXPECT_EQ(fs::is_symlink(dir / "link"), throughLink);
+        for (const char* name : {"old", "kept", "link"}) fs::remove(dir / name);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"image.jpg"});
+      }
+    }
+  }
+}
+
+// Points inside a written document where a full disk is tried, found in the
+// document itself: the start, inside and at the end of the header line, inside
+// the page objects, at the start of the first image's data and inside each
+// image's data, inside the cross-reference table, and inside the closing "%%EOF".
+std::vector<rlim_t> FullDiskPoints(const std::string& document) {
+  std::vector<size_t> points{0, 5};
+  points.push_back(document.find('\n') + 1);
+  points.push_back(document.find("/Type /Page\n") + 5);
+  for (size_t image = document.find("/Subtype /Image"); image != std::string::npos;
+       image = document.find("/Subtype /Image", image + 1)) {
+    const size_t data = document.find("stream\n", image) + 7;
+    points.push_back(data);
+    points.push_back(data + (document.find("endstream", data) - data) / 2);
+  }
+  points.push_back(document.find("\nxref\n") + 100);
+  points.push_back(document.size() - 4);
+  points.push_back(document.size() - 1);
+  return {points.begin(), points.end()};
+}
+
 TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
   TTempDir dir;
   const std::string a = dir / "a.jpg";
   const std::string b = dir / "b.jpg";
-  WriteFile(a, PaddedTo(JpegHeader(640, 480, 3), 1000));
-  WriteFile(b, PaddedTo(JpegHeader(300, 200, 4), 2000));
+  WriteFile(a, JpegFile(640, 480, 3, 1000));
+  WriteFile(b, JpegFile(300, 200, 4, 2000));
   const std::string a_bytes = ReadFile(a), b_bytes = ReadFile(b);
-  // The two-image document is 4270 bytes: its header line ends at 9, the page
-  // objects at 481, the first image's data lies from 677 to 1677, the cross-
-  // reference table begins at 4027, and the last five bytes are "%%EOF".
-  const rlim_t limits[] = {0, 5, 300, 700, 1500, 2500, 4100, 4265, 4269};
+  // The document the run writes when the disk has room, written elsewhere.
+  TTempDir elsewhere;
+  ASSERT_EQ(ConvertJpegsToPdf({a, b}, elsewhere / "whole.pdf"), crSuccess);
+  const std::string whole = ReadFile(elsewhere / "whole.pdf");
+  const std::vector<rlim_t> limits = FullDiskPoints(whole);
+  ASSERT_EQ(limits.size(), 11u) << "the document's parts were not all found";
 
   for (bool oldFile : {false, true}) {
     const std::string output = dir / "out.pdf";
@@ -189,9 +262,9 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
     }
     EXPECT_EQ(ReadFile(a), a_bytes);
     EXPECT_EQ(ReadFile(b), b_bytes);
-    // With room for the whole document the same run succeeds.
-    EXPECT_EQ(ConvertWithDiskFullAt(4270, {a, b}, output), crSuccess);
-    EXPECT_EQ(ReadFile(output).size(), 4270u);
+    // With room for exactly the whole document the same run succeeds.
+    EXPECT_EQ(ConvertWithDiskFullAt(whole.size(), {a, b}, output), crSuccess);
+    EXPECT_EQ(ReadFile(output), whole);
     fs::remove(output);
   }
 }
@@ -201,15 +274,18 @@ TEST(OutputSafety, FullDiskAnywhereFailsAndLeavesTheOutputAsItWas) {
 TEST(OutputSafety, FullDiskDuringABigImageFailsAndLeavesNothing) {
   TTempDir dir;
   const std::string big = dir / "big.jpg";
-  WriteFile(big, PaddedTo(JpegHeader(640, 480, 3), 300'000));
+  WriteFile(big, JpegFile(640, 480, 3, 300'000));
+  TTempDir elsewhere;
+  ASSERT_EQ(ConvertJpegsToPdf({big, big}, elsewhere / "whole.pdf"), crSuccess);
+  const std::string whole = ReadFile(elsewhere / "whole.pdf");
   const std::string output = dir / "out.pdf";
   const auto before = dir.Names();
-  for (rlim_t limit : {1'000, 100'000, 299'000, 300'500}) {
+  for (rlim_t limit : FullDiskPoints(whole)) {
     EXPECT_EQ(ConvertWithDiskFullAt(limit, {big, big}, output), crWriteFailed) << limit;
     EXPECT_EQ(dir.Names(), before) << "nothing left behind, limit " << limit;
   }
-  EXPECT_EQ(ConvertWithDiskFullAt(1'000'000, {big, big}, output), crSuccess);
-  EXPECT_GT(ReadFile(output).size(), 600'000u);
+  EXPECT_EQ(ConvertWithDiskFullAt(whole.size(), {big, big}, output), crSuccess);
+  EXPECT_EQ(ReadFile(output), whole);
 }
 
 // What a user who is not root may and may not replace. Runs the conversion as
@@ -219,7 +295,7 @@ class AsOrdinaryUser : public ::testing::Test {
   void SetUp() override {
     fs::permissions(dir.Path(), fs::perms::all);  // nobody may create files here
     image = dir / "image.jpg";
-    WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+    WriteFile(image, JpegFile(64, 48, 3, 400));
     fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
 
@@ -312,7 +388,7 @@ TEST(OutputSafety, RootDoesNotReplaceAnotherUsersFileInAStickyFolder) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root";
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   fs::create_directory(dir / "shared");
   fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
   const std::string planted = dir / "shared/out.pdf";
@@ -335,7 +411,7 @@ TEST(OutputSafety, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   fs::create_directory(dir / "shared");
   fs::permissions(dir / "shared", fs::perms::all | fs::perms::sticky_bit);
   const std::string precious = dir / "precious.conf";
@@ -361,7 +437,7 @@ TEST(OutputSafety, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
 TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 400));
+  WriteFile(image, JpegFile(64, 48, 3, 400));
   WriteFile(dir / "source.pdf", "mounted document");
   WriteFile(dir / "out.pdf", "covered document");
   constexpr const char* kCannotMount = "cannot mount";
@@ -377,6 +453,68 @@ TEST(OutputSafety, MountPointIsRefusedBeforeWriting) {
   if (outcome == kCannotMount) GTEST_SKIP() << "this system does not let the test bind a file";
   EXPECT_EQ(outcome, "-1 Device or resource busy (a mount point)");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"image.jpg", "out.pdf", "source.pdf"}));
+}
+
+// A folder the user may write into but not list (a drop box, mode 0333):
+// the document is made, linked and renamed there by name alone, and a file
+// the document would replace is read by name to see that it is a document.
+TEST_F(AsOrdinaryUser, DropBoxTakesTheDocument) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder another user may not list";
+  const std::string drop = dir / "drop";
+  fs::create_directory(drop);
+  for (const auto& [name, bytes] : {std::pair{"mine.pdf", "%PDF-1.2 old"}, std::pair{"notes.txt", "notes"}}) {
+    WriteFile(drop + "/" + name, bytes);
+    ASSERT_EQ(chown((drop + "/" + name).c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(drop, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                            fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+  const struct {
+    std::string Output;
+    bool OnlyDocuments;
+    std::string Expected;
+  } cases[] = {
+      {drop + "/new.pdf", true, "-2 "},
+      {drop + "/mine.pdf", true, "-2 "},
+      {drop + "/notes.txt", true, "-1 is not a PDF document; not replaced"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = RunInChildForText(
+        [&] {
+          TConvertOptions options;
+          options.ReplaceOnlyDocuments = c.OnlyDocuments;
+          return Outcome(ConvertJpegsToPdfReporting({image}, c.Output, options));
+        },
+        BecomeUnprivileged);
+    EXPECT_EQ(outcome, c.Expected) << c.Output;
+  }
+  EXPECT_EQ(NamesIn(drop), (std::vector<std::string>{"mine.pdf", "new.pdf", "notes.txt"}));
+  EXPECT_EQ(ReadFile(drop + "/new.pdf").substr(0, 9), "%PDF-1.2\n");
+  EXPECT_EQ(ReadFile(drop + "/mine.pdf").substr(0, 9), "%PDF-1.2\n");
+  EXPECT_EQ(ReadFile(drop + "/notes.txt"), "notes");
+}
+
+// A file the user may write but not read cannot be seen to be a document:
+// where only documents may be replaced, it is kept.
+TEST_F(AsOrdinaryUser, OutputThatCannotBeReadIsKeptWhereOnlyDocumentsGo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const std::string output = dir / "write-only.pdf";
+  WriteFile(output, "%PDF-1.2 old");
+  ASSERT_EQ(chown(output.c_str(), 65534, 65534), 0);
+  fs::permissions(output, fs::perms::owner_write);
+  for (const bool onlyDocuments : {true, false}) {
+    const std::string outcome = RunInChildForText(
+        [&] {
+          TConvertOptions options;
+          options.ReplaceOnlyDocuments = onlyDocuments;
+          return Outcome(ConvertJpegsToPdfReporting({image}, output, options));
+        },
+        BecomeUnprivileged);
+    EXPECT_EQ(outcome, onlyDocuments ? "-1 cannot be read to tell whether it is a PDF document (Permission "
+                                       "denied); not replaced"
+                                     : "-2 ")
+        << onlyDocuments;
+    EXPECT_EQ(ReadFile(output).substr(0, 9), onlyDocuments ? "%PDF-1.2 " : "%PDF-1.2\n");
+  }
 }
 
 TEST_F(AsOrdinaryUser, WritableOutputIsReplaced) {
@@ -395,7 +533,7 @@ TEST(OutputSafety, ManyMoreImagesThanOpenFilesAllowed) {
   TTempDir dir;
   constexpr int kImages = 20'000;
   std::vector<std::string> paths;
-  const std::string bytes = PaddedTo(JpegHeader(8, 8, 3), 300);
+  const std::string bytes = JpegFile(8, 8, 3, 300);
   for (int i = 0; i < kImages; ++i) {
     paths.push_back(dir / ("image" + std::to_string(i) + ".jpg"));
     WriteFile(paths.back(), bytes);

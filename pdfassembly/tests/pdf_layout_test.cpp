@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's bytes: the worked layouts for none, one and two images and for
 // each EXIF orientation, checked to the byte, and the cross-reference table past
 // 32-bit offsets.
@@ -5,6 +6,7 @@
 
 #include <regex>
 
+#include "document_check.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/pdf_layout.h"
 #include "test_support.h"
@@ -116,7 +118,7 @@ startxref
 
 TEST(Layout, OneImageToTheByte) {
   TTempDir dir;
-  const std::string jpeg = PaddedTo(JpegHeader(640, 480, 3), 1000);
+  const std::string jpeg = JpegFile(640, 480, 3, 1000);
   WriteFile(dir / "a.jpg", jpeg);
   std::string expected = kOneImageDocument;
   expected.replace(expected.find("@JPEG@"), 6, jpeg);
@@ -145,7 +147,7 @@ TEST_P(TurnedPage, ToTheByte) {
   const TTurnedCase& c = GetParam();
   TTempDir dir;
   const std::string jpeg =
-      PaddedTo(Word(0xFFD8) + ExifSegment(c.Orientation) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
+      WholeImage(Word(0xFFD8) + ExifSegment(c.Orientation) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
   WriteFile(dir / "a.jpg", jpeg);
 
   std::string expected = kOneImageDocument;
@@ -199,8 +201,8 @@ TEST(Layout, NoImagesToTheByte) {
 
 TEST(Layout, TwoImagesRgbThenCmyk) {
   TTempDir dir;
-  const std::string rgb = PaddedTo(JpegHeader(640, 480, 3), 1000);
-  const std::string cmyk = PaddedTo(JpegHeader(300, 200, 4), 2000);
+  const std::string rgb = JpegFile(640, 480, 3, 1000);
+  const std::string cmyk = JpegFile(300, 200, 4, 2000);
   WriteFile(dir / "rgb.jpg", rgb);
   WriteFile(dir / "cmyk.jpg", cmyk);
 
@@ -226,7 +228,7 @@ TEST(Layout, TwoImagesRgbThenCmyk) {
 TEST(Layout, SameFileTwiceAndTrailingBytesAreEmbeddedWhole) {
   TTempDir dir;
   // Bytes after the end-of-image marker belong to the file and are embedded too.
-  const std::string jpeg = PaddedTo(JpegHeader(20, 10, 3), 300) + "\xFF\xD9" + "trailing data";
+  const std::string jpeg = JpegFile(20, 10, 3, 300) + "\xFF\xD9" + "trailing data";
   WriteFile(dir / "a.jpg", jpeg);
   std::string doc = Converted({dir / "a.jpg", dir / "a.jpg"}, dir);
   const std::string embedded = "/Length " + std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg +
@@ -261,5 +263,106 @@ TEST(Layout, XrefOffsetBeyondTenDigitsFailsAndWritesNothing) {
   EXPECT_FALSE(stream.Good());
   EXPECT_FALSE(WriteText(stream, "more"));
 }
+
+
+// ---- Colour profiles: each distinct profile once, after the content
+// objects, in order of first use; such a document begins %PDF-1.3.
+
+TEST(Layout, OneImageWithAProfileToTheByte) {
+  TTempDir dir;
+  const std::string profile = IccProfile("RGB ", 200);
+  const std::string jpeg =
+      WholeImage(Word(0xFFD8) + IccSegments(profile, 2) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
+  WriteFile(dir / "a.jpg", jpeg);
+
+  std::string expected = kOneImageDocument;
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  replace("@JPEG@", jpeg);
+  replace("%PDF-1.2\n", "%PDF-1.3\n");
+  replace("/ColorSpace /DeviceRGB\n", "/ColorSpace [/ICCBased 6 0 R]\n");
+  replace("endobj\nxref\n0 6\n", "endobj\n6 0 obj\n<<\n/N 3\n/Alternate /DeviceRGB\n/Length 200 >>\nstream\n" +
+                                      profile + "endstream\nendobj\nxref\n0 7\n");
+  replace("0000001497 00000 n \n", "0000001504 00000 n \n0000001584 00000 n \n");
+  replace("/Size 6", "/Size 7");
+  replace("startxref\n1577", "startxref\n1861");
+
+  const std::string doc = Converted({dir / "a.jpg"}, dir);
+  EXPECT_EQ(doc, expected);
+  EXPECT_EQ(doc.size(), 2064u);
+  EXPECT_EQ(CheckedOffsets(doc), (std::vector<uint64_t>{9, 100, 159, 317, 1504, 1584, 1861}));
+}
+
+// Photos, each with the profile named by a letter (or none), and the profiles
+// the document must hold.
+struct TProfileListCase {
+  const char* Name;
+  std::vector<std::pair<char, bool>> Photos;  // the profile's letter ('-': none), whether CMYK
+  std::vector<std::string> ColourSpaceLines;  // of each image object, in order
+  std::string Header;
+};
+
+void PrintTo(const TProfileListCase& c, std::ostream* os) { *os << c.Name; }
+
+class ProfileList : public ::testing::TestWithParam<TProfileListCase> {};
+
+TEST_P(ProfileList, EmbedsEachDistinctProfileOnce) {
+  const TProfileListCase& c = GetParam();
+  TTempDir dir;
+  std::vector<std::string> paths;
+  std::vector<TExpectedImage> expected;
+  for (size_t i = 0; i < c.Photos.size(); ++i) {
+    const auto [letter, cmyk] = c.Photos[i];
+    // Letters x and y stand for profiles that fail the checks: the page is as without one.
+    const std::string space = letter == 'x' ? "GRAY" : cmyk ? "CMYK" : "RGB ";
+    const size_t size = letter == 'y' ? 127 : 300 + static_cast<size_t>(letter) % 7;
+    const std::string profile = letter == '-' ? "" : IccProfile(space, size, letter);
+    const std::string path = dir / ("photo" + std::to_string(i) + ".jpg");
+    // Each photo splits its profile differently: equal bytes are what count.
+    WriteFile(path, WholeImage(Word(0xFFD8) + (profile.empty() ? "" : IccSegments(profile, i + 1)) +
+                                   FrameHeader(0xFFC0, 64, 48, cmyk ? 4 : 3),
+                               2000 + 100 * i));
+    paths.push_back(path);
+    const bool valid = letter != '-' && letter != 'x' && letter != 'y';
+    expected.push_back({path, 64, 48, cmyk, valid ? profile : ""});
+  }
+  const std::string output = dir / "out.pdf";
+  ASSERT_EQ(ConvertJpegsToPdf(paths, output), crSuccess);
+  EXPECT_EQ(CheckDocument(output, expected), "");
+  const std::string doc = ReadFile(output);
+  EXPECT_EQ(doc.substr(0, 9), c.Header);
+  size_t at = 0;
+  for (const std::string& line : c.ColourSpaceLines) {
+    at = doc.find("/Filter [/DCTDecode]\n" + line + "/Length ", at);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at == std::string::npos) break;
+    ++at;
+  }
+}
+
+const std::string kRgb = "/ColorSpace /DeviceRGB\n";
+const std::string kCmyk = "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n";
+std::string Icc(int object, bool cmyk = false) {
+  return "/ColorSpace [/ICCBased " + std::to_string(object) + " 0 R]\n" +
+         (cmyk ? "/Decode[1 0 1 0 1 0 1 0]\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ProfileList,
+    ::testing::Values(
+        TProfileListCase{"NoneAtAll", {{'-', false}, {'-', true}}, {kRgb, kCmyk}, "%PDF-1.2\n"},
+        TProfileListCase{"SameProfileTwice", {{'a', false}, {'a', false}}, {Icc(9), Icc(9)}, "%PDF-1.3\n"},
+        TProfileListCase{"InOrderOfFirstUse",
+                         {{'b', false}, {'a', false}, {'b', false}},
+                         {Icc(12), Icc(13), Icc(12)},
+                         "%PDF-1.3\n"},
+        TProfileListCase{"OnlyTheSecondHasOne", {{'-', false}, {'a', false}}, {kRgb, Icc(9)}, "%PDF-1.3\n"},
+        TProfileListCase{"CmykKeepsItsDecode", {{'c', true}, {'-', true}}, {Icc(9, true), kCmyk}, "%PDF-1.3\n"},
+        TProfileListCase{"WrongColourSpaceIsLeftOut", {{'x', false}}, {kRgb}, "%PDF-1.2\n"},
+        TProfileListCase{"TooShortIsLeftOut", {{'y', true}}, {kCmyk}, "%PDF-1.2\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Documents checked by real PDF readers: qpdf finds no fault, pdfimages gets
 // every JPEG back byte for byte, pdftoppm renders each page at the image's size
-// and shows photos with an EXIF orientation upright.
+// and shows photos with an EXIF orientation upright and photos with a colour
+// profile in their own colours.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <sstream>
 
 #include "pdfassembly/convert.h"
@@ -165,5 +169,97 @@ TEST(PdfReaders, PhotosWithEveryExifOrientationAreShownUpright) {
     EXPECT_LE(worst, 24) << "largest difference";
   }
 }
+
+
+// ---- Colour profiles: a photo converted into a profile (so its stored values
+// change) shows on the page in the colours it had.
+
+// A profile that Ghostscript installs, or an empty text when it is not there.
+std::string GhostscriptProfile(const std::string& name) {
+  const fs::path root = "/usr/share/ghostscript";
+  std::error_code error;
+  for (const auto& version : fs::directory_iterator(root, error)) {
+    const fs::path profile = version.path() / "iccprofiles" / name;
+    if (fs::exists(profile)) return profile.string();
+  }
+  return {};
+}
+
+// The colour at the middle of a PPM's left and right halves.
+std::pair<std::array<int, 3>, std::array<int, 3>> HalfColours(const TPixels& pixels) {
+  std::array<int, 3> left{}, right{};
+  for (int k = 0; k < 3; ++k) {
+    left[static_cast<size_t>(k)] = pixels.At(pixels.Width / 4, pixels.Height / 2, k);
+    right[static_cast<size_t>(k)] = pixels.At(3 * pixels.Width / 4, pixels.Height / 2, k);
+  }
+  return {left, right};
+}
+
+int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  int most = 0;
+  for (size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(a[k] - b[k]));
+  return most;
+}
+
+std::string Text(const std::array<int, 3>& c) {
+  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+class ProfileColours : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProfileColours, PageShowsThePhotosOwnColours) {
+  const std::string srgb = GhostscriptProfile("srgb.icc");
+  const std::string profile = GhostscriptProfile(GetParam());
+  if (srgb.empty() || profile.empty()) GTEST_SKIP() << "Ghostscript's " << GetParam() << " is not installed";
+  if (RunCommand("convert -version").ExitCode != 0) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  TTempDir dir;
+  // Red on the left, green on the right: colours that every one of these
+  // profiles stores with other values than sRGB does.
+  std::string ppm = "P6\n32 16\n255\n";
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) ppm += x < 16 ? std::string("\xFF\x00\x00", 3) : std::string("\x00\xC0\x00", 3);
+  WriteFile(dir / "colours.ppm", ppm);
+  const std::string photo = dir / "photo.jpg";
+  const std::string stripped = dir / "stripped.jpg";
+  TCommandResult made = RunCommand("convert " + Quoted(dir / "colours.ppm") + " -profile " + Quoted(srgb) +
+                                   " -profile " + Quoted(profile) + " -quality 100 " + Quoted(photo));
+  ASSERT_EQ(made.ExitCode, 0) << made.Output;
+  // What the photo's colours are in sRGB, as a colour-managed viewer shows
+  // them (relative colorimetric, with black point compensation, as pdftoppm).
+  made = RunCommand("convert " + Quoted(photo) + " -intent Relative -black-point-compensation -profile " +
+                    Quoted(srgb) + " " + Quoted(dir / "viewed.ppm"));
+  ASSERT_EQ(made.ExitCode, 0) << made.Output;
+  // The same photo without its profile, as documents held it before.
+  made = RunCommand("convert " + Quoted(photo) + " +profile '*' " + Quoted(stripped));
+  ASSERT_EQ(made.ExitCode, 0) << made.Output;
+  const auto viewed = HalfColours(ReadPpm(dir / "viewed.ppm"));
+
+  for (const bool withProfile : {true, false}) {
+    SCOPED_TRACE(withProfile ? "with its profile" : "profile stripped");
+    const std::string pdf = dir / "out.pdf";
+    ASSERT_EQ(ConvertJpegsToPdf({withProfile ? photo : stripped}, pdf), crSuccess);
+    ExpectReadersAccept(pdf, 1, withProfile ? "1.3" : "1.2");
+    TCommandResult rendered = RunCommand("pdftoppm -r 72 " + Quoted(pdf) + " " + Quoted(dir / "page"));
+    ASSERT_EQ(rendered.ExitCode, 0) << rendered.Output;
+    const auto shown = HalfColours(ReadPpm(dir / "page-1.ppm"));
+    // The page's colours are the viewed ones within the rounding of two
+    // colour conversions; without the profile they are plainly off.
+    const int off = std::max(Distance(shown.first, viewed.first), Distance(shown.second, viewed.second));
+    const std::string seen = Text(shown.first) + " and " + Text(shown.second) + " where " + Text(viewed.first) +
+                             " and " + Text(viewed.second) + " are viewed";
+    if (withProfile) {
+      EXPECT_LE(off, 8) << seen;
+    } else {
+      EXPECT_GE(off, 15) << seen;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ghostscript, ProfileColours,
+                         ::testing::Values("a98.icc", "rommrgb.icc", "default_cmyk.icc"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words beside every result: why each unusable image is refused, and why
 // an output could not be created or written. Every unusable image is named
 // before anything is written.
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,27 @@ std::vector<TUnusableCase> UnusableCases() {
        "12-bit samples where 8-bit are needed"},
       {"ZeroWidth", FileOf(JpegHeader(0, 48, 3)), "a frame of width or height 0"},
       {"ZeroHeight", FileOf(JpegHeader(64, 0, 4)), "a frame of width or height 0"},
+      // Photos cut short: found by the check before the image data begins,
+      // and by the copy (which reads every byte anyway) after that.
+      {"CutAfterTheFrameHeader", FileOf(JpegHeader(64, 48, 3)), "cut short before its image data"},
+      {"CutInsideTheScanHeader", FileOf(JpegHeader(64, 48, 3) + ScanHeader().substr(0, 9)),
+       "cut short before its image data"},
+      {"EndOfImageBeforeTheScan", FileOf(JpegHeader(64, 48, 3) + Bytes({0xFF, 0xD9})),
+       "cut short before its image data"},
+      {"GarbageWhereAMarkerBelongs", FileOf(JpegHeader(64, 48, 3) + "\x12\x34" + ScanHeader()),
+       "cut short before its image data"},
+      {"CutInTheImageData", FileOf(JpegHeader(64, 48, 3) + ScanHeader() + std::string(300, '\x55')),
+       "cut short: its image data ends without an end-of-image marker"},
+      // Copied through the big-file buffer, in several pieces.
+      {"BigPhotoCutInTheImageData",
+       FileOf(JpegHeader(64, 48, 3) + ScanHeader() + std::string(3 << 20, '\x55')),
+       "cut short: its image data ends without an end-of-image marker"},
+      // The end-of-image marker of the EXIF thumbnail lies before the frame.
+      {"OnlyTheThumbnailEnds",
+       FileOf(kSoi +
+              Segment(0xFFE1, std::string("Exif\0\0", 6) + JpegFile(8, 8, 3, 200)) +
+              FrameHeader(0xFFC0, 64, 48, 3) + ScanHeader() + std::string(300, '\x55')),
+       "cut short: its image data ends without an end-of-image marker"},
   };
 }
 
@@ -116,12 +139,14 @@ TEST_P(UnusableImage, IsReportedWithItsReasonAndNothingIsWritten) {
   const TUnusableCase& c = GetParam();
   TTempDir dir;
   const std::string good = dir / "good.jpg";
-  WriteFile(good, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(good, JpegFile(64, 48, 3, 500));
   const std::string bad = c.Make(dir);
   const std::string output = dir / "out.pdf";
   WriteFile(output, "old document");
+  const auto before = dir.Names();
 
   const TConvertReport report = ConvertJpegsToPdfReporting({good, bad, good}, output);
+  EXPECT_EQ(dir.Names(), before) << "nothing left beside the output";
   EXPECT_EQ(report.Result, 1);
   ASSERT_EQ(report.UnusableImages.size(), 1u);
   EXPECT_EQ(report.UnusableImages[0].Position, 1u);
@@ -136,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, UnusableImage, ::testing::ValuesIn(UnusableCas
 TEST(UnusableImages, EveryOneIsReportedInListOrderBeforeAnythingIsWritten) {
   TTempDir dir;
   const std::string good = dir / "good.jpg";
-  WriteFile(good, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(good, JpegFile(64, 48, 3, 500));
   const std::string grey = dir / "grey.jpg";
   WriteFile(grey, JpegHeader(64, 48, 1));
   const std::string text = dir / "notes.jpg";
@@ -163,7 +188,7 @@ TEST(UnusableImages, UnreadableImageNamesTheSystemsReason) {
   TTempDir dir;
   fs::permissions(dir.Path(), fs::perms::all);
   const std::string secret = dir / "secret.jpg";
-  WriteFile(secret, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(secret, JpegFile(64, 48, 3, 500));
   fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
   const std::string reason = RunInChildForText(
       [&] {
@@ -179,7 +204,28 @@ struct TOutputCase {
   // Prepares the folder and answers the output path.
   std::function<std::string(const TTempDir&, const std::string& image)> Output;
   std::string Expected;  // result and reason; IMAGE stands for the listed image's path
+  bool OnlyDocuments = false;  // TConvertOptions::ReplaceOnlyDocuments
 };
+
+// A file name in dir holding bytes, as the output.
+std::function<std::string(const TTempDir&, const std::string&)> ExistingOutput(std::string name,
+                                                                                std::string bytes) {
+  return [name, bytes](const TTempDir& dir, const std::string&) {
+    WriteFile(dir / name, bytes);
+    return dir / name;
+  };
+}
+
+// Every file of dir (not below it) with its bytes, by name.
+std::map<std::string, std::string> Contents(const TTempDir& dir) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) {
+    if (fs::is_regular_file(entry.symlink_status())) {
+      contents[entry.path().filename().string()] = ReadFile(entry.path().string());
+    }
+  }
+  return contents;
+}
 
 std::vector<TOutputCase> OutputCases() {
   return {
@@ -211,6 +257,26 @@ std::vector<TOutputCase> OutputCases() {
          return dir / "same.jpg";
        },
        "-1 would overwrite the listed image IMAGE"},
+      // Where only documents may be replaced: a photo the shell made the
+      // output ("-o *.jpg"), any other file, one too short to begin a
+      // document, and the file a link names.
+      {"PhotoNotADocument", ExistingOutput("photo.jpg", PaddedTo(JpegHeader(64, 48, 3), 500)),
+       "-1 is not a PDF document; not replaced", true},
+      {"TextNotADocument", ExistingOutput("notes.txt", "shopping list\n"),
+       "-1 is not a PDF document; not replaced", true},
+      {"TooShortForADocument", ExistingOutput("out.pdf", "%PDF"), "-1 is not a PDF document; not replaced", true},
+      {"SignatureInOtherCase", ExistingOutput("out.pdf", "%pdf-1.4\n"),
+       "-1 is not a PDF document; not replaced", true},
+      {"LinkToATextNotADocument",
+       [](const TTempDir& dir, const std::string&) {
+         WriteFile(dir / "notes.txt", "shopping list\n");
+         fs::create_symlink("notes.txt", dir / "link.pdf");
+         return dir / "link.pdf";
+       },
+       "-1 is not a PDF document; not replaced", true},
+      // The listed image is named as such, whatever else is asked.
+      {"TheListedImageWhereOnlyDocumentsGo", [](const TTempDir&, const std::string& image) { return image; },
+       "-1 would overwrite the listed image IMAGE", true},
   };
 }
 
@@ -222,15 +288,18 @@ TEST_P(OutputFailure, IsReportedWithItsReason) {
   const TOutputCase& c = GetParam();
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(image, JpegFile(64, 48, 3, 500));
   const std::string output = c.Output(dir, image);
   const auto before = dir.Names();
+  const auto contents = Contents(dir);
 
   std::string expected = c.Expected;
   if (size_t at = expected.find("IMAGE"); at != std::string::npos) expected.replace(at, 5, image);
-  EXPECT_EQ(Outcome(ConvertJpegsToPdfReporting({image}, output)), expected);
+  TConvertOptions options;
+  options.ReplaceOnlyDocuments = c.OnlyDocuments;
+  EXPECT_EQ(Outcome(ConvertJpegsToPdfReporting({image}, output, options)), expected);
   EXPECT_EQ(dir.Names(), before);
-  EXPECT_EQ(ReadFile(image).size(), 500u);
+  EXPECT_TRUE(Contents(dir) == contents) << "a file changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, OutputFailure, ::testing::ValuesIn(OutputCases()),
@@ -239,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, OutputFailure, ::testing::ValuesIn(OutputCases
 TEST(OutputFailures, FullDiskAndFileSizeLimitNameTheSystemsReason) {
   TTempDir dir;
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 300'000));
+  WriteFile(image, JpegFile(64, 48, 3, 300'000));
   const std::string old = "old document";
 
   // Over the process's file-size limit.
@@ -274,7 +343,7 @@ TEST(OutputFailures, OutputTheUserMayNotWriteNamesTheSystemsReason) {
   TTempDir dir;
   fs::permissions(dir.Path(), fs::perms::all);
   const std::string image = dir / "image.jpg";
-  WriteFile(image, PaddedTo(JpegHeader(64, 48, 3), 500));
+  WriteFile(image, JpegFile(64, 48, 3, 500));
   const std::string output = dir / "theirs.pdf";
   WriteFile(output, "their document");
   fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
@@ -291,11 +360,12 @@ TEST(OutputFailures, OutputTheUserMayNotWriteNamesTheSystemsReason) {
 
 TEST(OutputFailures, DocumentPastTheLargestSizeIsRefusedBeforeAnythingIsWritten) {
   TTempDir dir;
-  // Two sparse images of 5 GB each: together past 9,999,999,999 bytes.
+  // Two sparse images of 5 GB each: together past 9,999,999,999 bytes. Their
+  // image data begins, so only the size refuses them.
   const std::string first = dir / "first.jpg";
   const std::string second = dir / "second.jpg";
-  WriteFile(first, JpegHeader(64, 48, 3));
-  WriteFile(second, JpegHeader(64, 48, 3));
+  WriteFile(first, JpegHeader(64, 48, 3) + ScanHeader());
+  WriteFile(second, JpegHeader(64, 48, 3) + ScanHeader());
   ASSERT_EQ(truncate(first.c_str(), 5'000'000'000), 0);
   ASSERT_EQ(truncate(second.c_str(), 5'000'000'000), 0);
   const std::string output = dir / "out.pdf";
@@ -322,7 +392,7 @@ class ProgressAndStop : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
       images.push_back(dir / ("image" + std::to_string(i) + ".jpg"));
-      WriteFile(images.back(), PaddedTo(JpegHeader(64, 48, 3), 1000 + 50'000 * i));
+      WriteFile(images.back(), JpegFile(64, 48, 3, 1000 + 50'000 * i));
     }
     WriteFile(output, "old document");
     before = dir.Names();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures shared by the library's tests.
 #include "test_support.h"
 
@@ -68,6 +69,39 @@ std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_
 std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components, uint16_t frameMarker) {
   const std::string jfif("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
   return Word(0xFFD8) + Segment(0xFFE0, jfif) + FrameHeader(frameMarker, width, height, components);
+}
+
+std::string ScanHeader() {
+  return Segment(0xFFDA, std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
+}
+
+std::string WholeImage(const std::string& header, size_t size) {
+  std::string bytes = header + ScanHeader();
+  if (bytes.size() + 2 > size) return PaddedTo(header, size);
+  bytes.resize(size - 2, '\0');
+  return bytes + "\xFF\xD9";
+}
+
+std::string IccProfile(const std::string& colourSpace, size_t size, char filler) {
+  std::string profile(size, filler);
+  for (int k = 0; k < 4; ++k) profile[static_cast<size_t>(k)] = static_cast<char>(size >> (24 - 8 * k));
+  profile.replace(16, 4, colourSpace);
+  return profile;
+}
+
+std::string IccSegments(const std::string& profile, size_t chunks) {
+  std::string segments;
+  const size_t piece = (profile.size() + chunks - 1) / chunks;
+  for (size_t k = 0; k < chunks; ++k) {
+    const std::string data = profile.substr(std::min(profile.size(), k * piece), piece);
+    segments += Segment(0xFFE2, std::string("ICC_PROFILE\0", 12) + static_cast<char>(k + 1) +
+                                    static_cast<char>(chunks) + data);
+  }
+  return segments;
+}
+
+std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t size, uint16_t frameMarker) {
+  return WholeImage(JpegHeader(width, height, components, frameMarker), size);
 }
 
 std::string Bytes(std::initializer_list<int> values) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures shared by the library's tests: temporary folders, files, JPEG bytes
 // and running the real PDF readers.
 #pragma once
@@ -54,6 +55,22 @@ std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_
 // A JPEG file's beginning: start of image, a JFIF APP0 segment, a frame header.
 std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components,
                        uint16_t frameMarker = 0xFFC0);
+// A whole JPEG file of exactly size bytes: header, then a scan header, zeros
+// standing for the image data, and the end-of-image marker as its last two
+// bytes (the header is only padded when size leaves no room for the rest).
+std::string WholeImage(const std::string& header, size_t size);
+// WholeImage of JpegHeader(width, height, components, frameMarker).
+std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t size,
+                     uint16_t frameMarker = 0xFFC0);
+// A start-of-scan segment for three components.
+std::string ScanHeader();
+// The bytes of a colour profile that passes this program's checks: size bytes
+// (at least 128), its size in the first four (big-endian), the colour space
+// ("RGB " or "CMYK") in bytes 16 to 19, the rest a pattern of filler.
+std::string IccProfile(const std::string& colourSpace, size_t size, char filler = 'p');
+// APP2 segments carrying profile in `chunks` pieces of near equal size, each
+// "ICC_PROFILE\0", its sequence number (from 1), the count, its piece.
+std::string IccSegments(const std::string& profile, size_t chunks = 1);
 // One entry of an EXIF image file directory; a SHORT value lies in the first
 // two bytes of the four-byte value field.
 struct TExifEntry {
@@ -113,8 +130,8 @@ int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body);
 int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
                           const std::string& output);
 // Checks a document with qpdf --check and pdfinfo: both must accept it, and
-// pdfinfo must count pages pages.
-void ExpectReadersAccept(const std::string& pdf, int pages);
+// pdfinfo must count pages pages and name the version.
+void ExpectReadersAccept(const std::string& pdf, int pages, const std::string& version = "1.2");
 // Drops to the unprivileged user 65534 in the calling process; false if that fails.
 bool BecomeUnprivileged();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one entry point of the PDF assembly: turns a list of JPEG files into one PDF.
 #pragma once
 
@@ -5,8 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "pdfassembly/document_info.h"
+#include "pdfassembly/page_placement.h"
 
 namespace pdfassembly {
 
@@ -42,6 +48,10 @@ struct TConvertReport {
   // Why the output could not be created or written (crBadOutput, crWriteFailed):
   // "No space left on device", "would overwrite the listed image PATH", ...
   std::string OutputReason;
+  // On success: the pages and the document's size in bytes (what a dry run
+  // would have written).
+  size_t PageCount = 0;
+  uint64_t DocumentSize = 0;
 };
 
 // How far the writing has come, reported after each image's data.
@@ -60,7 +70,30 @@ struct TConvertOptions {
   // soon, answers crWriteFailed with the reason "interrupted", and leaves the
   // output path exactly as it was.
   const std::atomic<bool>* StopRequested = nullptr;
+  // When true, an existing file at the output path is replaced only when it
+  // is a PDF document (begins with "%PDF-") or empty; any other is kept, and
+  // the run answers crBadOutput with a reason ending in kNotReplaced, before
+  // anything is written. The check reads the very file the document would
+  // replace. (The window asks before replacing and leaves this false.)
+  bool ReplaceOnlyDocuments = false;
+
+  // The document itself. None of these given, it is the default document,
+  // byte for byte the one ConvertJpegsToPdf writes.
+  // Page sizes and where the images lie; none: each page its image's pixel size.
+  std::optional<TPagePlacement> Placement;
+  // Greyscale JPEGs become /DeviceGray images instead of being refused.
+  bool AcceptGreyscale = false;
+  // Texts for the information dictionary; all empty: none is written.
+  TDocumentInfo Info;
+
+  // Checks every image and the output exactly as a run would, counts the
+  // document, and answers crSuccess without writing anything.
+  bool DryRun = false;
 };
+
+// The end of the reason why ReplaceOnlyDocuments kept an existing output:
+// "is not a PDF document; not replaced".
+inline constexpr std::string_view kNotReplaced = "; not replaced";
 
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
 // listed image before answering and says why each failure happened.

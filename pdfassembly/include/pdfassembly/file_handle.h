@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's handle of an open file, in a type every system shares.
 #pragma once
 

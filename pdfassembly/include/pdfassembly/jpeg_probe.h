@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the beginning of a JPEG file to learn whether it can become a page image,
 // and if so its pixel size and colour model. No image data is decoded.
 #pragma once
@@ -14,6 +15,8 @@ struct TJpegInfo {
   int32_t Height = 0;   // number of lines, 0 to 65535
   // EXIF orientation, 1 to 8 (1: stored upright); 1 when the file has none.
   int32_t Orientation = 1;
+  // One colour component (accepted only where a conversion asks for it).
+  bool IsGrey = false;
 };
 
 // Returns value with its two bytes exchanged.

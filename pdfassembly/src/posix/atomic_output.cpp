@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output file, written beside its destination and put in place whole.
 #include "atomic_output.h"
 
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <utility>
 
@@ -99,23 +99,55 @@ std::string TemporaryName() {
 }
 
 // The process's file-creation mask, read where the kernel shows it so that it
-// need not be changed to be learnt.
-mode_t CreationMask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) != 0) continue;
-    const size_t digits = line.find_first_not_of(" \t", 6);
-    unsigned mask = 0;
-    if (digits != std::string::npos &&
-        std::from_chars(line.data() + digits, line.data() + line.size(), mask, 8).ec == std::errc()) {
-      return static_cast<mode_t>(mask);
-    }
-    break;
+// need not be changed to be learnt (umask sets as it reads, for every thread
+// of the process at once). Nothing where /proc does not show it.
+std::optional<mode_t> ShownCreationMask() {
+  TFileDescriptor status(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+  if (!status.IsOpen()) return std::nullopt;
+  std::string text(4096, '\0');
+  const ssize_t n = ReadFully(status.Get(), text.data(), text.size(), 0);
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t at = text.find("\nUmask:");
+  if (at == std::string::npos) return std::nullopt;
+  const size_t digits = text.find_first_not_of(" \t", at + 7);
+  unsigned mask = 0;
+  if (digits == std::string::npos ||
+      std::from_chars(text.data() + digits, text.data() + text.size(), mask, 8).ec != std::errc()) {
+    return std::nullopt;
   }
-  const mode_t mask = umask(022);
-  umask(mask);
-  return mask;
+  return static_cast<mode_t>(mask);
+}
+
+// The permissions the kernel gives a new file in the folder, learnt by making
+// one: an empty file under a hidden name, removed at once. A named file, not
+// an unnamed one: before Linux 6.2 some file systems did not apply the mask
+// to unnamed files. Where the folder has a default ACL, the mode follows it,
+// as for any file made there. Nothing when no file can be made.
+std::optional<mode_t> ProbedNewFileMode(int dirFd) {
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    const std::string name = TemporaryName();
+    TFileDescriptor probe(openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!probe.IsOpen()) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    struct stat st {};
+    const bool seen = fstat(probe.Get(), &st) == 0;
+    unlinkat(dirFd, name.c_str(), 0);
+    if (seen) return st.st_mode & 0666;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The permissions of a new document in the folder: those of any new file, as
+// the file-creation mask allows. Never learnt by calling umask, which would
+// change the mask of the whole process for a moment, under the feet of any
+// other thread making files meanwhile. Where neither way tells, the document
+// stays private.
+mode_t NewFileMode(int dirFd) {
+  if (const std::optional<mode_t> mask = ShownCreationMask()) return 0666 & ~*mask;
+  return ProbedNewFileMode(dirFd).value_or(kPrivateMode);
 }
 
 // Why an existing file at the destination must not or cannot be replaced by
@@ -165,7 +197,9 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
     return std::nullopt;
   }
 
-  TFileDescriptor dirFd(open(where.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // O_PATH: the folder is only a place to make, link and rename files in,
+  // which needs the right to write and search it, not to list it (a drop box).
+  TFileDescriptor dirFd(open(where.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!dirFd.IsOpen()) {
     reason = SystemReason(errno);
     return std::nullopt;
@@ -197,7 +231,7 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
     reason = SystemReason(errno);
     return std::nullopt;
   } else {
-    output.finalMode_ = 0666 & ~CreationMask();
+    output.finalMode_ = NewFileMode(folder);
   }
   if (const int error = output.OpenTemporary()) {
     reason = SystemReason(error);
@@ -207,6 +241,36 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
   if (output.replaced_ && (st.st_uid != geteuid() || st.st_gid != getegid()))
     (void)fchown(output.fd_.Get(), st.st_uid, st.st_gid);
   return output;
+}
+
+std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenFailure& failure) const {
+  if (!replaced_) return std::string();
+  // Opened through the folder and checked by identity: the bytes read are
+  // those of the very file Commit would replace, not of whatever a path
+  // names by then.
+  const int fd = openat(dirFd_.Get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    failure = {errno, TFileKind::Regular, false};
+    return std::nullopt;
+  }
+  TFileDescriptor file(fd);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    failure = {errno, TFileKind::Regular, false};
+    return std::nullopt;
+  }
+  if (!(SnapshotOf(st).Identity == replaced_->Identity)) {
+    failure = {0, TFileKind::Regular, true};
+    return std::nullopt;
+  }
+  std::string bytes(count, '\0');
+  const ssize_t n = ReadFully(fd, bytes.data(), count, 0);
+  if (n < 0) {
+    failure = {errno, TFileKind::Regular, false};
+    return std::nullopt;
+  }
+  bytes.resize(static_cast<size_t>(n));
+  return bytes;
 }
 
 // Opens the file the document is written to: unnamed where the file system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output file, written beside its destination and put in place whole
 // (POSIX systems).
 #pragma once
@@ -37,6 +38,11 @@ class TAtomicOutput {
   TFileHandle Descriptor() const { return fd_.Get(); }
   // The file that Commit would replace, if one exists.
   const std::optional<TFileSnapshot>& ReplacedFile() const { return replaced_; }
+  // The first count bytes (fewer if it is shorter) of the file Commit would
+  // replace, read from that very file; empty when none is replaced. Nothing,
+  // with failure set, when it cannot be read or another file has taken its
+  // name since Create.
+  std::optional<std::string> ReplacedFileStart(size_t count, TOpenFailure& failure) const;
   // Closes the document and puts it at the destination. Answers 0, or the errno
   // of the step that failed, with the destination unchanged and nothing left
   // beside it. When stopRequested is set and has become true by the time the

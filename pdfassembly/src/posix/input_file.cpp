@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening image files for reading on POSIX systems: only regular files, never
 // anything that could block.
 #include "input_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What stat tells about a file, in the types shared by every system.
 #pragma once
 

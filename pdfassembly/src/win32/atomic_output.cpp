@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The output file, written beside its destination and put in place whole
 // (Windows).
 #include "atomic_output.h"
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -168,6 +170,36 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
     return std::nullopt;
   }
   return output;
+}
+
+std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenFailure& failure) const {
+  if (!replaced_) return std::string();
+  // Read without keeping anyone else from the file; checked by identity, so
+  // that the bytes are those of the very file Commit would replace.
+  HANDLE handle = CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    failure = {LastError(), TFileKind::Regular, false};
+    return std::nullopt;
+  }
+  TOwnedFile file(reinterpret_cast<TFileHandle>(handle));
+  std::optional<TFileInformation> info = InformationOf(file.Get());
+  if (!info) {
+    failure = {LastError(), TFileKind::Regular, false};
+    return std::nullopt;
+  }
+  if (!(info->Snapshot.Identity == replaced_->Identity)) {
+    failure = {0, TFileKind::Regular, true};
+    return std::nullopt;
+  }
+  std::string bytes(count, '\0');
+  const ssize_t n = ReadFully(file.Get(), bytes.data(), count, 0);
+  if (n < 0) {
+    failure = {errno, TFileKind::Regular, false};
+    return std::nullopt;
+  }
+  bytes.resize(static_cast<size_t>(n));
+  return bytes;
 }
 
 // Creates the hidden file the document is written to, for this process's use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output file, written beside its destination and put in place whole
 // (Windows).
 #pragma once
@@ -34,6 +35,11 @@ class TAtomicOutput {
   TFileHandle Descriptor() const { return file_.Get(); }
   // The file that Commit would replace, if one exists.
   const std::optional<TFileSnapshot>& ReplacedFile() const { return replaced_; }
+  // The first count bytes (fewer if it is shorter) of the file Commit would
+  // replace, read from that very file; empty when none is replaced. Nothing,
+  // with failure set, when it cannot be read or another file has taken its
+  // name since Create.
+  std::optional<std::string> ReplacedFileStart(size_t count, TOpenFailure& failure) const;
   // Flushes the document to the disk and puts it at the destination. Answers
   // 0, or the Win32 error code of the step that failed, with the destination
   // unchanged and nothing left beside it (ERROR_SHARING_VIOLATION when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Windows tells about an open file.
 #include "file_information.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Windows tells about an open file, in the types shared by every system.
 #pragma once
 

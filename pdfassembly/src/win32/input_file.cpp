@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening image files for reading on Windows: only files on a disk, each held
 // so that nobody may write, rename or delete it while the run holds it.
 #include "input_file.h"

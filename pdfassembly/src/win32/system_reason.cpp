@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's words for a Win32 error code, in UTF-8.
 #include <windows.h>
 

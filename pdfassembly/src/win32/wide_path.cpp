@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths as the Win32 calls take them: UTF-16, absolute, in the \\?\ form.
 #include "wide_path.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures of the library's tests that only POSIX systems offer: child
 // processes, limits, another user, the shell.
 #include <grp.h>
@@ -127,14 +128,14 @@ std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width
   return jpeg;
 }
 
-void ExpectReadersAccept(const std::string& pdf, int pages) {
+void ExpectReadersAccept(const std::string& pdf, int pages, const std::string& version) {
   TCommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
   EXPECT_EQ(check.ExitCode, 0) << check.Output;
   EXPECT_NE(check.Output.find("No syntax or stream encoding errors"), std::string::npos)
       << check.Output;
   TCommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
   EXPECT_EQ(info.ExitCode, 0) << info.Output;
-  EXPECT_TRUE(std::regex_search(info.Output, std::regex("PDF version: +1\\.2\n"))) << info.Output;
+  EXPECT_TRUE(std::regex_search(info.Output, std::regex("PDF version: +" + std::regex_replace(version, std::regex("\\."), "\\.") + "\n"))) << info.Output;
   EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +" + std::to_string(pages) + "\n")))
       << info.Output;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holds a file open the way another program would, until its input ends: the
 // gate for tests of files held by others.
 //   pdfassembly_file_holder PATH ACCESS SHARING

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures of the library's tests as Windows offers them.
 #include <windows.h>
 

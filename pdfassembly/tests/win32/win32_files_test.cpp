@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows' own rows: files held by other programs, devices, read-only files,
 // every spelling of an input as the output, long and Unicode names.
 #include <windows.h>
@@ -87,7 +88,7 @@ class Win32Files : public ::testing::Test {
  protected:
   void SetUp() override {
     photo = dir / "photo.jpg";
-    WriteFile(photo, PaddedTo(JpegHeader(64, 48, 3), 700));
+    WriteFile(photo, JpegFile(64, 48, 3, 700));
     output = dir / "out.pdf";
   }
   // Runs the conversion of paths into out; the result and reason as one text.
@@ -163,7 +164,7 @@ TEST_F(Win32Files, ReadOnlyDestinationIsRefusedAndUnchanged) {
 // written, and the photo stays whole.
 TEST_F(Win32Files, OutputNamingAnInputIsRefusedInEverySpelling) {
   const std::string long_ = dir / "photograph-of-a-tree.jpg";
-  WriteFile(long_, PaddedTo(JpegHeader(64, 48, 3), 700));
+  WriteFile(long_, JpegFile(64, 48, 3, 700));
   const std::string photoBytes = ReadFile(long_);
   ASSERT_TRUE(CreateHardLinkW(fs::path(dir / "hard-link.jpg").wstring().c_str(), fs::path(long_).wstring().c_str(),
                               nullptr));
@@ -233,7 +234,7 @@ TEST_F(Win32Files, DevicesAndFoldersAreUnusable) {
 // count there: 20,000 photos reach it where that limit is 20,000.)
 TEST_F(Win32Files, ThousandsOfPhotosAreHeldAndCopied) {
   constexpr int kCount = 2'000;
-  const std::string bytes = PaddedTo(JpegHeader(8, 8, 3), 64);
+  const std::string bytes = JpegFile(8, 8, 3, 64);
   std::vector<std::string> photos;
   for (int i = 0; i < kCount; ++i) {
     std::string name = std::to_string(i);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning stop signals into a flag the conversion checks.
 #include "stop_signals.h"
 

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// Paper sizes, lengths and resolutions as a person types them.
+#include "layout_values.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace cli {
+namespace {
+
+using pdfassembly::TPaperTurn;
+
+constexpr double kPointsPerMillimetre = 72 / 25.4;
+
+struct TNamedPaper {
+  const char* Name;
+  double WidthMm;
+  double HeightMm;
+};
+// Letter and Legal are defined in inches; as millimetres they are exact too.
+constexpr std::array<TNamedPaper, 5> kPapers = {{
+    {"a3", 297, 420},
+    {"a4", 210, 297},
+    {"a5", 148, 210},
+    {"letter", 215.9, 279.4},
+    {"legal", 215.9, 355.6},
+}};
+
+struct TUnit {
+  const char* Suffix;
+  double Points;
+};
+constexpr std::array<TUnit, 4> kUnits = {{
+    {"mm", kPointsPerMillimetre},
+    {"cm", 10 * kPointsPerMillimetre},
+    {"in", 72},
+    {"pt", 1},
+}};
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lowered;
+}
+
+// Digits with at most one decimal point, nothing else (no sign, no exponent).
+std::optional<double> PlainNumber(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos ||
+      std::count(text.begin(), text.end(), '.') > 1 || text == ".") {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The unit a length ends with, which is removed from text; nothing when none fits.
+std::optional<double> TakeUnit(std::string_view& text) {
+  for (const TUnit& unit : kUnits) {
+    if (text.ends_with(unit.Suffix)) {
+      text.remove_suffix(std::string_view(unit.Suffix).size());
+      return unit.Points;
+    }
+  }
+  return std::nullopt;
+}
+
+// "WxH" with a unit after H, in points.
+std::optional<TPaper> SizedPaper(std::string_view text) {
+  const std::optional<double> unit = TakeUnit(text);
+  const size_t by = text.find('x');
+  if (!unit || by == std::string_view::npos) return std::nullopt;
+  const std::optional<double> width = PlainNumber(text.substr(0, by));
+  const std::optional<double> height = PlainNumber(text.substr(by + 1));
+  if (!width || !height) return std::nullopt;
+  return TPaper{*width * *unit, *height * *unit};
+}
+
+}  // namespace
+
+std::optional<TPaper> ParsePaper(std::string_view original) {
+  const std::string lowered = Lowered(original);
+  std::string_view text = lowered;
+  TPaperTurn turn = TPaperTurn::Auto;
+  if (text.ends_with("-portrait")) {
+    turn = TPaperTurn::Portrait;
+    text.remove_suffix(9);
+  } else if (text.ends_with("-landscape")) {
+    turn = TPaperTurn::Landscape;
+    text.remove_suffix(10);
+  }
+  std::optional<TPaper> paper;
+  for (const TNamedPaper& named : kPapers) {
+    if (text == named.Name) paper = TPaper{named.WidthMm * kPointsPerMillimetre, named.HeightMm * kPointsPerMillimetre};
+  }
+  if (!paper) paper = SizedPaper(text);
+  if (!paper || paper->Width <= 0 || paper->Height <= 0 || paper->Width > kLargestLength ||
+      paper->Height > kLargestLength) {
+    return std::nullopt;
+  }
+  paper->Turn = turn;
+  return paper;
+}
+
+std::optional<double> ParseLength(std::string_view text) {
+  const std::string lowered = Lowered(text);
+  std::string_view rest = lowered;
+  const std::optional<double> unit = TakeUnit(rest);
+  const std::optional<double> number = PlainNumber(rest);
+  if (!number) return std::nullopt;
+  // A bare number is taken only when it is 0, which needs no unit.
+  if (!unit && *number != 0) return std::nullopt;
+  return *number * unit.value_or(1);
+}
+
+std::optional<double> ParsePositiveNumber(std::string_view text) {
+  const std::optional<double> number = PlainNumber(text);
+  if (!number || *number <= 0) return std::nullopt;
+  return number;
+}
+
+}  // namespace cli

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Reading the values of the layout options: paper sizes, lengths, resolutions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pdfassembly/page_placement.h"
+
+namespace cli {
+
+// A paper size and how it is pinned.
+struct TPaper {
+  double Width = 0;  // points
+  double Height = 0;
+  pdfassembly::TPaperTurn Turn = pdfassembly::TPaperTurn::Auto;
+};
+
+// "A4", "letter", "A5-landscape", "210x297mm", "8.5x11in-portrait", "595x842pt";
+// nothing for anything else.
+std::optional<TPaper> ParsePaper(std::string_view text);
+// "10mm", "0.5in", "1cm", "12pt", "0"; nothing for anything else, negative
+// lengths included.
+std::optional<double> ParseLength(std::string_view text);
+// A plain number above 0 ("300", "299.5"); nothing otherwise.
+std::optional<double> ParsePositiveNumber(std::string_view text);
+
+// The largest paper side and margin taken: 200 inches, the largest page
+// common readers show.
+inline constexpr double kLargestLength = 14400;
+// The resolutions taken, in dots per inch.
+inline constexpr double kLeastDpi = 1;
+inline constexpr double kMostDpi = 65535;
+
+}  // namespace cli

@@ -1,0 +1,9 @@
+// A clock that only runs forward, for measuring how long a run has lasted.
+#pragma once
+
+namespace cli {
+
+// Seconds since some fixed moment; never goes back.
+double MonotonicSeconds();
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// jpeg-to-pdf-cli: puts JPEG images into one PDF document from the command line.
+#include "program.h"
+
+#include "command_line.h"
+#include "conversion.h"
+#include "image_paths.h"
+#include "messages.h"
+
+int cli::RunCommandLine(const std::vector<std::string>& args) {
+  const cli::TParsedCommandLine parsed = cli::ParseCommandLine(args);
+  if (!parsed.CommandLine) {
+    cli::ReportUsageError(parsed.Error);
+    return cli::kExitUsage;
+  }
+  const cli::TCommandLine& line = *parsed.CommandLine;
+  // A help or version that did not reach its reader is a failure to write.
+  if (line.Action == cli::TAction::Help) {
+    return cli::PrintHelp() ? cli::kExitWritten : cli::kExitOutputFailed;
+  }
+  if (line.Action == cli::TAction::Version) {
+    return cli::PrintVersion() ? cli::kExitWritten : cli::kExitOutputFailed;
+  }
+
+  const cli::TGatheredImages gathered = cli::GatherImagePaths(line);
+  for (const cli::TFolderProblem& problem : gathered.FolderProblems) {
+    cli::ReportProblem(problem.Path, problem.Reason);
+  }
+  if (!gathered.EmptyFolder.empty()) {
+    cli::ReportProblem(gathered.EmptyFolder, "no images found");
+    return cli::kExitUsage;
+  }
+  if (!gathered.Error.empty()) {
+    cli::ReportUsageError(gathered.Error);
+    return cli::kExitUsage;
+  }
+  // A folder that could not be read leaves the list incomplete: the images
+  // found are still checked, so that every problem shows in one run, but
+  // nothing is written.
+  if (!gathered.FolderProblems.empty()) {
+    const int status = cli::RunConversion(gathered.Paths, line, true);
+    return status != cli::kExitWritten ? status : cli::kExitUnusableImages;
+  }
+  return cli::RunConversion(gathered.Paths, line);
+}

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+// Pages sized and filled by --page-size, --fit, --margin and --dpi, checked
+// with real readers: the page size pdfinfo reports, and where the photo shows
+// on the page pdftoppm renders, against the rectangle worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+#include "test_support.h"
+
+namespace clitest {
+namespace {
+
+using testsupport::Quoted;
+using testsupport::RunCommand;
+
+constexpr double kMillimetre = 72 / 25.4;
+constexpr double kA4Short = 210 * kMillimetre, kA4Long = 297 * kMillimetre;
+constexpr double kA5Short = 148 * kMillimetre, kA5Long = 210 * kMillimetre;
+// The photo: 300 x 200 pixels, blue with a red quarter in its stored top-left corner.
+constexpr int kPhotoWidth = 300, kPhotoHeight = 200;
+
+// A photo as cjpeg makes it, with an EXIF orientation (1: none added) and a
+// JFIF density in dots per inch (0: none).
+std::string MakePhoto(const testsupport::TTempDir& dir, const std::string& name, int orientation, int dpi) {
+  std::string ppm = "P6\n" + std::to_string(kPhotoWidth) + " " + std::to_string(kPhotoHeight) + "\n255\n";
+  for (int y = 0; y < kPhotoHeight; ++y) {
+    for (int x = 0; x < kPhotoWidth; ++x) {
+      const bool red = x < kPhotoWidth / 2 && y < kPhotoHeight / 2;
+      ppm += red ? std::string("\xff\x00\x00", 3) : std::string("\x00\x00\xff", 3);
+    }
+  }
+  testsupport::WriteFile(dir / "photo.ppm", ppm);
+  const std::string path = dir / name;
+  const auto made = RunCommand("cjpeg -quality 95 -outfile " + Quoted(path) + " " + Quoted(dir / "photo.ppm"));
+  if (made.ExitCode != 0) throw std::runtime_error(made.Output);
+  std::string jpeg = testsupport::ReadFile(path);
+  if (jpeg.compare(6, 5, std::string("JFIF\0", 5)) != 0) throw std::runtime_error("no JFIF segment");
+  if (dpi > 0) {
+    jpeg[13] = 1;  // units: dots per inch
+    jpeg.replace(14, 4, testsupport::Word(static_cast<uint16_t>(dpi)) + testsupport::Word(static_cast<uint16_t>(dpi)));
+  }
+  // After SOI and the 18-byte JFIF segment.
+  if (orientation != 1) jpeg.insert(20, testsupport::ExifSegment(static_cast<uint16_t>(orientation)));
+  testsupport::WriteFile(path, jpeg);
+  return path;
+}
+
+// A rectangle on the page as it is seen, in points from its top-left corner.
+struct TRect {
+  double X, Y, Width, Height;
+};
+
+enum class TCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+struct TPlacementCase {
+  const char* Name;
+  std::vector<std::string> Options;
+  int Orientation = 1;
+  int FileDpi = 0;
+  double PageWidth = 0;  // as seen, after the page's turn
+  double PageHeight = 0;
+  TRect Photo = {};      // the part of the photo that shows
+  TCorner Red = TCorner::TopLeft;
+};
+
+std::ostream& operator<<(std::ostream& out, const TPlacementCase& c) { return out << c.Name; }
+
+// A page rendered at one pixel per point.
+struct TRendering {
+  int Width = 0, Height = 0;
+  std::string Pixels;  // RGB
+  const unsigned char* At(int x, int y) const {
+    return reinterpret_cast<const unsigned char*>(Pixels.data()) + 3 * (static_cast<size_t>(y) * Width + x);
+  }
+};
+
+TRendering Render(const std::string& pdf, const testsupport::TTempDir& dir) {
+  const auto run = RunCommand("pdftoppm -r 72 -f 1 -l 1 -singlefile " + Quoted(pdf) + " " + Quoted(dir / "page"));
+  if (run.ExitCode != 0) throw std::runtime_error(run.Output);
+  const std::string ppm = testsupport::ReadFile(dir / "page.ppm");
+  TRendering page;
+  int pixelsStart = 0;
+  int maxValue = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &page.Width, &page.Height, &maxValue, &pixelsStart) != 3) {
+    throw std::runtime_error("not a PPM");
+  }
+  page.Pixels = ppm.substr(static_cast<size_t>(pixelsStart) + 1);
+  return page;
+}
+
+// The smallest rectangle (in pixels) holding every pixel that passes.
+template <typename Test>
+TRect Bounds(const TRendering& page, Test&& passes) {
+  int left = page.Width, top = page.Height, right = -1, bottom = -1;
+  for (int y = 0; y < page.Height; ++y) {
+    for (int x = 0; x < page.Width; ++x) {
+      if (!passes(page.At(x, y))) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return {double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+}
+
+class Placement : public testing::TestWithParam<TPlacementCase> {};
+
+TEST_P(Placement, PageSizeAndPhotoRectangle) {
+  const TPlacementCase& c = GetParam();
+  testsupport::TTempDir dir;
+  const std::string photo = MakePhoto(dir, "photo.jpg", c.Orientation, c.FileDpi);
+  std::vector<std::string> args = c.Options;
+  for (const std::string& tail : {std::string("-o"), dir / "out.pdf", photo}) args.push_back(tail);
+  const TProgramRun run = RunProgram({.Args = args});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  testsupport::ExpectReadersAccept(dir / "out.pdf", 1);
+
+  // pdfinfo: the page's box and turn give the page as seen.
+  const auto info = RunCommand("pdfinfo " + Quoted(dir / "out.pdf"));
+  std::smatch size, turn;
+  ASSERT_TRUE(std::regex_search(info.Output, size, std::regex(R"(Page size: +([0-9.]+) x ([0-9.]+) pts)")));
+  ASSERT_TRUE(std::regex_search(info.Output, turn, std::regex(R"(Page rot: +([0-9]+))")));
+  const bool quarter = turn[1] == "90" || turn[1] == "270";
+  EXPECT_NEAR(std::stod(quarter ? size[2] : size[1]), c.PageWidth, 0.01) << info.Output;
+  EXPECT_NEAR(std::stod(quarter ? size[1] : size[2]), c.PageHeight, 0.01) << info.Output;
+
+  // pdftoppm: where the photo shows, within the blur of the JPEG's edges.
+  const TRendering page = Render(dir / "out.pdf", dir);
+  EXPECT_NEAR(page.Width, c.PageWidth, 1);
+  EXPECT_NEAR(page.Height, c.PageHeight, 1);
+  const TRect shown = Bounds(page, [](const unsigned char* p) { return p[0] < 200 || p[1] < 200 || p[2] < 200; });
+  constexpr double kTolerance = 2;
+  EXPECT_NEAR(shown.X, c.Photo.X, kTolerance);
+  EXPECT_NEAR(shown.Y, c.Photo.Y, kTolerance);
+  EXPECT_NEAR(shown.Width, c.Photo.Width, kTolerance);
+  EXPECT_NEAR(shown.Height, c.Photo.Height, kTolerance);
+
+  // The red quarter shows in the corner the photo's turn puts it.
+  const TRect red = Bounds(page, [](const unsigned char* p) { return p[0] > 150 && p[1] < 100 && p[2] < 100; });
+  ASSERT_GT(red.Width, 0);
+  const bool left = red.X + red.Width / 2 < shown.X + shown.Width / 2;
+  const bool top = red.Y + red.Height / 2 < shown.Y + shown.Height / 2;
+  const TCorner corner = top ? (left ? TCorner::TopLeft : TCorner::TopRight)
+                             : (left ? TCorner::BottomLeft : TCorner::BottomRight);
+  EXPECT_EQ(static_cast<int>(corner), static_cast<int>(c.Red));
+}
+
+// Scales worked out by hand: into takes the smaller of the two ratios of room
+// to photo, fill the larger.
+const TPlacementCase kPlacementCases[] = {
+    {"IntoA4TurnsThePaperToTheLandscapePhoto", {"--page-size", "A4"}, 1, 0, kA4Long, kA4Short,
+     // scale 841.89 / 300 = 2.8063; height 561.26, centred
+     {0, (kA4Short - 200 * kA4Long / 300) / 2, kA4Long, 200 * kA4Long / 300}},
+    {"IntoPinnedPortraitWithMargin", {"--page-size=a4-portrait", "--margin", "10mm"}, 1, 0, kA4Short, kA4Long,
+     {10 * kMillimetre, (kA4Long - 200 * (kA4Short - 20 * kMillimetre) / 300) / 2, kA4Short - 20 * kMillimetre,
+      200 * (kA4Short - 20 * kMillimetre) / 300}},
+    {"FillCoversThePage", {"--page-size", "A5", "--fit", "fill"}, 1, 0, kA5Long, kA5Short,
+     {0, 0, kA5Long, kA5Short}},
+    {"FillIsCutAtTheMargins", {"--page-size", "100x100mm", "--fit", "fill", "--margin", "20pt"}, 1, 0,
+     100 * kMillimetre, 100 * kMillimetre, {20, 20, 100 * kMillimetre - 40, 100 * kMillimetre - 40}},
+    {"ExactAtTheGivenResolution", {"--page-size", "A4", "--fit", "exact", "--dpi", "144"}, 1, 0, kA4Long, kA4Short,
+     {(kA4Long - 150) / 2, (kA4Short - 100) / 2, 150, 100}},
+    {"ExactAtTheFilesDensity", {"--page-size", "A4", "--fit", "exact"}, 1, 144, kA4Long, kA4Short,
+     {(kA4Long - 150) / 2, (kA4Short - 100) / 2, 150, 100}},
+    {"PhysicalSizeFromTheFile", {"--dpi", "auto"}, 1, 144, 150, 100, {0, 0, 150, 100}},
+    {"PhysicalSizeWithoutDensityIsThePixelSize", {"--dpi", "auto"}, 1, 0, 300, 200, {0, 0, 300, 200}},
+    {"PhysicalSizeAtTheGivenResolution", {"--dpi", "36"}, 1, 144, 600, 400, {0, 0, 600, 400}},
+    {"MarginWithoutPaperGrowsThePage", {"--margin", "10pt"}, 1, 0, 320, 220, {10, 10, 300, 200}},
+    // EXIF 6: turned a quarter clockwise, so the photo stands 200 x 300 and
+    // its stored top-left corner shows top right.
+    {"TurnedPhotoGetsPortraitPaper", {"--page-size", "A4"}, 6, 0, kA4Short, kA4Long,
+     {(kA4Short - 200 * kA4Long / 300) / 2, 0, 200 * kA4Long / 300, kA4Long}, TCorner::TopRight},
+    // EXIF 2: mirrored left to right.
+    {"MirroredPhotoExact", {"--page-size", "Letter", "--fit", "exact", "--dpi", "72"}, 2, 0, 792, 612,
+     {246, 206, 300, 200}, TCorner::TopRight},
+    // EXIF 7: turned and mirrored; the stored top-left corner shows bottom right.
+    {"TurnedAndMirroredOnPinnedLandscape", {"--page-size", "A4-landscape"}, 7, 0, kA4Long, kA4Short,
+     {(kA4Long - 200 * kA4Short / 300) / 2, 0, 200 * kA4Short / 300, kA4Short}, TCorner::BottomRight},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Placement, testing::ValuesIn(kPlacementCases),
+                         [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.Name; });
+
+// Numbers in the page description are short and exact: no exponent, at most
+// four decimals.
+TEST(PlacementNumbers, AtMostFourDecimalsAndNoExponent) {
+  testsupport::TTempDir dir;
+  const std::string photo = MakePhoto(dir, "photo.jpg", 6, 0);
+  const TProgramRun run = RunProgram({.Args = {"--page-size", "A4", "--margin", "7mm", "-o", dir / "out.pdf", photo}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  const std::string document = testsupport::ReadFile(dir / "out.pdf");
+  std::smatch box, matrix;
+  ASSERT_TRUE(std::regex_search(document, box, std::regex(R"(/MediaBox \[ 0 0 ([^ ]+) ([^ ]+) \])")));
+  ASSERT_TRUE(std::regex_search(document, matrix, std::regex(R"(\n(\S+ 0 0 \S+ \S+ \S+) cm\n)")));
+  EXPECT_EQ(box[1].str() + " " + box[2].str(), "841.8898 595.2756");
+  const std::regex number(R"(^-?[0-9]+(\.[0-9]{1,4})?$)");
+  std::istringstream words(matrix[1].str());
+  for (std::string word; words >> word;) EXPECT_TRUE(std::regex_match(word, number)) << word;
+}
+
+// Greyscale JPEGs become DeviceGray images that readers render.
+TEST(Greyscale, PagesRender) {
+  testsupport::TTempDir dir;
+  testsupport::MakeRealJpeg(dir, "grey.jpg", 64, 48, "-grayscale");
+  testsupport::MakeRealJpeg(dir, "colour.jpg", 40, 30);
+  const TProgramRun run = RunProgram({.Args = {"-o", dir / "out.pdf", dir / "grey.jpg", dir / "colour.jpg"}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  testsupport::ExpectReadersAccept(dir / "out.pdf", 2);
+  const auto images = RunCommand("pdfimages -list " + Quoted(dir / "out.pdf"));
+  EXPECT_TRUE(std::regex_search(images.Output, std::regex(R"(\n +1 +0 image +64 +48 +gray +1 +8 +jpeg)")))
+      << images.Output;
+  const TRendering page = Render(dir / "out.pdf", dir);
+  EXPECT_EQ(page.Width, 64);
+  EXPECT_EQ(page.Height, 48);
+  const TRect shown = Bounds(page, [](const unsigned char* p) { return p[0] < 250; });
+  EXPECT_GT(shown.Width * shown.Height, 0) << "the page rendered blank";
+}
+
+}  // namespace
+}  // namespace clitest

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// Document information (--title and its kin), --dry-run and --verbose.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "program_runner.h"
+#include "test_support.h"
+
+namespace clitest {
+namespace {
+
+using testsupport::Quoted;
+using testsupport::RunCommand;
+
+// The texts pdfinfo reads back are the ones given, in UTF-8, whatever the
+// script: ASCII goes in as a literal string (brackets and backslashes
+// escaped), anything else as UTF-16 (a character beyond the first 65536 as a
+// surrogate pair).
+TEST(DocumentInfo, ReadBackByPdfinfoInUtf8) {
+  TImageFolder folder;
+  const TProgramRun run = RunProgram({.Args = {"--title", "Çay üstü 茶 😀", "--author=O'Brien (ed.) \\ co",
+                                               "--subject", "Bakı", "--keywords", "tea, (summer)", "-o", "out.pdf",
+                                               "a.jpg", "b.jpg"},
+                                      .Folder = folder.Path(),
+                                      .Environment = {"SOURCE_DATE_EPOCH=1781000000"}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  testsupport::ExpectReadersAccept(folder / "out.pdf", 2);
+  const auto info = RunCommand("TZ=UTC pdfinfo -isodates " + Quoted(folder / "out.pdf"));
+  EXPECT_NE(info.Output.find("Title:           Çay üstü 茶 😀\n"), std::string::npos) << info.Output;
+  EXPECT_NE(info.Output.find("Author:          O'Brien (ed.) \\ co\n"), std::string::npos) << info.Output;
+  EXPECT_NE(info.Output.find("Subject:         Bakı\n"), std::string::npos) << info.Output;
+  EXPECT_NE(info.Output.find("Keywords:        tea, (summer)\n"), std::string::npos) << info.Output;
+  EXPECT_NE(info.Output.find("Producer:        jpeg-to-pdf-cli " JPEG_TO_PDF_VERSION "\n"), std::string::npos)
+      << info.Output;
+  EXPECT_NE(info.Output.find("CreationDate:    2026-06-09T10:13:20Z\n"), std::string::npos) << info.Output;
+}
+
+// Only the texts given are written, and without any the document has no
+// information dictionary (it stays the library's, as the command table shows).
+TEST(DocumentInfo, OnlyGivenTexts) {
+  TImageFolder folder;
+  const TProgramRun run = RunProgram({.Args = {"--author", "Ann", "-o", "out.pdf", "a.jpg"}, .Folder = folder.Path()});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  const std::string document = testsupport::ReadFile(folder / "out.pdf");
+  EXPECT_NE(document.find("/Author (Ann)\n"), std::string::npos);
+  EXPECT_EQ(document.find("/Title"), std::string::npos);
+  EXPECT_NE(document.find("/Info 6 0 R\n"), std::string::npos);
+  testsupport::ExpectReadersAccept(folder / "out.pdf", 1);
+}
+
+// A dry run checks as a run does and says what it would write, to the byte,
+// but writes nothing; what a run would refuse, it refuses with the same status.
+TEST(DryRun, ReportsAndWritesNothing) {
+  TImageFolder folder;
+  const std::vector<std::string> namesBefore = folder.Names();
+  const TProgramRun dry =
+      RunProgram({.Args = {"-n", "--page-size", "A4", "-o", "out.pdf", "a.jpg", "grey.jpg"}, .Folder = folder.Path()});
+  EXPECT_EQ(dry.ExitStatus, 0) << dry.Stderr;
+  EXPECT_EQ(dry.Stderr, "");
+  EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+  EXPECT_EQ(folder.Names(), namesBefore);
+
+  const TProgramRun real =
+      RunProgram({.Args = {"--page-size", "A4", "-o", "new.pdf", "a.jpg", "grey.jpg"}, .Folder = folder.Path()});
+  ASSERT_EQ(real.ExitStatus, 0) << real.Stderr;
+  const size_t size = testsupport::ReadFile(folder / "new.pdf").size();
+  EXPECT_EQ(dry.Stdout, "out.pdf: 2 pages, " + std::to_string(size) + " bytes would be written; nothing written (dry run)\n");
+
+  struct TRefusal {
+    std::vector<std::string> Args;
+    int Status;
+  };
+  for (const TRefusal& refusal : {TRefusal{{"-n", "-o", "out.pdf", "a.jpg", "notes.txt"}, 1},
+                                  TRefusal{{"-n", "-o", "missing/out.pdf", "a.jpg"}, 3},
+                                  TRefusal{{"-n", "-o", "a.jpg", "a.jpg"}, 3},
+                                  TRefusal{{"-n", "-o", "notes.txt", "a.jpg"}, 3}}) {
+    const TProgramRun run = RunProgram({.Args = refusal.Args, .Folder = folder.Path()});
+    EXPECT_EQ(run.ExitStatus, refusal.Status) << run.Stderr;
+    EXPECT_EQ(run.Stdout, "");
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+}
+
+TEST(Verbose, OneLineWithPagesBytesAndTime) {
+  TImageFolder folder;
+  const TProgramRun run = RunProgram({.Args = {"-v", "-o", "out.pdf", "a.jpg", "b.jpg"}, .Folder = folder.Path()});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  const size_t size = testsupport::ReadFile(folder / "out.pdf").size();
+  EXPECT_TRUE(std::regex_match(run.Stderr, std::regex("jpeg-to-pdf-cli: out\\.pdf: 2 pages, " + std::to_string(size) +
+                                                      " bytes, [0-9]+\\.[0-9]{2} s\n")))
+      << run.Stderr;
+  EXPECT_EQ(run.Stdout, "");
+  // The document is the same as without -v.
+  EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == folder.LibraryDocument({"a.jpg", "b.jpg"}));
+}
+
+}  // namespace
+}  // namespace clitest

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#include "conversion_progress_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The bar counts bytes in thousandths of the document, which fits its int range
+// whatever the document's size.
+constexpr int kBarSteps = 1000;
+
+QString Bytes(uint64_t bytes) {
+  return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat);
+}
+
+int BarPosition(const pdfassembly::TConvertProgress& progress) {
+  if (progress.DocumentSize == 0) return 0;
+  const double part = static_cast<double>(progress.BytesWritten) / static_cast<double>(progress.DocumentSize);
+  return static_cast<int>(part * kBarSteps);
+}
+
+}  // namespace
+
+QString ProgressText(const pdfassembly::TConvertProgress& progress) {
+  QString text = QStringLiteral("%1 / %2 sehife").arg(progress.PagesWritten).arg(progress.PageCount);
+  if (progress.DocumentSize > 0)
+    text += QStringLiteral(", %1 / %2").arg(Bytes(progress.BytesWritten), Bytes(progress.DocumentSize));
+  return text;
+}
+
+TConversionProgressDialog::TConversionProgressDialog(int pageCount, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(owner != nullptr ? owner->windowTitle() : QString());
+  setWindowModality(Qt::ApplicationModal);
+  label_ = new QLabel(this);
+  bar_ = new QProgressBar(this);
+  bar_->setTextVisible(false);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+  cancel_ = buttons->button(QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TConversionProgressDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label_);
+  layout->addWidget(bar_);
+  layout->addWidget(buttons);
+  // Room for the longest text it will show, so that it never changes size.
+  const pdfassembly::TConvertProgress widest{size_t(pageCount), size_t(pageCount), 999'900'000'000,
+                                             999'900'000'000};
+  label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance(ProgressText(widest)));
+
+  pdfassembly::TConvertProgress start;
+  start.PageCount = static_cast<size_t>(pageCount);
+  ShowProgress(start);
+  bar_->setRange(0, 0);  // busy until the run knows the document's size
+}
+
+void TConversionProgressDialog::ShowProgress(const pdfassembly::TConvertProgress& progress) {
+  label_->setText(ProgressText(progress));
+  if (progress.DocumentSize > 0) {
+    bar_->setRange(0, kBarSteps);
+    bar_->setValue(BarPosition(progress));
+  }
+}
+
+void TConversionProgressDialog::reject() {
+  // The run stops at its next step; the window waits for it, not the dialog.
+  cancel_->setEnabled(false);
+  emit StopAsked();
+  QDialog::reject();
+}

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// The one reader of JPEG headers, over any bytes: the conversion's check, the
+// header probe and the window's preview all learn from it a photo's pixel size,
+// colour model, EXIF orientation and thumbnail, colour profile and where its
+// image data begins. It reads only through a byte source, so it knows nothing
+// of files; no image data is decoded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pdfassembly {
+
+// Bytes read at any position. A read that would reach past the end fails.
+class TByteSource {
+ public:
+  virtual ~TByteSource() = default;
+  // Copies count bytes from position to out; false when they cannot all be read.
+  virtual bool ReadAt(uint64_t position, void* out, size_t count) const = 0;
+  // The number of bytes.
+  virtual uint64_t Size() const = 0;
+  // The position of the first byte at or after position that is not zero, or
+  // Size() when there is none. This reads piece by piece; a source that can
+  // skip zeros without reading them (the holes of a sparse file) does so.
+  virtual uint64_t EndOfZeros(uint64_t position) const;
+};
+
+// Bytes already in memory.
+class TMemoryBytes final : public TByteSource {
+ public:
+  TMemoryBytes(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}
+  bool ReadAt(uint64_t position, void* out, size_t count) const override;
+  uint64_t Size() const override { return size_; }
+  uint64_t EndOfZeros(uint64_t position) const override;
+
+ private:
+  const uint8_t* data_;
+  uint64_t size_;
+};
+
+// What the header search came to.
+enum class TProbeVerdict {
+  Accepted,           // a baseline or progressive frame of 3 or 4 components
+  NotJpeg,            // no start-of-image marker at the start
+  CutShort,           // the data ends inside the header
+  ReadFailed,         // reading the file failed (Error holds the errno)
+  EndOfImage,         // the end-of-image marker came before any frame header
+  FillBytes,          // fill bytes stood where a marker belongs
+  UnacceptedFrame,    // only a frame type this program does not embed (FrameMarker)
+  ComponentCount,     // a frame of Components components, not 3 or 4
+  SamplePrecision,    // a frame of Precision bits per sample, not 8
+  ZeroSize,           // a frame of width or height 0
+  CutBeforeImageData, // an accepted frame, but no whole scan header follows it
+  NoEndOfImage,       // the image data ends without an end-of-image marker
+};
+
+// One APP2 chunk of an embedded ICC colour profile: where its share of the
+// profile's bytes lies in the source.
+struct TIccChunk {
+  uint64_t Offset = 0;
+  uint64_t Length = 0;
+};
+
+// A colour profile embedded in the photo, valid by the rules ReadJpegHeader
+// gives: where its bytes lie, their number and a hash of them (to find equal
+// profiles of other photos without holding any bytes).
+struct TIccProfile {
+  std::vector<TIccChunk> Chunks;  // in sequence order; joined, they are the profile
+  uint64_t Size = 0;
+  uint64_t Hash = 0;
+};
+
+// The EXIF thumbnail: a JPEG stream of its own inside the EXIF block.
+struct TExifThumbnail {
+  uint64_t Offset = 0;  // of its first byte in the source
+  uint64_t Length = 0;
+};
+
+struct TProbeOutcome {
+  TProbeVerdict Verdict = TProbeVerdict::CutShort;
+  // The first frame header the search passed over as an ordinary segment
+  // (SOF1, SOF3, SOF5 to SOF7, SOF9 to SOF11, SOF13 to SOF15); 0 when none.
+  uint16_t FrameMarker = 0;
+  int Components = 0;
+  int Precision = 0;
+  int Error = 0;
+  // The SOF0 or SOF2 frame header's fields, as far as they were read.
+  std::optional<int32_t> Width;
+  std::optional<int32_t> Height;
+  // The EXIF orientation the first EXIF APP1 segment before the frame header
+  // gave, 1 to 8; 1 when there was none. Found whatever the verdict.
+  int32_t Orientation = 1;
+  // The thumbnail that segment's IFD1 points at (tags 0x0201 and 0x0202),
+  // when it lies wholly inside the segment and starts as a JPEG stream does.
+  std::optional<TExifThumbnail> Thumbnail;
+  // The colour profile of the APP2 segments before the frame header, when
+  // they make a valid one for the frame's colour components.
+  std::optional<TIccProfile> Profile;
+  // Just past the accepted frame header's segment.
+  uint64_t FrameEnd = 0;
+};
+
+// Reads the header: from the start-of-image marker through the marker segments
+// to the first baseline or progressive frame header. Every 16-bit value read
+// where a marker is expected counts as a marker; segments other than the two
+// accepted frame headers, the end of the image and fill bytes are stepped over
+// by their length, which may move the position back by up to two bytes
+// (lengths 0 and 1).
+TProbeOutcome ReadJpegHeader(const TByteSource& bytes);
+
+// Where an accepted photo's image data begins and whether it surely ends.
+struct TImageData {
+  // Just past the first whole start-of-scan segment after the frame header.
+  uint64_t Start = 0;
+  // True when the last two bytes were looked at and are the end-of-image
+  // marker; otherwise the copy must find one after Start.
+  bool EndMarkerAtEnd = false;
+};
+
+// Walks the markers after the frame header (fill bytes skipped, standalone
+// markers without a length) to the first start-of-scan segment that lies
+// wholly inside the source. Nothing when the source ends, an end-of-image
+// marker comes, or a byte other than 0xFF stands where a marker must start,
+// before that. With lookAtTheEnd, the last two bytes are read as well.
+std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd, bool lookAtTheEnd = true);
+
+// How a page shows its image for an EXIF orientation: turned clockwise by
+// Rotate degrees, after the image was mirrored left to right where Mirrored
+// says. Values outside 1 to 8 count as 1, upright.
+struct TPageTurn {
+  int Rotate = 0;
+  bool Mirrored = false;
+};
+TPageTurn PageTurn(int32_t orientation);
+
+}  // namespace pdfassembly

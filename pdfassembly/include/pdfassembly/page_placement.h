@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// How each page of the document is sized and where its image lies on it. The
+// default is the document of old: every page its image's pixel size, one pixel
+// to one point (1/72 inch). A placement instead puts each image on paper of a
+// chosen size, or on a page of the photo's physical size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pdfassembly/jpeg_probe.h"
+
+namespace pdfassembly {
+
+// How an image meets its page (when a page size is given).
+enum class TFit {
+  Into,   // the whole image, as large as fits inside the margins, centred
+  Fill,   // covers the area inside the margins, centred; what spills is cut off
+  Exact,  // the image's own physical size (from its resolution), centred, even if it spills
+};
+
+// Which way up the paper stands.
+enum class TPaperTurn {
+  Auto,       // portrait for portrait (or square) photos, landscape for landscape ones
+  Portrait,   // always the taller way
+  Landscape,  // always the wider way
+};
+
+// Where an image's resolution comes from, to learn its physical size.
+enum class TResolution {
+  Pixels,    // one pixel to one point, as the default document
+  FromFile,  // the JFIF density, else the EXIF resolution, else one pixel to one point
+  Given,     // DotsPerInch
+};
+
+// Every length is in points (1/72 inch).
+struct TPagePlacement {
+  // The paper; 0 x 0: each page is as large as its photo's physical size
+  // plus the margins.
+  double PaperWidth = 0;
+  double PaperHeight = 0;
+  TPaperTurn Turn = TPaperTurn::Auto;
+  TFit Fit = TFit::Into;
+  double Margin = 0;
+  TResolution Resolution = TResolution::Pixels;
+  double DotsPerInch = 0;  // when Resolution is Given
+
+  bool HasPaper() const { return PaperWidth > 0 && PaperHeight > 0; }
+};
+
+// Why a placement cannot place any image (a margin that leaves no room, a size
+// or resolution that is not a positive finite number); empty when it can.
+std::string PlacementProblem(const TPagePlacement& placement);
+
+// An image's resolution as its file states it, in dots per inch across and
+// down; 0 where the file says none.
+struct TImageDensity {
+  double AcrossDpi = 0;
+  double DownDpi = 0;
+  bool Known() const { return AcrossDpi > 0 && DownDpi > 0; }
+};
+
+// One page as it is written, in points, in the page's own (unturned) space:
+// the page's /Rotate then turns it as the image's EXIF orientation asks.
+struct TPageFrame {
+  double PageWidth = 0;
+  double PageHeight = 0;
+  // The rectangle the image is painted into (before any mirroring).
+  double ImageX = 0;
+  double ImageY = 0;
+  double ImageWidth = 0;
+  double ImageHeight = 0;
+  // When set, painting is clipped to the area inside Margin.
+  bool ClipToMargin = false;
+  double Margin = 0;
+};
+
+// The page of old: the image's pixel size, the image over all of it.
+TPageFrame PixelFrame(const TJpegInfo& info);
+
+// The page for an image under a placement; density is what the image's file
+// says of its resolution (used only when the placement reads it from the file).
+TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
+                      const TImageDensity& density);
+
+}  // namespace pdfassembly

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The colour profiles a document embeds.
+#include "embedded_profiles.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "file_bytes.h"
+#include "icc_chunks.h"
+
+namespace pdfassembly {
+namespace {
+
+// Profiles are read a block of the file's window at a time.
+constexpr size_t kPieceSize = TFileBytes::kBlockSize;
+
+// The photo opened again, when it is still the file its check saw.
+std::optional<TInputFile> ReopenAsChecked(const TPhotoProfile& photo) {
+  std::optional<TInputFile> file = TInputFile::Reopen(photo.Path);
+  if (!file || !(file->Snapshot() == photo.Snapshot)) return std::nullopt;
+  return file;
+}
+
+// Whether two profiles of the same size hold the same bytes.
+bool SameBytes(const TPhotoProfile& a, const TPhotoProfile& b) {
+  std::optional<TInputFile> fileA = ReopenAsChecked(a);
+  std::optional<TInputFile> fileB = ReopenAsChecked(b);
+  if (!fileA || !fileB) return false;
+  const TFileBytes bytesA(*fileA), bytesB(*fileB);
+  uint8_t pieceA[kPieceSize], pieceB[kPieceSize];
+  for (uint64_t at = 0; at < a.Profile.Size; at += kPieceSize) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(kPieceSize, a.Profile.Size - at));
+    if (!ReadProfileBytes(bytesA, a.Profile, at, pieceA, count) ||
+        !ReadProfileBytes(bytesB, b.Profile, at, pieceB, count) || std::memcmp(pieceA, pieceB, count) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<int64_t> FindDistinctProfiles(const std::vector<std::optional<TPhotoProfile>>& photos,
+                                          std::vector<TDistinctProfile>& distinct) {
+  std::vector<int64_t> use(photos.size(), -1);
+  for (size_t i = 0; i < photos.size(); ++i) {
+    if (!photos[i]) continue;
+    const TPhotoProfile& photo = *photos[i];
+    for (size_t k = 0; k < distinct.size() && use[i] < 0; ++k) {
+      const TPhotoProfile& known = *photos[distinct[k].FirstUse];
+      // The same photo listed twice needs no comparison.
+      if (known.Profile.Size == photo.Profile.Size && known.Profile.Hash == photo.Profile.Hash &&
+          known.Components == photo.Components &&
+          (known.Snapshot == photo.Snapshot || SameBytes(known, photo))) {
+        use[i] = static_cast<int64_t>(k);
+      }
+    }
+    if (use[i] < 0) {
+      use[i] = static_cast<int64_t>(distinct.size());
+      distinct.push_back({i});
+    }
+  }
+  return use;
+}
+
+bool CopyProfile(const TPhotoProfile& photo, TOutputStream& out, std::string& reason) {
+  std::optional<TInputFile> file = ReopenAsChecked(photo);
+  if (!file) {
+    reason = "the listed image " + photo.Path + " changed after it was checked";
+    return false;
+  }
+  const TFileBytes bytes(*file);
+  uint8_t piece[kPieceSize];
+  if (!ForEachProfilePiece(bytes, photo.Profile, sizeof piece, piece, [&](const uint8_t* data, size_t n) {
+        return out.Write(std::string_view(reinterpret_cast<const char*>(data), n));
+      })) {
+    if (out.Good()) reason = "the listed image " + photo.Path + " changed after it was checked";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pdfassembly

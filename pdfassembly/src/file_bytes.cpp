@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// An open image file as a byte source for the JPEG reader.
+#include "file_bytes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace pdfassembly {
+
+bool TFileBytes::ReadAt(uint64_t position, void* out, size_t count) const {
+  if (!Holds(position, count)) {
+    Fill(position);
+    if (!Holds(position, count)) return false;
+  }
+  std::memcpy(out, block_.data() + (position - start_), count);
+  return true;
+}
+
+uint64_t TFileBytes::EndOfZeros(uint64_t position) const {
+  // Within the block already read, and at its end when the file ends there.
+  if (position >= start_ && position - start_ <= filled_) {
+    const uint8_t* begin = block_.data() + (position - start_);
+    const uint8_t* end = block_.data() + filled_;
+    const uint8_t* found = std::find_if(begin, end, [](uint8_t b) { return b != 0; });
+    if (found != end || filled_ < block_.size()) return start_ + static_cast<uint64_t>(found - block_.data());
+    position = start_ + filled_;
+  }
+  std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroScanPieceSize]);
+  for (;;) {
+    if (position >= file_.Size()) return position;
+    const std::optional<uint64_t> data = NextDataAt(file_.Descriptor(), position);
+    if (!data) return std::max(position, file_.Size());  // a hole to the end
+    position = *data;
+    const size_t count = BytesBefore(kZeroScanPieceSize, position);
+    const ssize_t n = ReadFully(file_.Descriptor(), piece.get(), count, position);
+    if (n <= 0) {
+      if (n < 0) error_ = errno;
+      return position;
+    }
+    const uint8_t* begin = piece.get();
+    const uint8_t* end = begin + n;
+    const uint8_t* found = std::find_if(begin, end, [](uint8_t b) { return b != 0; });
+    if (found != end) return position + static_cast<uint64_t>(found - begin);
+    position += static_cast<uint64_t>(n);
+  }
+}
+
+size_t TFileBytes::BytesBefore(size_t count, uint64_t position) const {
+  if (position >= file_.Size()) return 0;
+  return static_cast<size_t>(std::min<uint64_t>(count, file_.Size() - position));
+}
+
+void TFileBytes::Fill(uint64_t position) const {
+  const size_t count = BytesBefore(block_.size(), position);
+  ssize_t n = count == 0 ? 0 : ReadFully(file_.Descriptor(), block_.data(), count, position);
+  if (n < 0) error_ = errno;
+  start_ = position;
+  filled_ = n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+}  // namespace pdfassembly

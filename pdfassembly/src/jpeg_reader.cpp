@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// The JPEG header reader: from the start-of-image marker through the marker
+// segments to the first baseline or progressive frame header, and from there
+// to the first scan header.
+#include "pdfassembly/jpeg_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "exif_orientation.h"
+#include "frame_kinds.h"
+#include "icc_chunks.h"
+
+namespace pdfassembly {
+namespace {
+
+constexpr uint16_t kStartOfImage = 0xFFD8;
+constexpr uint16_t kBaselineFrame = 0xFFC0;     // SOF0
+constexpr uint16_t kProgressiveFrame = 0xFFC2;  // SOF2
+constexpr uint16_t kEndOfImage = 0xFFD9;
+constexpr uint16_t kFillBytes = 0xFFFF;
+constexpr uint16_t kApp1 = 0xFFE1;  // EXIF, XMP and other metadata
+constexpr uint16_t kApp2 = 0xFFE2;  // ICC profile chunks, among others
+constexpr uint8_t kStartOfScan = 0xDA;
+
+// A source without a way of its own to pass zeros looks through them in
+// pieces this big.
+constexpr size_t kZeroPieceSize = 64 * 1024;
+
+// Reads a big-endian 16-bit value.
+bool ReadWord(const TByteSource& bytes, uint64_t position, uint16_t& value) {
+  uint8_t raw[2];
+  if (!bytes.ReadAt(position, raw, sizeof raw)) return false;
+  value = static_cast<uint16_t>(raw[0] << 8 | raw[1]);
+  return true;
+}
+
+// The data of the segment whose length bytes lie at lengthPosition.
+class TSegmentDataIn final : public TSegmentData {
+ public:
+  TSegmentDataIn(const TByteSource& bytes, uint64_t lengthPosition, uint16_t length)
+      : bytes_(bytes), start_(lengthPosition + 2), size_(length < 2 ? 0 : length - 2) {}
+  uint64_t Start() const { return start_; }
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t position, void* out, size_t count) const override {
+    return bytes_.ReadAt(start_ + position, out, count);
+  }
+  // Whether count bytes from position lie inside the source, which may end
+  // before the segment's length says.
+  bool Holds(uint64_t position, uint64_t count) const {
+    const uint64_t end = bytes_.Size();
+    return start_ <= end && position <= end - start_ && count <= end - start_ - position;
+  }
+
+ private:
+  const TByteSource& bytes_;
+  uint64_t start_;
+  uint64_t size_;
+};
+
+// The search ended without an accepted frame header. When it passed a frame
+// header of a kind this program does not embed, that is the reason.
+TProbeOutcome Ended(TProbeOutcome outcome, TProbeVerdict verdict) {
+  outcome.Verdict = outcome.FrameMarker != 0 ? TProbeVerdict::UnacceptedFrame : verdict;
+  return outcome;
+}
+
+// Four zero bytes at a marker's place read as marker 0 with length 0, which
+// steps two bytes on; through a run of zeros from start to end (the first byte
+// that is not zero) the search would go two bytes at a time. This gives the
+// position where it would come out, in one step: the first one, counted in
+// steps of two from start, with fewer than four zeros left.
+uint64_t PastZeroRun(uint64_t start, uint64_t end) { return start + 2 * ((end - start - 4) / 2 + 1); }
+
+// Reads the frame header whose marker ends just before position: the sample
+// precision, the height, the width and the component count.
+TProbeOutcome ReadFrameHeader(const TByteSource& bytes, uint64_t position, TProbeOutcome outcome) {
+  uint16_t length = 0;
+  ReadWord(bytes, position, length);
+  outcome.FrameEnd = position + length;
+  position += 2;  // the segment length
+  uint8_t precision;
+  uint16_t height, width;
+  uint8_t components;
+  if (!bytes.ReadAt(position, &precision, 1) || !ReadWord(bytes, position + 1, height)) {
+    return Ended(outcome, TProbeVerdict::CutShort);
+  }
+  outcome.Height = height;
+  if (!ReadWord(bytes, position + 3, width)) return Ended(outcome, TProbeVerdict::CutShort);
+  outcome.Width = width;
+  if (!bytes.ReadAt(position + 5, &components, 1)) return Ended(outcome, TProbeVerdict::CutShort);
+  outcome.Precision = precision;
+  outcome.Components = components;
+  // Readers show only 8-bit DCT data, and a page needs both sides.
+  if (precision != 8) outcome.Verdict = TProbeVerdict::SamplePrecision;
+  else if (components != 3 && components != 4) outcome.Verdict = TProbeVerdict::ComponentCount;
+  else if (width == 0 || height == 0) outcome.Verdict = TProbeVerdict::ZeroSize;
+  else outcome.Verdict = TProbeVerdict::Accepted;
+  return outcome;
+}
+
+// Fills the orientation and thumbnail from an APP1 segment's EXIF block;
+// false when the segment holds none.
+bool ReadExifSegment(const TSegmentDataIn& data, TProbeOutcome& outcome) {
+  const std::optional<TExifFacts> facts = ReadExif(data);
+  if (!facts) return false;
+  outcome.Orientation = facts->Orientation;
+  // A thumbnail is named only when all its bytes are there: a cut file's
+  // segment may promise more than the file holds.
+  if (facts->ThumbnailLength != 0 && data.Holds(facts->ThumbnailOffset, facts->ThumbnailLength)) {
+    outcome.Thumbnail = TExifThumbnail{data.Start() + facts->ThumbnailOffset, facts->ThumbnailLength};
+  }
+  return true;
+}
+
+}  // namespace
+
+uint64_t TByteSource::EndOfZeros(uint64_t position) const {
+  const uint64_t size = Size();
+  std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroPieceSize]);
+  while (position < size) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(kZeroPieceSize, size - position));
+    if (!ReadAt(position, piece.get(), count)) return position;
+    const uint8_t* found = std::find_if(piece.get(), piece.get() + count, [](uint8_t b) { return b != 0; });
+    if (found != piece.get() + count) return position + static_cast<uint64_t>(found - piece.get());
+    position += count;
+  }
+  return size;
+}
+
+bool TMemoryBytes::ReadAt(uint64_t position, void* out, size_t count) const {
+  if (position > size_ || count > size_ - position) return false;
+  std::memcpy(out, data_ + position, count);
+  return true;
+}
+
+uint64_t TMemoryBytes::EndOfZeros(uint64_t position) const {
+  if (position >= size_) return size_;
+  return static_cast<uint64_t>(
+      std::find_if(data_ + position, data_ + size_, [](uint8_t b) { return b != 0; }) - data_);
+}
+
+// The first APP1 segment holding EXIF data gives the orientation and the
+// thumbnail; later ones are not read. Each pass advances by at least two
+// bytes, so the search ends at the end of the data.
+TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
+  TProbeOutcome outcome;
+  bool exifRead = false;
+  TIccChunkList iccChunks;
+  uint16_t word;
+  if (!ReadWord(bytes, 0, word) || word != kStartOfImage) return Ended(outcome, TProbeVerdict::NotJpeg);
+  uint64_t position = 2;
+  for (;;) {
+    const uint64_t markerPosition = position;
+    uint16_t marker;
+    if (!ReadWord(bytes, position, marker)) return Ended(outcome, TProbeVerdict::CutShort);
+    position += 2;
+    if (marker == kBaselineFrame || marker == kProgressiveFrame) {
+      outcome = ReadFrameHeader(bytes, position, outcome);
+      if (outcome.Verdict == TProbeVerdict::Accepted) {
+        outcome.Profile = iccChunks.Profile(bytes, outcome.Components);
+      }
+      return outcome;
+    }
+    if (marker == kFillBytes) return Ended(outcome, TProbeVerdict::FillBytes);
+    if (marker == kEndOfImage) return Ended(outcome, TProbeVerdict::EndOfImage);
+    // A frame header of a kind not embedded is stepped over like any segment;
+    // the first one is the reason when no accepted one follows.
+    if (outcome.FrameMarker == 0 && UnacceptedFrameKind(marker) != nullptr) outcome.FrameMarker = marker;
+    uint16_t length;
+    if (!ReadWord(bytes, position, length)) return Ended(outcome, TProbeVerdict::CutShort);
+    if (marker == 0 && length == 0) {
+      position = PastZeroRun(markerPosition, bytes.EndOfZeros(markerPosition));
+      continue;
+    }
+    if (marker == kApp1 && !exifRead) exifRead = ReadExifSegment(TSegmentDataIn(bytes, position, length), outcome);
+    if (marker == kApp2 && length >= 2) iccChunks.Add(bytes, position + 2, length - 2u);
+    // The length counts its own two bytes, which have just been read.
+    position += length;
+  }
+}
+
+std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd, bool lookAtTheEnd) {
+  const uint64_t size = bytes.Size();
+  uint64_t position = frameEnd;
+  for (;;) {
+    uint8_t byte;
+    if (!bytes.ReadAt(position, &byte, 1) || byte != 0xFF) return std::nullopt;
+    // Fill bytes: any number of 0xFF before the marker's own byte.
+    do {
+      if (!bytes.ReadAt(++position, &byte, 1)) return std::nullopt;
+    } while (byte == 0xFF);
+    ++position;
+    if (byte == static_cast<uint8_t>(kEndOfImage)) return std::nullopt;
+    // Restart markers and TEM stand alone, without a length.
+    if (byte == 0x01 || (byte >= 0xD0 && byte <= 0xD7)) continue;
+    uint16_t length;
+    if (!ReadWord(bytes, position, length) || length < 2) return std::nullopt;
+    if (length > size - position) return std::nullopt;
+    position += length;
+    if (byte == kStartOfScan) {
+      TImageData data{position, false};
+      uint8_t last[2];
+      data.EndMarkerAtEnd = lookAtTheEnd && size >= position + 2 && bytes.ReadAt(size - 2, last, 2) && last[0] == 0xFF &&
+                            last[1] == static_cast<uint8_t>(kEndOfImage);
+      return data;
+    }
+  }
+}
+
+TPageTurn PageTurn(int32_t orientation) {
+  switch (orientation) {
+    case 2: return {0, true};
+    case 3: return {180, false};
+    case 4: return {180, true};
+    case 5: return {270, true};
+    case 6: return {90, false};
+    case 7: return {90, true};
+    case 8: return {270, false};
+    default: return {0, false};
+  }
+}
+
+}  // namespace pdfassembly
