@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "pdfassembly/jpeg_reader.h"
+#include "windowlogic/preview_geometry.h"
 
 namespace {
 
@@ -90,19 +91,13 @@ class TAbandonableReader : public QIODevice {
   const std::function<bool()>& abandoned_;
 };
 
-bool SameProportions(QSize a, QSize b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  const double ratioA = double(a.width()) / a.height();
-  const double ratioB = double(b.width()) / b.height();
-  return std::abs(ratioA - ratioB) <= 0.02 * ratioA;
-}
+windowlogic::TPixelSize PixelSize(QSize size) { return {size.width(), size.height()}; }
 
 }  // namespace
 
 QSize FitInside(QSize pictureSize, QSize box) {
-  if (pictureSize.isEmpty() || box.isEmpty()) return {0, 0};
-  if (pictureSize.width() <= box.width() && pictureSize.height() <= box.height()) return pictureSize;
-  return pictureSize.scaled(box, Qt::KeepAspectRatio);
+  const windowlogic::TPixelSize fitted = windowlogic::FitInside(PixelSize(pictureSize), PixelSize(box));
+  return {fitted.Width, fitted.Height};
 }
 
 QImage Oriented(const QImage& stored, int32_t orientation) {
@@ -141,7 +136,7 @@ QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::functi
     QBuffer buffer(&thumbnailBytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage thumbnail = DecodeJpeg(&buffer, bound);
-    if (!thumbnail.isNull() && SameProportions(thumbnail.size(), fullSize)) return Oriented(thumbnail, orientation);
+    if (!thumbnail.isNull() && windowlogic::ThumbnailStandsIn(PixelSize(thumbnail.size()), PixelSize(fullSize))) return Oriented(thumbnail, orientation);
   }
   if (abandoned() || !file.seek(0)) return {};
   TAbandonableReader reader(&file, abandoned);

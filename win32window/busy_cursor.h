@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hourglass while the window is busy, the previous cursor back afterwards.
 #pragma once
 

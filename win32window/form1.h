@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's only window on Windows: the list of JPEG files that become the
 // pages, and the three commands that add pictures, delete an entry and convert
 // the list. A C++ object around the window handle; controls are child windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GDI font owned by the object that made it.
 #pragma once
 

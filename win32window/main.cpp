@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows program's main routine: the main window and its message loop.
 #include <windows.h>
 

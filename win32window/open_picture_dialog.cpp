@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "open_picture_dialog.h"
 
 #include <cderr.h>
@@ -6,14 +7,34 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "open_dialog_session.h"
+#include "windowlogic/picked_order.h"
+
 namespace {
 
-// Room for some thousands of names at first; a larger pick asks again.
+// Room for some thousands of names at first; the dialog's hook makes it
+// larger as a selection grows.
 constexpr size_t kFirstBufferChars = 1 << 16;
 // A pick that needs more than this is refused like any failing dialog.
 constexpr size_t kLargestBufferChars = size_t{1} << 26;
 
 const wchar_t kFilter[] = L"Fichier image JPEG (*.jpg)\0*.jpg;*.jpeg\0";
+
+std::wstring FileNameOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// `paths` in the order the file view showed them (`shown`).
+std::vector<std::wstring> InShownOrder(const std::vector<std::wstring>& paths, const std::vector<std::wstring>& shown) {
+  std::vector<std::wstring> names;
+  names.reserve(paths.size());
+  for (const std::wstring& path : paths) names.push_back(FileNameOf(path));
+  std::vector<std::wstring> ordered;
+  ordered.reserve(paths.size());
+  for (size_t position : windowlogic::ShownOrder(names, shown)) ordered.push_back(paths[position]);
+  return ordered;
+}
 
 }  // namespace
 
@@ -35,26 +56,29 @@ bool TOpenPictureDialog::Execute(HWND owner) {
   files_.clear();
   size_t bufferChars = kFirstBufferChars;
   while (bufferChars <= kLargestBufferChars) {
-    std::wstring buffer(bufferChars, L'\0');
-    lastFirstPath_.copy(buffer.data(), std::min(lastFirstPath_.size(), bufferChars - 1));
+    TOpenDialogSession session;
+    session.Buffer.assign(bufferChars, L'\0');
+    lastFirstPath_.copy(session.Buffer.data(), std::min(lastFirstPath_.size(), bufferChars - 1));
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = kFilter;
     dialog.nFilterIndex = 1;
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = static_cast<DWORD>(bufferChars);
     // No check that a typed name exists: a name typed by hand is listed as it stands.
     dialog.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    session.Attach(dialog);
     if (GetOpenFileNameW(&dialog)) {
-      files_ = PathsOfMultiSelection(buffer.c_str(), dialog.nFileOffset);
+      // The hook may have given the dialog a larger buffer meanwhile.
+      files_ = PathsOfMultiSelection(dialog.lpstrFile, dialog.nFileOffset);
+      if (session.PickedBySelection) files_ = InShownOrder(files_, session.ShownNames);
       if (!files_.empty()) lastFirstPath_ = files_.front();
       return true;
     }
     if (CommDlgExtendedError() != FNERR_BUFFERTOOSMALL) return false;  // cancelled or failed
-    // The names did not fit: the first two bytes say how many characters they
-    // need (cut to 16 bits), so the dialog is asked again with room enough.
-    const size_t needed = *reinterpret_cast<const WORD*>(buffer.data());
+    // Names typed by hand that did not fit (a selection's always do): the
+    // first two bytes say how many characters they need (cut to 16 bits), so
+    // the dialog is asked again with room enough.
+    const size_t needed = *reinterpret_cast<const WORD*>(dialog.lpstrFile);
     bufferChars = std::max(needed + 1, bufferChars * 2);
   }
   return false;

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The open-picture dialog: the system's file-open dialog for JPEG files,
-// several at a time, remembering the first path of the last pick.
+// several at a time, with a preview pane of the highlighted picture,
+// remembering the first path of the last pick.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +13,9 @@ class TOpenPictureDialog {
  public:
   // Shows the dialog modally over `owner`; true when the user confirmed.
   bool Execute(HWND owner);
-  // Full paths of the files chosen last time, in the order the dialog gives them.
+  // Full paths of the files chosen last time: in the order the dialog's file
+  // view shows them when they were selected there, in the order typed when
+  // they were typed.
   const std::vector<std::wstring>& Files() const { return files_; }
 
  private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "result_message.h"
 
 #include "wide_text.h"

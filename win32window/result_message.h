@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box that tells the user how a conversion ended.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save dialog: the system's file-save dialog for the PDF document,
 // remembering the last output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts between the program's UTF-8 and the Win32 calls' UTF-16.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialog_script.h"
 
 #include <dlgs.h>

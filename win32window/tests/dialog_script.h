@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the modal windows a command opens (file dialogs, message boxes) from
 // the thread that runs them: each dialog, once activated, gets the next step
 // of the script, run from a timer inside the dialog's own message loop.

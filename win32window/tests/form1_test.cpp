@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on Windows driven as a user drives it: clicks on its buttons, the
 // real open and save dialogs and message boxes, the buttons' states after
 // every step, and the documents it writes.
@@ -13,32 +14,13 @@
 
 #include "dialog_script.h"
 #include "form1.h"
+#include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kTestData = fs::path(TESTDATA_DIR);
-
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    wchar_t name[MAX_PATH];
-    GetTempFileNameW(fs::temp_directory_path().c_str(), L"w32", 0, name);
-    DeleteFileW(name);
-    path_ = name;
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string FileContent(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -107,7 +89,7 @@ class Form1Test : public testing::Test {
   ~Form1Test() override { SetCurrentDirectoryW(previousFolder); }
   std::wstring InFolder(const wchar_t* name) const { return (folder.Path() / name).wstring(); }
 
-  TempFolder folder;
+  TTestFolder folder;
   wchar_t previousFolder[MAX_PATH] = {};
   TForm1 form;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Not a test: shows the window, the open and save dialogs and a message box,
 // and saves a picture of the screen at each, for a person to look at.
 //   win32window_screenshots.exe FOLDER    (BMP files: window, open-dialog, ...)

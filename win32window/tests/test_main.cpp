@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests' main routine: the process set up as the program sets
 // itself up (DPI awareness, common controls, COM, the window class).
 #include <windows.h>

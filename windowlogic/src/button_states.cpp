@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windowlogic/button_states.h"
 
 namespace windowlogic {

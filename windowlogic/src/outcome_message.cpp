@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windowlogic/outcome_message.h"
 
 namespace windowlogic {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which of the window's three buttons may be clicked, for either window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the window tells the user the result of a conversion: the box's kind,
 // caption and text, the same in either window.
 #pragma once

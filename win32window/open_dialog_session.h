@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// What the open-picture dialog keeps while it is open, and the hook through
+// which the system's dialog tells it what happens: the preview pane follows
+// the highlighted file, the name buffer grows with the selection, and the
+// order of the file view is noted when the names come from a selection.
+#pragma once
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <string>
+#include <vector>
+
+struct TOpenDialogSession {
+  // The dialog's name buffer: the starting name, then the names picked. The
+  // hook makes it larger when a selection's names would not fit.
+  std::wstring Buffer;
+  // The names the dialog wrote into its name box for the latest selection.
+  std::wstring SelectionSpec;
+  // True when the names confirmed are those of the selection, not typed.
+  bool PickedBySelection = false;
+  // The file view's entries, as it shows them, when the names were confirmed.
+  std::vector<std::wstring> ShownNames;
+  // True while the preview has yet to follow a change of the selection.
+  bool SelectionChangePending = false;
+
+  // Fills in the dialog's hook, its template (the preview pane) and buffer.
+  void Attach(OPENFILENAMEW& dialog);
+};
+
+// The names in a file dialog's name box: one name, or several in double quotes.
+std::vector<std::wstring> NamesInSpec(const std::wstring& spec);

@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+// Numbers of the program's resources, shared by the code and jpeg-to-pdf.rc.
+#pragma once
+
+// The open-picture dialog's own part: the preview pane beside the system's controls.
+#define IDD_OPEN_PICTURE_TEMPLATE 200
+#define IDC_PREVIEW_PANE 1200

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "jpeg_fixture.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <wincodec.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+template <typename T>
+struct TReleased {
+  T* pointer = nullptr;
+  ~TReleased() {
+    if (pointer) pointer->Release();
+  }
+  T* operator->() const { return pointer; }
+};
+
+void Check(HRESULT result, const char* what) {
+  if (FAILED(result)) throw std::runtime_error(std::string("making a JPEG file failed at ") + what);
+}
+
+void Append16(std::string& out, uint16_t value) {  // little-endian
+  out += char(value & 0xFF);
+  out += char(value >> 8);
+}
+void Append32(std::string& out, uint32_t value) {
+  Append16(out, uint16_t(value & 0xFFFF));
+  Append16(out, uint16_t(value >> 16));
+}
+void AppendEntry(std::string& out, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+  Append16(out, tag);
+  Append16(out, type);
+  Append32(out, count);
+  Append32(out, value);
+}
+
+}  // namespace
+
+std::string QuartersJpeg(int width, int height, bool oneColour, TColour fill) {
+  std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const TColour quarters[] = {kRed, kGreen, kBlue, kYellow};
+      const TColour colour = oneColour ? fill : quarters[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
+      uint8_t* pixel = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 3];
+      pixel[0] = uint8_t(colour);        // blue
+      pixel[1] = uint8_t(colour >> 8);   // green
+      pixel[2] = uint8_t(colour >> 16);  // red
+    }
+  }
+  TReleased<IWICImagingFactory> factory;
+  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory.pointer)),
+        "the factory");
+  TReleased<IStream> stream;
+  Check(CreateStreamOnHGlobal(nullptr, TRUE, &stream.pointer), "the stream");
+  TReleased<IWICBitmapEncoder> encoder;
+  Check(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, &encoder.pointer), "the encoder");
+  Check(encoder->Initialize(stream.pointer, WICBitmapEncoderNoCache), "the encoder's start");
+  TReleased<IWICBitmapFrameEncode> frame;
+  TReleased<IPropertyBag2> options;
+  Check(encoder->CreateNewFrame(&frame.pointer, &options.pointer), "the frame");
+  PROPBAG2 quality = {};
+  quality.pstrName = const_cast<wchar_t*>(L"ImageQuality");
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_R4;
+  value.fltVal = 1.0f;
+  options->Write(1, &quality, &value);
+  Check(frame->Initialize(options.pointer), "the frame's start");
+  Check(frame->SetSize(UINT(width), UINT(height)), "the size");
+  WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+  Check(frame->SetPixelFormat(&format), "the pixel format");
+  Check(frame->WritePixels(UINT(height), UINT(width) * 3, UINT(pixels.size()), pixels.data()), "the pixels");
+  Check(frame->Commit(), "the frame's end");
+  Check(encoder->Commit(), "the file's end");
+
+  STATSTG stat = {};
+  Check(stream->Stat(&stat, STATFLAG_NONAME), "the size of the stream");
+  std::string bytes(size_t(stat.cbSize.QuadPart), '\0');
+  LARGE_INTEGER start = {};
+  Check(stream->Seek(start, STREAM_SEEK_SET, nullptr), "the start of the stream");
+  ULONG read = 0;
+  Check(stream->Read(bytes.data(), ULONG(bytes.size()), &read), "the bytes");
+  bytes.resize(read);
+  return bytes;
+}
+
+std::string WithExif(const std::string& jpeg, uint16_t orientation, const std::string& thumbnail) {
+  // A little-endian TIFF structure: IFD0 with the orientation, then IFD1
+  // pointing at the thumbnail, which follows it.
+  std::string tiff = "II";
+  Append16(tiff, 42);
+  Append32(tiff, 8);  // IFD0 right after the header
+  Append16(tiff, 1);
+  AppendEntry(tiff, 0x0112, 3, 1, orientation);  // SHORT, in the value's first two bytes
+  const uint32_t ifd1 = thumbnail.empty() ? 0 : uint32_t(tiff.size() + 4);
+  Append32(tiff, ifd1);
+  if (!thumbnail.empty()) {
+    const uint32_t thumbnailOffset = ifd1 + 2 + 2 * 12 + 4;
+    Append16(tiff, 2);
+    AppendEntry(tiff, 0x0201, 4, 1, thumbnailOffset);
+    AppendEntry(tiff, 0x0202, 4, 1, uint32_t(thumbnail.size()));
+    Append32(tiff, 0);
+    tiff += thumbnail;
+  }
+  const std::string data = std::string("Exif\0\0", 6) + tiff;
+  std::string segment = "\xFF\xE1";
+  const size_t length = data.size() + 2;
+  segment += char(length >> 8);
+  segment += char(length & 0xFF);
+  segment += data;
+  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string ColourName(TColour colour) {
+  const struct {
+    TColour colour;
+    const char* name;
+  } known[] = {{kRed, "red"}, {kGreen, "green"}, {kBlue, "blue"}, {kYellow, "yellow"}};
+  for (const auto& k : known) {
+    int distance = 0;
+    for (int shift : {0, 8, 16}) distance += std::abs(int((colour >> shift) & 0xFF) - int((k.colour >> shift) & 0xFF));
+    if (distance < 120) return k.name;
+  }
+  return "other";
+}

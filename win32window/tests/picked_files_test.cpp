@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// The files the open dialog hands over: selected in its file view, they come
+// in the view's order; typed, in the order typed; and a selection of thousands
+// of files, whose names overflow the dialog's first buffer, comes whole from
+// one opening of the dialog.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialog_script.h"
+#include "jpeg_fixture.h"
+#include "open_picture_dialog.h"
+#include "test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+HWND FileListOf(HWND dialog) {
+  const HWND view = FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr);
+  return view ? FindWindowExW(view, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+}
+
+void SetItemState(HWND list, int item, UINT state) {
+  LVITEMW change = {};
+  change.state = state;
+  change.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&change));
+}
+
+// Adds the view's entry `name` to the selection and moves the focus to it, as a Ctrl+click does.
+void CtrlClick(HWND dialog, const std::wstring& name) {
+  const HWND list = FileListOf(dialog);
+  LVFINDINFOW find = {};
+  find.flags = LVFI_STRING;
+  find.psz = name.c_str();
+  const int item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
+  ASSERT_GE(item, 0) << "not in the file view";
+  SetItemState(list, item, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+class PickedFiles : public testing::Test {
+ protected:
+  PickedFiles() {
+    GetCurrentDirectoryW(MAX_PATH, previousFolder);
+    SetCurrentDirectoryW(folder.Path().c_str());  // the dialog opens here
+  }
+  ~PickedFiles() override { SetCurrentDirectoryW(previousFolder); }
+  std::wstring InFolder(const std::wstring& name) const { return (folder.Path() / name).wstring(); }
+
+  TTestFolder folder;
+  wchar_t previousFolder[MAX_PATH] = {};
+};
+
+TEST_F(PickedFiles, ComeInTheViewsOrderWhenSelectedAndInTheTypedOrderWhenTyped) {
+  for (const wchar_t* name : {L"b.jpg", L"c.jpg", L"a.jpg", L"d.jpg"}) WriteFile(folder.Path() / name, "");
+  TOpenPictureDialog dialog;
+  TDialogScript script;
+  std::wstring nameBox;
+  script.Then([&](HWND d) {
+    // Picked from the last to the first; the view lists them by name.
+    for (const wchar_t* name : {L"d.jpg", L"b.jpg", L"a.jpg"}) CtrlClick(d, name);
+    nameBox = FileNameBoxText(d);
+    PressButton(d, IDOK);
+  });
+  ASSERT_TRUE(dialog.Execute(nullptr));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(dialog.Files(), (std::vector<std::wstring>{InFolder(L"a.jpg"), InFolder(L"b.jpg"), InFolder(L"d.jpg")}))
+      << "the dialog's name box held " << std::string(nameBox.begin(), nameBox.end());
+
+  // Names typed come in the order typed, also when they are in the view.
+  script.Then([&](HWND d) {
+    TypeFileName(d, L"\"c.jpg\" \"a.jpg\" \"b.jpg\"");
+    PressButton(d, IDOK);
+  });
+  ASSERT_TRUE(dialog.Execute(nullptr));
+  EXPECT_EQ(dialog.Files(), (std::vector<std::wstring>{InFolder(L"c.jpg"), InFolder(L"a.jpg"), InFolder(L"b.jpg")}));
+
+  // A selection changed by typing after it counts as typed.
+  script.Then([&](HWND d) {
+    for (const wchar_t* name : {L"b.jpg", L"a.jpg"}) CtrlClick(d, name);
+    TypeFileName(d, L"\"d.jpg\" \"c.jpg\"");
+    PressButton(d, IDOK);
+  });
+  ASSERT_TRUE(dialog.Execute(nullptr));
+  EXPECT_EQ(dialog.Files(), (std::vector<std::wstring>{InFolder(L"d.jpg"), InFolder(L"c.jpg")}));
+}
+
+TEST_F(PickedFiles, ASelectionWhoseNamesOverflowTheFirstBufferComesWholeFromOneOpeningOfTheDialog) {
+  // 600 names of 130 characters: more than the dialog's first buffer of
+  // 65 536. (Thousands of short names pass as well, but Wine's dialog takes
+  // minutes to select them: it lists the whole selection again for each file.)
+  constexpr int kFiles = 600;
+  const std::wstring stem(120, L'x');
+  std::vector<std::wstring> expected;
+  for (int i = 0; i < kFiles; ++i) {
+    wchar_t number[16];
+    swprintf(number, 16, L"-%05d.jpg", i);
+    const std::wstring name = stem + number;
+    WriteFile(folder.Path() / name, "");
+    expected.push_back(InFolder(name));
+  }
+  TDialogScript script;
+  script.Then([&](HWND d) {
+    SetItemState(FileListOf(d), -1, LVIS_SELECTED);
+    PressButton(d, IDOK);
+  });
+  // A second opening (asking again with a larger buffer) would be cancelled by the script.
+  TOpenPictureDialog dialog;
+  ASSERT_TRUE(dialog.Execute(nullptr));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(dialog.Files().size(), size_t(kFiles));
+  EXPECT_EQ(dialog.Files(), expected);
+}
+
+}  // namespace
