@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialog_script.h"
 
+#include <commctrl.h>
 #include <dlgs.h>
 
 #include <vector>
@@ -100,4 +101,57 @@ std::wstring FileNameBoxText(HWND dialog) { return WindowText(FileNameBox(dialog
 
 void PressButton(HWND dialog, int id) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+HWND FileListOf(HWND dialog) {
+  const HWND view = FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr);
+  return view ? FindWindowExW(view, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+}
+
+bool SelectInFileView(HWND dialog, const std::wstring& name, bool alone) {
+  const HWND list = FileListOf(dialog);
+  LVITEMW change = {};
+  change.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  if (alone) SendMessageW(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&change));
+  LVFINDINFOW find = {};
+  find.flags = LVFI_STRING;
+  find.psz = name.c_str();
+  const int item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
+  if (item < 0) return false;
+  change.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&change));
+  return true;
+}
+
+void RunWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+HWND PreviewPaneWindowOf(HWND dialog) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM context) -> BOOL {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (std::wstring(name) != TPreviewPane::kClassName) return TRUE;
+        *reinterpret_cast<HWND*>(context) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+TPreviewPane* PreviewPaneOf(HWND dialog) { return TPreviewPane::OfWindow(PreviewPaneWindowOf(dialog)); }
+
+void WaitForPreview(const TPreviewPane& pane) {
+  MSG message;
+  while (pane.Decoding() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
 }

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "preview_pane.h"
+
 class TDialogScript {
  public:
   using TStep = std::function<void(HWND dialog)>;
@@ -44,5 +46,18 @@ std::wstring MessageBoxText(HWND box);
 void TypeFileName(HWND dialog, const std::wstring& text);
 // What a file dialog's name box holds.
 std::wstring FileNameBoxText(HWND dialog);
+// The list inside a file dialog's file view.
+HWND FileListOf(HWND dialog);
+// Selects the file view's entry `name` and moves the focus to it: alone, as a
+// click does, or added to the selection, as a Ctrl+click does. False when the
+// view has no such entry.
+bool SelectInFileView(HWND dialog, const std::wstring& name, bool alone);
+// Runs the messages waiting on this thread, without waiting for more.
+void RunWaitingMessages();
+// The open-picture dialog's preview pane: its window, and the pane behind it.
+HWND PreviewPaneWindowOf(HWND dialog);
+TPreviewPane* PreviewPaneOf(HWND dialog);
+// Runs the dialog's messages until the pane has its latest picture.
+void WaitForPreview(const TPreviewPane& pane);
 // Presses the dialog's button `id` (IDOK, IDCANCEL, IDYES, ...), as a click would.
 void PressButton(HWND dialog, int id);

@@ -23,27 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HWND FileListOf(HWND dialog) {
-  const HWND view = FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr);
-  return view ? FindWindowExW(view, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-}
-
-void SetItemState(HWND list, int item, UINT state) {
-  LVITEMW change = {};
-  change.state = state;
-  change.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&change));
-}
-
 // Adds the view's entry `name` to the selection and moves the focus to it, as a Ctrl+click does.
 void CtrlClick(HWND dialog, const std::wstring& name) {
-  const HWND list = FileListOf(dialog);
-  LVFINDINFOW find = {};
-  find.flags = LVFI_STRING;
-  find.psz = name.c_str();
-  const int item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
-  ASSERT_GE(item, 0) << "not in the file view";
-  SetItemState(list, item, LVIS_SELECTED | LVIS_FOCUSED);
+  ASSERT_TRUE(SelectInFileView(dialog, name, false)) << "not in the file view";
 }
 
 class PickedFiles : public testing::Test {
@@ -109,7 +91,9 @@ TEST_F(PickedFiles, ASelectionWhoseNamesOverflowTheFirstBufferComesWholeFromOneO
   }
   TDialogScript script;
   script.Then([&](HWND d) {
-    SetItemState(FileListOf(d), -1, LVIS_SELECTED);
+    LVITEMW all = {};
+    all.state = all.stateMask = LVIS_SELECTED;
+    SendMessageW(FileListOf(d), LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&all));
     PressButton(d, IDOK);
   });
   // A second opening (asking again with a larger buffer) would be cancelled by the script.

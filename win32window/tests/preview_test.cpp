@@ -140,38 +140,6 @@ TEST(PreviewDecode, RefusesWhatIsNoReadablePictureAndShrinksAHugeOne) {
 
 // ---- The pane in the dialog.
 
-// The dialog's file list and the pane of its preview.
-HWND FileListOf(HWND dialog) {
-  const HWND view = FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr);
-  return view ? FindWindowExW(view, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-}
-
-HWND PaneWindowOf(HWND dialog) {
-  HWND found = nullptr;
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM context) -> BOOL {
-        wchar_t name[32] = {};
-        GetClassNameW(child, name, 32);
-        if (std::wstring(name) != TPreviewPane::kClassName) return TRUE;
-        *reinterpret_cast<HWND*>(context) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-TPreviewPane* PaneOf(HWND dialog) { return TPreviewPane::OfWindow(PaneWindowOf(dialog)); }
-
-// Runs the dialog's messages until the pane has its latest picture.
-void WaitForPicture(const TPreviewPane& pane) {
-  MSG message;
-  while (pane.Decoding() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
 // What the pane draws, read back: its client area drawn into a bitmap of our own.
 struct TDrawnPane {
   int width = 0, height = 0;
@@ -216,30 +184,10 @@ std::vector<std::string> DrawnQuarters(const TDrawnPane& drawn, const RECT& area
   return names;
 }
 
-// Runs the messages waiting for the dialog: the preview follows the
-// selection once the selection's changes are over.
-void RunWaitingMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-// Highlights the file view's entry `name` alone, as a click on it does.
+// Highlights the file view's entry `name` alone, as a click on it does; the
+// preview follows once the selection's changes are over.
 void Highlight(HWND dialog, const std::wstring& name) {
-  const HWND list = FileListOf(dialog);
-  LVITEMW none = {};
-  none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
-  LVFINDINFOW find = {};
-  find.flags = LVFI_STRING;
-  find.psz = name.c_str();
-  const int item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
-  ASSERT_GE(item, 0) << "not in the file view";
-  LVITEMW chosen = {};
-  chosen.state = chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&chosen));
+  ASSERT_TRUE(SelectInFileView(dialog, name, true)) << "not in the file view";
   RunWaitingMessages();
 }
 
@@ -299,9 +247,9 @@ TEST_F(PreviewPane, DrawsTheHighlightedPictureTurnedAsItsPageAndClearsForWhatItC
   WriteFile(folder.Path() / L"b-turned.jpg", WithExif(QuartersJpeg(160, 120), 6));
   WriteFile(folder.Path() / L"c-cut.jpg", QuartersJpeg(160, 120).substr(0, 30));
   InDialog([&](HWND dialog) {
-    TPreviewPane* pane = PaneOf(dialog);
+    TPreviewPane* pane = PreviewPaneOf(dialog);
     ASSERT_NE(pane, nullptr);
-    const HWND paneWindow = PaneWindowOf(dialog);
+    const HWND paneWindow = PreviewPaneWindowOf(dialog);
     ASSERT_TRUE(IsWindowVisible(paneWindow));
 
     struct Case {
@@ -315,7 +263,7 @@ TEST_F(PreviewPane, DrawsTheHighlightedPictureTurnedAsItsPageAndClearsForWhatItC
       SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
       Highlight(dialog, c.name);
       EXPECT_EQ(pane->File(), (folder.Path() / c.name).wstring());
-      WaitForPicture(*pane);
+      WaitForPreview(*pane);
       const RECT area = pane->PictureArea();
       const int w = area.right - area.left, h = area.bottom - area.top;
       ASSERT_GT(w, 20);
@@ -326,7 +274,7 @@ TEST_F(PreviewPane, DrawsTheHighlightedPictureTurnedAsItsPageAndClearsForWhatItC
       EXPECT_EQ(drawn.At(1, 1), GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
     }
     Highlight(dialog, L"c-cut.jpg");
-    WaitForPicture(*pane);
+    WaitForPreview(*pane);
     EXPECT_TRUE(pane->Picture().Empty());
   });
 }
@@ -348,7 +296,7 @@ TEST_F(PreviewPane, TheDialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins)
         return DecodePreview(path, bound, abandoned);
       });
   InDialog([&](HWND dialog) {
-    TPreviewPane* pane = PaneOf(dialog);
+    TPreviewPane* pane = PreviewPaneOf(dialog);
     ASSERT_NE(pane, nullptr);
     Highlight(dialog, L"a.jpg");
     gate.WaitUntilReached();
@@ -357,7 +305,7 @@ TEST_F(PreviewPane, TheDialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins)
     EXPECT_EQ(pane->File(), (folder.Path() / L"c.jpg").wstring());
     EXPECT_TRUE(pane->Decoding());
     gate.Open();
-    WaitForPicture(*pane);
+    WaitForPreview(*pane);
     ASSERT_FALSE(pane->Picture().Empty());
     EXPECT_EQ(ColourName(pane->Picture().At(32, 24)), "green");
   });
@@ -381,10 +329,10 @@ TEST_F(PreviewPane, ClosingTheDialogWhileAHugePhotoDecodesNeitherWaitsNorShowsIt
   // A later dialog shows its own picture, never the huge one.
   TPreviewWorker::Instance().SetDecoder(DecodePreview);
   InDialog([&](HWND dialog) {
-    TPreviewPane* pane = PaneOf(dialog);
+    TPreviewPane* pane = PreviewPaneOf(dialog);
     ASSERT_NE(pane, nullptr);
     Highlight(dialog, L"small.jpg");
-    WaitForPicture(*pane);
+    WaitForPreview(*pane);
     EXPECT_EQ(pane->Picture().Size, (TPixelSize{64, 48}));
     EXPECT_EQ(ColourName(pane->Picture().At(32, 24)), "blue");
   });

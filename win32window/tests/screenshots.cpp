@@ -2,6 +2,8 @@
 // Not a test: shows the window, the open and save dialogs and a message box,
 // and saves a picture of the screen at each, for a person to look at.
 //   win32window_screenshots.exe FOLDER    (BMP files: window, open-dialog, ...)
+// The open dialog opens in FOLDER\pictures, made here, with the preview of an
+// EXIF-turned picture of four coloured quarters.
 // Run it under an X server with a window manager; the pictures are of the
 // whole screen.
 #include <windows.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "dialog_script.h"
+#include "jpeg_fixture.h"
 #include "form1.h"
 
 namespace {
@@ -79,6 +82,12 @@ int wmain(int argc, wchar_t** argv) {
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   TForm1::RegisterWindowClass(GetModuleHandleW(nullptr));
+  const std::filesystem::path pictures = std::filesystem::path(shotFolder) / L"pictures";
+  std::filesystem::create_directories(pictures);
+  WriteFile(pictures / L"holiday-upright.jpg", QuartersJpeg(640, 480));
+  WriteFile(pictures / L"holiday-turned.jpg", WithExif(QuartersJpeg(640, 480), 6));
+  WriteFile(pictures / L"scan-0001.jpg", QuartersJpeg(200, 280, true, kBlue));
+  SetCurrentDirectoryW(pictures.c_str());
   TForm1 form(false);
   form.Show(SW_SHOWNORMAL);
   SendMessageW(form.ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"C:\\pictures\\first.jpg"));
@@ -89,6 +98,9 @@ int wmain(int argc, wchar_t** argv) {
 
   TDialogScript script;
   script.Then([](HWND dialog) {
+    SelectInFileView(dialog, L"holiday-turned.jpg", true);
+    RunWaitingMessages();
+    if (TPreviewPane* pane = PreviewPaneOf(dialog)) WaitForPreview(*pane);
     ShotAfterPainting(L"open-dialog");
     PressButton(dialog, IDCANCEL);
   });
