@@ -3,10 +3,11 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "windowlogic/progress_text.h"
 
 namespace {
 
@@ -14,23 +15,10 @@ namespace {
 // whatever the document's size.
 constexpr int kBarSteps = 1000;
 
-QString Bytes(uint64_t bytes) {
-  return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat);
-}
-
-int BarPosition(const pdfassembly::TConvertProgress& progress) {
-  if (progress.DocumentSize == 0) return 0;
-  const double part = static_cast<double>(progress.BytesWritten) / static_cast<double>(progress.DocumentSize);
-  return static_cast<int>(part * kBarSteps);
-}
-
 }  // namespace
 
 QString ProgressText(const pdfassembly::TConvertProgress& progress) {
-  QString text = QStringLiteral("%1 / %2 sehife").arg(progress.PagesWritten).arg(progress.PageCount);
-  if (progress.DocumentSize > 0)
-    text += QStringLiteral(", %1 / %2").arg(Bytes(progress.BytesWritten), Bytes(progress.DocumentSize));
-  return text;
+  return QString::fromStdString(windowlogic::ProgressText(progress));
 }
 
 TConversionProgressDialog::TConversionProgressDialog(int pageCount, QWidget* owner)
@@ -63,7 +51,7 @@ void TConversionProgressDialog::ShowProgress(const pdfassembly::TConvertProgress
   label_->setText(ProgressText(progress));
   if (progress.DocumentSize > 0) {
     bar_->setRange(0, kBarSteps);
-    bar_->setValue(BarPosition(progress));
+    bar_->setValue(windowlogic::ProgressPermille(progress));
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "busy_cursor.h"
+#include "conversion_run.h"
 #include "pdfassembly/convert.h"
 #include "result_message.h"
 #include "wide_text.h"
@@ -173,13 +173,14 @@ void TForm1::Button3Click() {
   if (!SaveDialog1.Execute(handle_)) return;
   std::vector<std::string> paths;
   for (const std::wstring& path : ListedPaths()) paths.push_back(Utf8Text(path));
-  pdfassembly::TConvertResult result;
-  {
-    // The conversion holds the window until it ends; the cursor says so.
-    TBusyCursor busy;
-    result = pdfassembly::ConvertJpegsToPdf(paths, Utf8Text(SaveDialog1.FileName()));
-  }
-  ShowResultMessage(handle_, result);
+  TConversionRun run(handle_, std::move(paths), Utf8Text(SaveDialog1.FileName()));
+  running_ = &run;
+  const std::optional<pdfassembly::TConvertResult> result = run.Execute();
+  running_ = nullptr;
+  // Closing the window during the run stopped it; the window closes now that
+  // the run is over, and a stopped run needs no message.
+  if (run.WindowCloseAsked()) PostMessageW(handle_, WM_CLOSE, 0, 0);
+  else if (result) ShowResultMessage(handle_, *result);
 }
 
 void TForm1::HandleCommand(int id, int notification) {
@@ -220,6 +221,19 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_SETCURSOR:
+      // While a conversion runs the window is disabled; the cursor still says it is busy.
+      if (running_ && !running_->ProgressShown()) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_CLOSE:
+      if (running_) {
+        running_->AskToClose();
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       // The main window closing ends the program; a window of the tests just goes.
       if (endsProgramWhenClosed_) PostQuitMessage(0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion_run.h"
 #include "gdi_font.h"
 #include "open_picture_dialog.h"
 #include "save_dialog.h"
@@ -58,6 +59,7 @@ class TForm1 {
   void UpdateButtons();
 
   const bool endsProgramWhenClosed_;
+  TConversionRun* running_ = nullptr;  // the conversion under way, if any
   HWND handle_ = nullptr;
   TGdiFont windowFont_;
   TGdiFont labelFont_;

@@ -60,6 +60,7 @@ void CALLBACK TDialogScript::OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   activeScript->ready_.pop_front();
   if (activeScript->steps_.empty()) {
     // An unexpected dialog: closed, so the test fails on what follows rather than hangs.
+    ++activeScript->unexpected_;
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     return;
   }

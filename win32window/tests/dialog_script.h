@@ -27,6 +27,8 @@ class TDialogScript {
   // True when every step has run.
   bool Finished() const { return steps_.empty(); }
   size_t StepsLeft() const { return steps_.size(); }
+  // How many dialogs opened when no step was left (each was cancelled).
+  size_t Unexpected() const { return unexpected_; }
 
  private:
   static LRESULT CALLBACK OnWindowEvent(int code, WPARAM wParam, LPARAM lParam);
@@ -36,6 +38,7 @@ class TDialogScript {
   std::deque<TStep> steps_;
   std::set<HWND> seen_;     // each dialog gets one step, however often it is activated
   std::deque<HWND> ready_;  // activated dialogs waiting for their step
+  size_t unexpected_ = 0;
 };
 
 // Text of a window.

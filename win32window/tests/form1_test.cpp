@@ -4,7 +4,9 @@
 // every step, and the documents it writes.
 #include <windows.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "dialog_script.h"
 #include "form1.h"
+#include "resource_ids.h"
 #include "test_folder.h"
 
 namespace {
@@ -85,8 +88,13 @@ class Form1Test : public testing::Test {
     GetCurrentDirectoryW(MAX_PATH, previousFolder);
     SetCurrentDirectoryW(folder.Path().c_str());
     ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    // Every run counts as short: the progress dialog has tests of its own.
+    ConversionRunSeams().StartLongRunClock = [](std::function<void()>) {};
   }
-  ~Form1Test() override { SetCurrentDirectoryW(previousFolder); }
+  ~Form1Test() override {
+    ConversionRunSeams() = {};
+    SetCurrentDirectoryW(previousFolder);
+  }
   std::wstring InFolder(const wchar_t* name) const { return (folder.Path() / name).wstring(); }
 
   TTestFolder folder;
@@ -290,6 +298,120 @@ TEST_F(Form1Test, TabMovesThroughTheEnabledControlsInOrderAndEnterOrSpacePresses
   SetFocus(form.Button2);
   PressKey(form, VK_SPACE);
   EXPECT_EQ(form.ListedPaths(), std::vector<std::wstring>{L"three.jpg"});
+}
+
+// ---- A long conversion: its thread, the progress dialog and Cancel.
+
+// A gate the converting thread waits at until the test opens it.
+class TGate {
+ public:
+  void Pass() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    openSignal_.wait(lock, [this] { return open_; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    openSignal_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable openSignal_;
+  bool open_ = false;
+};
+
+// What the progress dialog showed.
+struct TSeenProgress {
+  std::wstring caption, text;
+  bool windowEnabled = true, cancelEnabled = false, visibleAfterCancel = true;
+};
+
+class LongConversion : public Form1Test {
+ protected:
+  LongConversion() {
+    // The converting thread waits at the gate; the run counts as long at once.
+    ConversionRunSeams().BeforeConverting = [this] { gate.Pass(); };
+    ConversionRunSeams().StartLongRunClock = [](std::function<void()> passed) { passed(); };
+    TDialogScript script;
+    script.Then(TypeAndConfirm(L"\"baseline-420.jpg\" \"cmyk-adobe.jpg\""));
+    Click(form.Button1);
+  }
+  ~LongConversion() override { gate.Open(); }
+
+  // A step that reads the progress dialog, then does `act` in it and opens the gate.
+  TDialogScript::TStep InProgressDialog(TSeenProgress& seen, std::function<void(HWND)> act) {
+    return [this, &seen, act](HWND dialog) {
+      seen.caption = WindowText(dialog);
+      seen.text = WindowText(GetDlgItem(dialog, IDC_PROGRESS_TEXT));
+      seen.windowEnabled = IsWindowEnabled(form.Handle()) != FALSE;
+      seen.cancelEnabled = IsWindowEnabled(GetDlgItem(dialog, IDCANCEL)) != FALSE;
+      act(dialog);
+      seen.visibleAfterCancel = IsWindowVisible(dialog) != FALSE;
+      gate.Open();
+    };
+  }
+
+  TGate gate;
+};
+
+TEST_F(LongConversion, ShowsItsProgressWhileTheWindowWaitsAndEndsWithTheOutcome) {
+  TDialogScript script;
+  TSeenProgress progress;
+  TSeenBox outcome;
+  script.Then(TypeAndConfirm(InFolder(L"out.pdf")))
+      .Then(InProgressDialog(progress, [](HWND) {}))
+      .Then(ReadBoxAndPress(outcome, IDOK));
+  Click(form.Button3);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0u);
+  EXPECT_EQ(progress.caption, L"Convert JPEG to PDF");
+  EXPECT_EQ(progress.text, L"0 / 2 sehife");
+  EXPECT_FALSE(progress.windowEnabled) << "the window takes input during the run";
+  EXPECT_TRUE(progress.cancelEnabled);
+  EXPECT_EQ(outcome.text, L"\rUgurla cevrildi !");
+  EXPECT_EQ(FileContent(InFolder(L"out.pdf")).substr(0, 8), "%PDF-1.2");
+  EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+  EXPECT_BUTTONS(form, true, true, true);
+}
+
+TEST_F(LongConversion, CancelStopsTheRunLeavesTheExistingFileAndTellsNothing) {
+  const fs::path existing = InFolder(L"existing.pdf");
+  std::ofstream(existing, std::ios::binary) << "old content";
+  TDialogScript script;
+  TSeenBox question;
+  TSeenProgress progress;
+  script.Then(TypeAndConfirm(existing.wstring()))
+      .Then(ReadBoxAndPress(question, IDYES))
+      .Then(InProgressDialog(progress, [](HWND dialog) {
+        // Sent, not posted: the run is told to stop before the gate opens.
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      }));
+  Click(form.Button3);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0u) << "a message box after a cancelled run";
+  EXPECT_FALSE(progress.visibleAfterCancel);
+  EXPECT_EQ(FileContent(existing), "old content");
+  EXPECT_EQ(form.ListedPaths().size(), 2u);
+  EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+  EXPECT_BUTTONS(form, true, true, true);
+}
+
+TEST_F(LongConversion, ClosingTheWindowStopsTheRunAndTheWindowClosesOnceItHasStopped) {
+  TDialogScript script;
+  TSeenProgress progress;
+  const HWND window = form.Handle();
+  script.Then(TypeAndConfirm(InFolder(L"out.pdf")))
+      .Then(InProgressDialog(progress, [window](HWND) {
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(IsWindow(window)) << "the window closed before the run stopped";
+      }));
+  Click(form.Button3);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0u);
+  RunWaitingMessages();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(fs::exists(InFolder(L"out.pdf")));
 }
 
 }  // namespace

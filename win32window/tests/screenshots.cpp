@@ -78,7 +78,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
   shotFolder = argv[1];
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   TForm1::RegisterWindowClass(GetModuleHandleW(nullptr));

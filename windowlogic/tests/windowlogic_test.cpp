@@ -7,6 +7,7 @@
 #include "windowlogic/outcome_message.h"
 #include "windowlogic/picked_order.h"
 #include "windowlogic/preview_geometry.h"
+#include "windowlogic/progress_text.h"
 
 namespace {
 
@@ -114,6 +115,25 @@ TEST(PickedOrder, FollowsTheViewWhereEveryNameIsFoundAndElseKeepsThePickedOrder)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(windowlogic::ShownOrder(c.picked, c.shown), c.order);
+  }
+}
+
+TEST(ProgressText, PagesAlwaysBytesOnceTheDocumentsSizeIsKnown) {
+  struct Case {
+    pdfassembly::TConvertProgress progress;
+    const char* text;
+    int permille;
+  };
+  const Case cases[] = {
+      {{0, 3, 0, 0}, "0 / 3 sehife", 0},
+      {{1, 3, 999, 4000}, "1 / 3 sehife, 999 bytes / 4.0 kB", 249},
+      {{37, 100, 112'400'000, 301'200'000}, "37 / 100 sehife, 112.4 MB / 301.2 MB", 373},
+      {{3, 3, 1'500'000'000'000, 1'500'000'000'000}, "3 / 3 sehife, 1.5 TB / 1.5 TB", 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(windowlogic::ProgressText(c.progress), c.text);
+    EXPECT_EQ(windowlogic::ProgressPermille(c.progress), c.permille);
   }
 }
 
