@@ -333,9 +333,11 @@ class LongConversion : public Form1Test {
     // The converting thread waits at the gate; the run counts as long at once.
     ConversionRunSeams().BeforeConverting = [this] { gate.Pass(); };
     ConversionRunSeams().StartLongRunClock = [](std::function<void()> passed) { passed(); };
-    TDialogScript script;
-    script.Then(TypeAndConfirm(L"\"baseline-420.jpg\" \"cmyk-adobe.jpg\""));
-    Click(form.Button1);
+    // Listed as the open dialog lists them (its tests are above).
+    for (const wchar_t* name : {L"baseline-420.jpg", L"cmyk-adobe.jpg"})
+      SendMessageW(form.ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(InFolder(name).c_str()));
+    EnableWindow(form.Button2, TRUE);
+    EnableWindow(form.Button3, TRUE);
   }
   ~LongConversion() override { gate.Open(); }
 

@@ -76,11 +76,11 @@ TEST_F(PickedFiles, ComeInTheViewsOrderWhenSelectedAndInTheTypedOrderWhenTyped) 
 }
 
 TEST_F(PickedFiles, ASelectionWhoseNamesOverflowTheFirstBufferComesWholeFromOneOpeningOfTheDialog) {
-  // 600 names of 130 characters: more than the dialog's first buffer of
+  // 450 names of 160 characters: more than the dialog's first buffer of
   // 65 536. (Thousands of short names pass as well, but Wine's dialog takes
   // minutes to select them: it lists the whole selection again for each file.)
-  constexpr int kFiles = 600;
-  const std::wstring stem(120, L'x');
+  constexpr int kFiles = 450;
+  const std::wstring stem(150, L'x');
   std::vector<std::wstring> expected;
   for (int i = 0; i < kFiles; ++i) {
     wchar_t number[16];

@@ -12,10 +12,12 @@
 #include <objbase.h>
 
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "conversion_run.h"
 #include "dialog_script.h"
 #include "jpeg_fixture.h"
 #include "form1.h"
@@ -110,6 +112,24 @@ int wmain(int argc, wchar_t** argv) {
     PressButton(dialog, IDCANCEL);
   });
   SendMessageW(form.Button3, BM_CLICK, 0, 0);
+
+  // A long conversion: held before it starts until its progress dialog is shot.
+  std::promise<void> shot;
+  std::shared_future<void> shotTaken = shot.get_future().share();
+  ConversionRunSeams().BeforeConverting = [shotTaken] { shotTaken.wait(); };
+  ConversionRunSeams().StartLongRunClock = [](std::function<void()> passed) { passed(); };
+  script.Then([](HWND dialog) {
+    TypeFileName(dialog, L"out.pdf");  // in the pictures folder, where the dialog opens
+    PressButton(dialog, IDOK);
+  });
+  script.Then([&shot](HWND) {
+    ShotAfterPainting(L"progress-dialog");
+    shot.set_value();
+  });
+  script.Then([](HWND box) { PressButton(box, IDOK); });  // the outcome: the listed files do not exist
+  SendMessageW(form.Button3, BM_CLICK, 0, 0);
+  ConversionRunSeams() = {};
+
   script.Then([](HWND box) {
     ShotAfterPainting(L"message-box");
     PressButton(box, IDOK);
