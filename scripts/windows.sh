@@ -9,8 +9,8 @@ cd "$root"
 # The Windows programs, built by name: the rest of the project (the window)
 # is not built for Windows.
 WINDOWS_TARGETS=(
-  pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_document_writer
-  jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
+  pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_gated_writer
+  pdfassembly_document_writer probe_replay convert_replay jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
 )
 
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
