@@ -42,7 +42,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# 20,000 held photos take as many of the host's descriptors in the program and
+# as many again in Wine's server, beside a few hundred of Wine's own; where the
+# hard limit leaves no room for them (it cannot be raised without the right
+# to raise limits), the test holds 2,000. Holding 20,000 under Wine takes
+# minutes, so it runs only with the long tests.
+if [ "${JPEG_TO_PDF_LONG_WINDOWS_TESTS:-0}" = 1 ]; then
+  hard_limit=$(ulimit -Hn)
+  if [ "$hard_limit" = unlimited ] || [ "$hard_limit" -ge 21000 ]; then
+    export PDFASSEMBLY_HELD_PHOTOS=20000
+  else
+    echo "The host allows $hard_limit open files: 20,000 held photos need more under Wine; 2,000 are held." >&2
+  fi
+fi
 ctest --test-dir build/windows --output-on-failure
+
+windows_tests=build/windows/pdfassembly/tests
+scratch=$(mktemp -d)
+trap 'cleanup; rm -rf "$scratch"' EXIT
+bash scripts/windows_faults.sh "$windows_tests" "$scratch"
 
 # The command line: Linux-built tests (in a Linux build of their own, inside
 # build/windows/) run jpeg-to-pdf-cli.exe and its test build under Wine with
@@ -62,8 +80,8 @@ else
   cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$linux_build" -j "$(nproc)" --target pdfassembly_document_writer
-compare=$(mktemp -d)
-trap 'cleanup; rm -rf "$compare"' EXIT
+compare=$scratch/compare
+mkdir "$compare"
 images=(testdata/baseline-420.jpg testdata/progressive-comment.jpg testdata/cmyk-adobe.jpg
         testdata/baseline-420.jpg)
 "$linux_build/pdfassembly/tests/pdfassembly_document_writer" "$compare/linux.pdf" "${images[@]}"

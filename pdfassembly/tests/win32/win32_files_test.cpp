@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -306,11 +307,15 @@ TEST_F(Win32Files, DevicesAndFoldersAreUnusable) {
 }
 
 // Every checked photo stays open until its copy: more photos than a POSIX
-// process may usually hold open at once are no trouble. (Under Wine each open
-// file takes one of the host's descriptors, so the host's limit bounds the
-// count there: 20,000 photos reach it where that limit is 20,000.)
+// process may usually hold open at once are no trouble. Under Wine each open
+// file takes one of the host's descriptors in the program and one in Wine's
+// server, so the host's limit of open files bounds the count there: the test
+// script asks for 20,000 photos (PDFASSEMBLY_HELD_PHOTOS) where that limit
+// leaves room for them, else 2,000 are held.
 TEST_F(Win32Files, ThousandsOfPhotosAreHeldAndCopied) {
-  constexpr int kCount = 2'000;
+  const char* asked = std::getenv("PDFASSEMBLY_HELD_PHOTOS");
+  const int kCount = asked != nullptr ? std::atoi(asked) : 2'000;
+  ASSERT_GT(kCount, 0);
   const std::string bytes = JpegFile(8, 8, 3, 64);
   std::vector<std::string> photos;
   for (int i = 0; i < kCount; ++i) {
