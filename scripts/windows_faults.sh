@@ -3,8 +3,8 @@
 # the host at a step of its writing, a full drive, a document past 4 GiB.
 # Run by scripts/windows_test.sh inside its Wine prefix (WINEPREFIX set):
 #   scripts/windows_faults.sh WINDOWS_TESTS_FOLDER SCRATCH_FOLDER
-# The document past 4 GiB is written only when JPEG_TO_PDF_LONG_WINDOWS_TESTS
-# is 1 and the disk has room for it.
+# The document past 4 GiB is written only where the disk has room for it
+# (7 GiB; about a minute and a half, most of it the readers' check).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -113,37 +113,33 @@ fi
 # that takes little disk) listed four times, a small photo after each: the
 # last pages lie past 4 GiB. Real readers check every cross-reference and
 # read the last image back byte for byte.
-if [ "${JPEG_TO_PDF_LONG_WINDOWS_TESTS:-0}" != 1 ]; then
-  echo "SKIPPED: the document past 4 GiB (set JPEG_TO_PDF_LONG_WINDOWS_TESTS=1)." >&2
+large=$scratch/large
+mkdir "$large"
+free_kib=$(df -Pk "$large" | awk 'NR == 2 {print $4}')
+if [ "$free_kib" -lt $((7 * 1024 * 1024)) ]; then
+  echo "SKIPPED: the document past 4 GiB needs 7 GiB free in $large; $((free_kib / 1024)) MiB are." >&2
 else
-  large=$scratch/large
-  mkdir "$large"
-  free_kib=$(df -Pk "$large" | awk 'NR == 2 {print $4}')
-  if [ "$free_kib" -lt $((7 * 1024 * 1024)) ]; then
-    echo "SKIPPED: the document past 4 GiB needs 7 GiB free in $large." >&2
+  cp testdata/baseline-420.jpg "$large/big.jpg"
+  truncate -s 1100M "$large/big.jpg"
+  cp testdata/progressive-comment.jpg "$large/photo.jpg"
+  big="Z:$large/big.jpg" photo="Z:$large/photo.jpg"
+  started=$SECONDS
+  if ! wine "$writer" "Z:$large/large.pdf" "$big" "$photo" "$big" "$photo" "$big" "$photo" "$big" "$photo"; then
+    fail "past 4 GiB: the writer failed"
   else
-    cp testdata/baseline-420.jpg "$large/big.jpg"
-    truncate -s 1100M "$large/big.jpg"
-    cp testdata/progressive-comment.jpg "$large/photo.jpg"
-    big="Z:$large/big.jpg" photo="Z:$large/photo.jpg"
-    started=$SECONDS
-    if ! wine "$writer" "Z:$large/large.pdf" "$big" "$photo" "$big" "$photo" "$big" "$photo" "$big" "$photo"; then
-      fail "past 4 GiB: the writer failed"
-    else
-      written=$SECONDS
-      size=$(stat -c %s "$large/large.pdf")
-      [ "$size" -gt $((4 * 1024 * 1024 * 1024)) ] || fail "past 4 GiB: the document has only $size bytes"
-      qpdf --check "$large/large.pdf" >"$large/check.txt" 2>&1 || fail "past 4 GiB: qpdf --check: $(cat "$large/check.txt")"
-      pages=$(pdfinfo "$large/large.pdf" | awk '/^Pages:/ {print $2}')
-      [ "$pages" = 8 ] || fail "past 4 GiB: pdfinfo counts $pages pages"
-      if pdfimages -f 8 -l 8 -all "$large/large.pdf" "$large/last" &&
-          cmp -s "$large/last-000.jpg" "$large/photo.jpg"; then :; else
-        fail "past 4 GiB: the last page's image did not come back whole"
-      fi
-      echo "Past 4 GiB: $size bytes written under Wine in $((written - started)) s, checked in $((SECONDS - written)) s."
+    written=$SECONDS
+    size=$(stat -c %s "$large/large.pdf")
+    [ "$size" -gt $((4 * 1024 * 1024 * 1024)) ] || fail "past 4 GiB: the document has only $size bytes"
+    qpdf --check "$large/large.pdf" >"$large/check.txt" 2>&1 || fail "past 4 GiB: qpdf --check: $(cat "$large/check.txt")"
+    pages=$(pdfinfo "$large/large.pdf" | awk '/^Pages:/ {print $2}')
+    [ "$pages" = 8 ] || fail "past 4 GiB: pdfinfo counts $pages pages"
+    if pdfimages -f 8 -l 8 -all "$large/large.pdf" "$large/last" &&
+        cmp -s "$large/last-000.jpg" "$large/photo.jpg"; then :; else
+      fail "past 4 GiB: the last page's image did not come back whole"
     fi
-    rm -rf "$large"
+    echo "Past 4 GiB: $size bytes written under Wine in $((written - started)) s, checked in $((SECONDS - written)) s."
   fi
+  rm -rf "$large"
 fi
 
 if [ "$failures" -ne 0 ]; then

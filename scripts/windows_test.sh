@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs (scripts/windows.sh), checks that each
-# needs only Windows' own DLLs, runs their tests under Wine (the library's, and
-# the command line's from a Linux build of their own) and compares a document
-# the Windows build writes with the Linux build's, byte for byte.
+# needs only Windows' own DLLs, runs their tests under Wine (the library's,
+# its fuzz corpus replayed, the faults that need the host in
+# scripts/windows_faults.sh, and the command line's from a Linux build of
+# their own) and compares a document the Windows build writes with the Linux
+# build's, byte for byte. JPEG_TO_PDF_LONG_WINDOWS_TESTS=1 adds the long ones.
 #   scripts/windows_test.sh [LINUX_BUILD_FOLDER]   (default build/release)
 # Wine runs headless, in a throw-away prefix inside build/windows/.
 set -euo pipefail
