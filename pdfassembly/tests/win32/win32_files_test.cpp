@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Windows' own rows: files held by other programs, devices, read-only files,
-// every spelling of an input as the output, long and Unicode names.
+// Windows' own rows: files held by other programs, a run killed on its way,
+// devices, read-only files, every spelling of an input as the output, long and
+// Unicode names. (A full drive, a kill by the host and a document past 4 GiB
+// need the host: scripts/windows_faults.sh.)
 #include <windows.h>
 
 #include <gtest/gtest.h>
