@@ -59,7 +59,7 @@ killed_by_host() {
   elif [ "$(listing "$folder" | grep -c '^\.jpeg-to-pdf-.*\.tmp$')" -ne 1 ]; then
     fail "killed at $step ($old): no temporary file at the step"
   fi
-  kill -KILL "$wine_pid"
+  kill -KILL "$wine_pid" 2>/dev/null || true
   wait "$wine_pid" 2>/dev/null || true
   exec {hold}>&-
   settle
