@@ -10,8 +10,10 @@ cd "$root"
 # is not built for Windows.
 WINDOWS_TARGETS=(
   pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_document_writer
-  jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked jpeg_to_pdf_cli_launcher
+  jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
 )
+# The command line's tests start a program without standard streams through it.
+WINDOWS_TARGETS+=(jpeg_to_pdf_cli_launcher)
 
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
