@@ -31,17 +31,21 @@ std::optional<TLocalTime> LocalTimeOf(const FILETIME& modified) {
 }
 
 // The identity of the open file: its 128-bit id, or the 64-bit index on file
-// systems (and older systems) without one.
-TFileIdentity IdentityOf(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
+// systems (and older systems) without one. Only one of the two is asked: each
+// asks the volume for its serial number, which under Wine is a round trip to
+// its mount manager.
+std::optional<TFileIdentity> IdentityOf(HANDLE file) {
   TFileIdentity identity;
   FILE_ID_INFO id{};
   if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
     identity.Parts[0] = id.VolumeSerialNumber;
     std::memcpy(&identity.Parts[1], id.FileId.Identifier, sizeof id.FileId.Identifier);
-  } else {
-    identity.Parts[0] = info.dwVolumeSerialNumber;
-    identity.Parts[1] = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return identity;
   }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+  identity.Parts[0] = info.dwVolumeSerialNumber;
+  identity.Parts[1] = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return identity;
 }
 
@@ -53,15 +57,23 @@ std::optional<TFileFacts> ReadFileFacts(const std::string& path, std::string& re
   const TOwnedHandle file(CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!file.IsOpen() || !GetFileInformationByHandle(file.Get(), &info)) {
+  FILE_BASIC_INFO basic{};
+  if (!file.IsOpen() || !GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
+    reason = SystemReason(GetLastError());
+    return std::nullopt;
+  }
+  const std::optional<TFileIdentity> identity = IdentityOf(file.Get());
+  if (!identity) {
     reason = SystemReason(GetLastError());
     return std::nullopt;
   }
   TFileFacts facts;
-  facts.Identity = IdentityOf(file.Get(), info);
-  facts.IsFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  facts.Modified = LocalTimeOf(info.ftLastWriteTime);
+  facts.Identity = *identity;
+  facts.IsFolder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  FILETIME modified{};
+  modified.dwLowDateTime = static_cast<DWORD>(basic.LastWriteTime.QuadPart);
+  modified.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart) >> 32);
+  facts.Modified = LocalTimeOf(modified);
   return facts;
 }
 
