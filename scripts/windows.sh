@@ -12,6 +12,8 @@ WINDOWS_TARGETS=(
   pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_gated_writer
   pdfassembly_document_writer probe_replay convert_replay jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
 )
+# The command line's tests start a program without standard streams through it.
+WINDOWS_TARGETS+=(jpeg_to_pdf_cli_launcher)
 
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
