@@ -15,6 +15,11 @@ WINDOWS_TARGETS=(
 # The command line's tests start a program without standard streams through it.
 WINDOWS_TARGETS+=(jpeg_to_pdf_cli_launcher)
 
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+# A folder once configured for the build machine's own compiler keeps it,
+# whatever toolchain file is given later: start it again.
+if [ -f build/windows/CMakeCache.txt ] && ! grep -q 'mingw32' build/windows/CMakeCache.txt; then
+  rm -rf build/windows/CMakeCache.txt build/windows/CMakeFiles
+fi
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
 cmake --build build/windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
