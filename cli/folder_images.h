@@ -16,8 +16,9 @@ struct TFolderProblem {
 // Appends to images the .jpg and .jpeg files (any letter case) in folder, in
 // natural name order; with recursive, those in the folders below too, each
 // folder's files and folders in one natural order. Hidden files and folders
-// (names beginning with a dot) are skipped. Symbolic links to folders are
-// followed, but never into a folder already entered, so a link loop ends.
+// (names beginning with a dot, and what else the system hides) are skipped.
+// Symbolic links to folders are followed, but never into a folder already
+// entered, so a link loop ends.
 // Every folder that cannot be read is added to problems, and the rest listed.
 void ListFolderImages(const std::string& folder, bool recursive, std::vector<std::string>& images,
                       std::vector<TFolderProblem>& problems);

@@ -2,8 +2,7 @@
 // Gathering the image paths.
 #include "image_paths.h"
 
-#include <sys/stat.h>
-
+#include "file_facts.h"
 #include "file_identity.h"
 #include "list_order.h"
 #include "path_list.h"
@@ -15,9 +14,11 @@ bool NameOneFile(const std::string& a, const std::string& b) { return SameFile(a
 
 namespace {
 
+// Whether path names a folder, or a link to one.
 bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::string reason;
+  const std::optional<TFileFacts> facts = ReadFileFacts(path, reason);
+  return facts && facts->IsFolder;
 }
 
 }  // namespace

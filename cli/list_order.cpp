@@ -2,12 +2,10 @@
 // Sorting the list of images.
 #include "list_order.h"
 
-#include <sys/stat.h>
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "file_facts.h"
 #include "natural_order.h"
 #include "pdfassembly/jpeg_metadata.h"
 
@@ -20,12 +18,13 @@ namespace {
 std::string DateKey(const std::string& path) {
   std::string taken = pdfassembly::ReadJpegDateTaken(path);
   if (!taken.empty()) return taken;
-  struct stat st;
-  struct tm local;
-  if (stat(path.c_str(), &st) != 0 || localtime_r(&st.st_mtime, &local) == nullptr) return {};
+  std::string reason;
+  const std::optional<TFileFacts> facts = ReadFileFacts(path, reason);
+  if (!facts || !facts->Modified) return {};
+  const TLocalTime& local = *facts->Modified;
   char text[80];  // room for any int the fields could hold
-  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", local.Year, local.Month, local.Day,
+                local.Hour, local.Minute, local.Second);
   return text;
 }
 

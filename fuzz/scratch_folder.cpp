@@ -2,21 +2,26 @@
 // A folder for the files of one fuzzing process.
 #include "scratch_folder.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "fuzz_check.h"
 
 namespace fs = std::filesystem;
 
+// A new folder of a random name: create_directory makes it only where no
+// file of that name exists, so it belongs to this process alone.
 TScratchFolder::TScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "jpeg-to-pdf-fuzz-XXXXXX").string();
-  FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
-  path_ = pattern;
+  std::random_device device;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const fs::path folder = fs::temp_directory_path() / ("jpeg-to-pdf-fuzz-" + std::to_string(device()));
+    std::error_code error;
+    if (fs::create_directory(folder, error)) path_ = folder.string();
+  }
+  FUZZ_CHECK(!path_.empty(), "cannot make a scratch folder");
 }
 
 TScratchFolder::~TScratchFolder() {
@@ -42,7 +47,7 @@ bool TScratchFolder::Read(const std::string& path, std::string& bytes) {
 
 std::vector<std::string> TScratchFolder::Names() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

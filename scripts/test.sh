@@ -58,7 +58,11 @@ window_manager_status=0
 run_window_tests_under_openbox build/release/mainwindow/tests/mainwindow_tests || window_manager_status=$?
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 # The Windows build: cross-built, its tests run under Wine, its document
-# compared with this release build's.
+# compared with this release build's. Its long tests (20,000 held photos,
+# minutes under Wine) run when the run so far leaves room in CI's 90 minutes.
+if [ "$SECONDS" -lt $((50 * 60)) ]; then
+  export JPEG_TO_PDF_LONG_WINDOWS_TESTS=1
+fi
 (unset DISPLAY; bash scripts/windows_test.sh build/release)
 if [ "$window_manager_status" -ne 0 ]; then
   echo "The window tests under openbox failed (see above)." >&2

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs (scripts/windows.sh), checks that each
-# needs only Windows' own DLLs, runs their tests under Wine (the library's, and
-# the command line's from a Linux build of their own) and compares a document
-# the Windows build writes with the Linux build's, byte for byte.
+# needs only Windows' own DLLs, runs their tests under Wine (the library's,
+# its fuzz corpus replayed, the faults that need the host in
+# scripts/windows_faults.sh, and the command line's from a Linux build of
+# their own) and compares a document the Windows build writes with the Linux
+# build's, byte for byte. JPEG_TO_PDF_LONG_WINDOWS_TESTS=1 adds the long ones.
 #   scripts/windows_test.sh [LINUX_BUILD_FOLDER]   (default build/release)
 # Wine runs in a throw-away prefix inside build/windows/: headless, but for the
 # window's tests, which get a private X server (Xvfb).
@@ -43,6 +45,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# 20,000 held photos take as many of the host's descriptors in the program and
+# as many again in Wine's server, beside a few hundred of Wine's own; where the
+# hard limit leaves no room for them (it cannot be raised without the right
+# to raise limits), the test holds 2,000. Holding 20,000 under Wine takes
+# minutes, so it runs only with the long tests.
+if [ "${JPEG_TO_PDF_LONG_WINDOWS_TESTS:-0}" = 1 ]; then
+  hard_limit=$(ulimit -Hn)
+  if [ "$hard_limit" = unlimited ] || [ "$hard_limit" -ge 21000 ]; then
+    export PDFASSEMBLY_HELD_PHOTOS=20000
+  else
+    echo "The host allows $hard_limit open files: 20,000 held photos need more under Wine; 2,000 are held." >&2
+  fi
+fi
 ctest --test-dir build/windows --output-on-failure -E '^win32window_tests$'
 
 # The window's tests need an X display: a private Xvfb, in a Wine session of
@@ -89,6 +104,11 @@ if wine reg query "$uninstall_key" >/dev/null 2>&1; then installer_fails "the un
 echo "Installer: silent install, window and silent uninstall passed."
 unset DISPLAY
 
+windows_tests=build/windows/pdfassembly/tests
+scratch=$(mktemp -d)
+trap 'stop_x_servers; cleanup; rm -rf "$scratch"' EXIT
+bash scripts/windows_faults.sh "$windows_tests" "$scratch"
+
 # The command line: Linux-built tests (in a Linux build of their own, inside
 # build/windows/) run jpeg-to-pdf-cli.exe and its test build under Wine with
 # the same command and list tables as on Linux, and the Windows-only cases;
@@ -107,8 +127,8 @@ else
   cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$linux_build" -j "$(nproc)" --target pdfassembly_document_writer
-compare=$(mktemp -d)
-trap 'stop_x_servers; cleanup; rm -rf "$compare"' EXIT
+compare=$scratch/compare
+mkdir "$compare"
 images=(testdata/baseline-420.jpg testdata/progressive-comment.jpg testdata/cmyk-adobe.jpg
         testdata/baseline-420.jpg)
 "$linux_build/pdfassembly/tests/pdfassembly_document_writer" "$compare/linux.pdf" "${images[@]}"

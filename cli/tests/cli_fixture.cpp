@@ -47,9 +47,22 @@ std::map<std::string, std::string> TImageFolder::Contents() const {
 }
 
 std::string TImageFolder::LibraryDocument(const std::vector<std::string>& images) const {
-  testsupport::TTempDir elsewhere;
   std::vector<std::string> paths;
   for (const std::string& image : images) paths.push_back(dir_ / image);
+  return clitest::LibraryDocument(paths);
+}
+
+std::string TPhotoTree::Photo(const std::string& relative) {
+  const fs::path path = dir_.Path() / relative;
+  fs::create_directories(path.parent_path());
+  const int side = 8 + 8 * static_cast<int>(++made_);
+  testsupport::MakeRealJpeg(dir_, "made.jpg", side, side);
+  fs::rename(dir_ / "made.jpg", path);
+  return path.string();
+}
+
+std::string LibraryDocument(const std::vector<std::string>& paths) {
+  testsupport::TTempDir elsewhere;
   const std::string document = elsewhere / "library.pdf";
   if (pdfassembly::ConvertJpegsToPdf(paths, document) != pdfassembly::crSuccess) {
     throw std::runtime_error("the library refused the reference list");

@@ -33,4 +33,22 @@ class TImageFolder {
   testsupport::TTempDir dir_;
 };
 
+// A fresh folder tree whose JPEGs each have a size of their own, so that a
+// document shows their order.
+class TPhotoTree {
+ public:
+  // Makes a JPEG at the relative path (and the folders to it), of a size no
+  // other has; answers its full path.
+  std::string Photo(const std::string& relative);
+  std::string operator/(const std::string& relative) const { return dir_ / relative; }
+  const testsupport::TTempDir& Dir() const { return dir_; }
+
+ private:
+  testsupport::TTempDir dir_;
+  size_t made_ = 0;
+};
+
+// What ConvertJpegsToPdf writes for paths.
+std::string LibraryDocument(const std::vector<std::string>& paths);
+
 }  // namespace clitest

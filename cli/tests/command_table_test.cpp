@@ -280,10 +280,6 @@ class BrokenStream : public testing::TestWithParam<TBrokenStreamCase> {};
 
 TEST_P(BrokenStream, FailureIsSaidAndTheStatusIsNotZero) {
   const TBrokenStreamCase& c = GetParam();
-  if (kKnownFaultWithBothStreamsClosed && c.Stdout == TStreamEnd::Closed && c.Stderr == TStreamEnd::Closed) {
-    GTEST_SKIP() << "KNOWN FAULT, open: the Windows build replaces a file that is no PDF document when "
-                    "both standard streams are closed";
-  }
   TImageFolder folder;
   const auto before = folder.Contents();
   const TProgramRun run = RunProgram(

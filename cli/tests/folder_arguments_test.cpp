@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.h"
 #include "natural_order.h"
-#include "pdfassembly/convert.h"
 #include "program_runner.h"
 #include "test_support.h"
 
@@ -27,34 +27,6 @@ TEST(NaturalOrder, NumbersByValueLettersWithoutCase) {
   // Names alike but for case or leading zeros still have one order.
   EXPECT_NE(cli::NaturalLess("IMG_1", "img_1"), cli::NaturalLess("img_1", "IMG_1"));
   EXPECT_NE(cli::NaturalLess("a01", "a1"), cli::NaturalLess("a1", "a01"));
-}
-
-// A folder tree whose JPEGs each have a size of their own, so that the
-// document shows their order.
-class TPhotoTree {
- public:
-  // Makes a JPEG at the relative path, of a size no other has.
-  std::string Photo(const std::string& relative) {
-    const fs::path path = dir_.Path() / relative;
-    fs::create_directories(path.parent_path());
-    const int side = 8 + 8 * static_cast<int>(++made_);
-    testsupport::MakeRealJpeg(dir_, "made.jpg", side, side);
-    fs::rename(dir_ / "made.jpg", path);
-    return path.string();
-  }
-  std::string operator/(const std::string& relative) const { return dir_ / relative; }
-  const testsupport::TTempDir& Dir() const { return dir_; }
-
- private:
-  testsupport::TTempDir dir_;
-  size_t made_ = 0;
-};
-
-// The library's document for paths.
-std::string LibraryDocument(const std::vector<std::string>& paths) {
-  testsupport::TTempDir elsewhere;
-  EXPECT_EQ(pdfassembly::ConvertJpegsToPdf(paths, elsewhere / "library.pdf"), pdfassembly::crSuccess);
-  return testsupport::ReadFile(elsewhere / "library.pdf");
 }
 
 TEST(FolderArgument, JpegFilesInNaturalNameOrder) {

@@ -47,13 +47,33 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
   return entries;
 }
 
+// What starts call.Program with its arguments. A Windows program runs under
+// Wine; one that is to have no standard output or error is started by the
+// launcher (windows_launcher.cpp), as Windows starts a program without them:
+// a descriptor closed here would not do, Wine fills the number with one of
+// its own.
+std::vector<std::string> CommandOf(const TProgramCall& call) {
+  std::vector<std::string> command;
+  if (!IsWindowsProgram(call.Program)) {
+    command.push_back(call.Program);
+  } else if (call.StdoutEnd != TStreamEnd::Closed && call.StderrEnd != TStreamEnd::Closed) {
+    command = {WineProgram(), call.Program};
+  } else {
+    command = {WineProgram(), WINDOWS_LAUNCHER};
+    if (call.StdoutEnd == TStreamEnd::Closed) command.push_back("--no-output");
+    if (call.StderrEnd == TStreamEnd::Closed) command.push_back("--no-error");
+    command.push_back("Z:" + call.Program);  // Wine's drive for the host's root
+  }
+  command.insert(command.end(), call.Args.begin(), call.Args.end());
+  return command;
+}
+
 // In the child: standard streams set up by wire, then the program, or exit 127.
 [[noreturn]] void StartProgram(const TProgramCall& call, const std::vector<std::string>& environment,
                                const std::function<bool()>& wire) {
-  const std::string starter = IsWindowsProgram(call.Program) ? WineProgram() : call.Program;
-  std::vector<char*> argv{const_cast<char*>(starter.c_str())};
-  if (starter != call.Program) argv.push_back(const_cast<char*>(call.Program.c_str()));
-  for (const std::string& a : call.Args) argv.push_back(const_cast<char*>(a.c_str()));
+  const std::vector<std::string> command = CommandOf(call);
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
@@ -64,7 +84,7 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
       (call.FileSizeLimit != 0 && !testsupport::DiskFullAt(call.FileSizeLimit)())) {
     _exit(127);
   }
-  execve(starter.c_str(), argv.data(), envp.data());
+  execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }
 

@@ -15,7 +15,8 @@ std::string HookedCliProgram();
 std::string WineProgram();
 
 // Where standard output or error goes: a file the run reads back, the full
-// device (every write fails with ENOSPC), or nowhere (closed).
+// device (every write fails with ENOSPC), or nowhere (closed; a Windows
+// program is started without it).
 enum class TStreamEnd { File, Full, Closed };
 
 struct TProgramCall {

@@ -13,8 +13,6 @@ inline constexpr const char* kInvalidName = "No such file or directory";
 // A standard stream that is full (/dev/full) or closed.
 inline constexpr const char* kNoSpace = "No space left on device";
 inline constexpr const char* kNoStream = "Bad file descriptor";
-// A fault not yet mended: see the test that skips on it.
-inline constexpr bool kKnownFaultWithBothStreamsClosed = false;
 // An output or a list that is a folder.
 inline constexpr const char* kIsAFolder = "Is a directory";
 inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";

@@ -13,8 +13,6 @@ inline constexpr const char* kInvalidName = "Invalid name";
 // A standard stream that is full (/dev/full under Wine) or closed.
 inline constexpr const char* kNoSpace = "Disk full";
 inline constexpr const char* kNoStream = "Invalid handle";
-// A fault not yet mended: see the test that skips on it.
-inline constexpr bool kKnownFaultWithBothStreamsClosed = true;
 // An output or a list that is a folder.
 inline constexpr const char* kIsAFolder = "a folder, not a file";
 inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";

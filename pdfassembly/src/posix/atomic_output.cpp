@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "reasons.h"
+#include "replaced_start.h"
 #include "stat_snapshot.h"
 
 #ifndef STATX_ATTR_MOUNT_ROOT
@@ -259,18 +260,7 @@ std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenF
     failure = {errno, TFileKind::Regular, false};
     return std::nullopt;
   }
-  if (!(SnapshotOf(st).Identity == replaced_->Identity)) {
-    failure = {0, TFileKind::Regular, true};
-    return std::nullopt;
-  }
-  std::string bytes(count, '\0');
-  const ssize_t n = ReadFully(fd, bytes.data(), count, 0);
-  if (n < 0) {
-    failure = {errno, TFileKind::Regular, false};
-    return std::nullopt;
-  }
-  bytes.resize(static_cast<size_t>(n));
-  return bytes;
+  return ReadReplacedStart(fd, SnapshotOf(st).Identity, replaced_->Identity, count, failure);
 }
 
 // Opens the file the document is written to: unnamed where the file system

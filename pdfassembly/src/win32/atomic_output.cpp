@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -13,6 +12,7 @@
 
 #include "file_information.h"
 #include "reasons.h"
+#include "replaced_start.h"
 #include "wide_path.h"
 
 namespace pdfassembly {
@@ -188,18 +188,7 @@ std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenF
     failure = {LastError(), TFileKind::Regular, false};
     return std::nullopt;
   }
-  if (!(info->Snapshot.Identity == replaced_->Identity)) {
-    failure = {0, TFileKind::Regular, true};
-    return std::nullopt;
-  }
-  std::string bytes(count, '\0');
-  const ssize_t n = ReadFully(file.Get(), bytes.data(), count, 0);
-  if (n < 0) {
-    failure = {errno, TFileKind::Regular, false};
-    return std::nullopt;
-  }
-  bytes.resize(static_cast<size_t>(n));
-  return bytes;
+  return ReadReplacedStart(file.Get(), info->Snapshot.Identity, replaced_->Identity, count, failure);
 }
 
 // Creates the hidden file the document is written to, for this process's use

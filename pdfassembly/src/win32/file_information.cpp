@@ -15,20 +15,22 @@ uint64_t Join(DWORD high, DWORD low) { return (static_cast<uint64_t>(high) << 32
 
 std::optional<TFileInformation> InformationOf(TFileHandle file) {
   HANDLE handle = reinterpret_cast<HANDLE>(file);
-  BY_HANDLE_FILE_INFORMATION basic{};
-  if (!GetFileInformationByHandle(handle, &basic)) return std::nullopt;
-  FILE_BASIC_INFO times{};
-  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times)) return std::nullopt;
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) return std::nullopt;
+  FILE_STANDARD_INFO standard{};
+  if (!GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)) return std::nullopt;
 
   TFileInformation info;
-  info.Folder = (basic.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info.ReadOnly = (basic.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  info.Folder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info.ReadOnly = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   TFileSnapshot& snapshot = info.Snapshot;
-  snapshot.Size = Join(basic.nFileSizeHigh, basic.nFileSizeLow);
-  snapshot.Modified = times.LastWriteTime.QuadPart;
-  snapshot.Changed = times.ChangeTime.QuadPart;
+  snapshot.Size = static_cast<uint64_t>(standard.EndOfFile.QuadPart);
+  snapshot.Modified = basic.LastWriteTime.QuadPart;
+  snapshot.Changed = basic.ChangeTime.QuadPart;
   // The 128-bit id names one file on volumes (ReFS) whose 64-bit index may
-  // not; the index serves where the id cannot be had.
+  // not; the index serves where the id cannot be had. Only one of the two is
+  // asked: each asks the volume for its serial number, which under Wine is a
+  // round trip to its mount manager (most of the cost of looking at a file).
   FILE_ID_INFO id{};
   if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
     uint64_t halves[2];
@@ -36,7 +38,9 @@ std::optional<TFileInformation> InformationOf(TFileHandle file) {
     std::memcpy(halves, &id.FileId, sizeof halves);
     snapshot.Identity = {id.VolumeSerialNumber, halves[0], halves[1]};
   } else {
-    snapshot.Identity = {basic.dwVolumeSerialNumber, Join(basic.nFileIndexHigh, basic.nFileIndexLow), 0};
+    BY_HANDLE_FILE_INFORMATION numbers{};
+    if (!GetFileInformationByHandle(handle, &numbers)) return std::nullopt;
+    snapshot.Identity = {numbers.dwVolumeSerialNumber, Join(numbers.nFileIndexHigh, numbers.nFileIndexLow), 0};
   }
   return info;
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Windows' own rows: files held by other programs, devices, read-only files,
-// every spelling of an input as the output, long and Unicode names.
+// Windows' own rows: files held by other programs, a run killed on its way,
+// devices, read-only files, every spelling of an input as the output, long and
+// Unicode names. (A full drive, a kill by the host and a document past 4 GiB
+// need the host: scripts/windows_faults.sh.)
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,11 +19,20 @@ namespace {
 using namespace testsupport;
 using namespace pdfassembly;
 
-// Another program holding a file open, as the holder program does it: it is
-// open once the constructor returns, until the object goes away.
-class THeldFile {
+// The path of a test program built beside this one.
+std::wstring SiblingProgram(const char* name) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return (fs::path(self).parent_path() / name).wstring();
+}
+
+// Another program, started with a pipe to its input and one from its output.
+// The gate: the constructor returns once the program has said its first line
+// (or ended without one); the program goes on when its input ends, which the
+// destructor brings about, or is killed where it stands.
+class TGatedProgram {
  public:
-  THeldFile(const std::string& path, const std::string& access, const std::string& sharing) {
+  TGatedProgram(const std::wstring& program, const std::vector<std::wstring>& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE childIn = nullptr, childOut = nullptr;
     if (!CreatePipe(&childIn, &toChild_, &inherit, 0) || !CreatePipe(&fromChild_, &childOut, &inherit, 0)) return;
@@ -32,8 +44,8 @@ class THeldFile {
     startup.hStdInput = childIn;
     startup.hStdOutput = childOut;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring command = L"\"" + HolderPath() + L"\" \"" + fs::path(path).wstring() + L"\" " +
-                           fs::path(access).wstring() + L" " + fs::path(sharing.empty() ? "-" : sharing).wstring();
+    std::wstring command = L"\"" + program + L"\"";
+    for (const std::wstring& argument : arguments) command += L" \"" + argument + L"\"";
     PROCESS_INFORMATION process{};
     if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                        &process)) {
@@ -42,32 +54,54 @@ class THeldFile {
     }
     CloseHandle(childIn);
     CloseHandle(childOut);
-    // The gate: the holder answers once the file is open (or could not be).
     char answer[64] = {};
     DWORD n = 0;
     if (process_ != nullptr && ReadFile(fromChild_, answer, sizeof answer - 1, &n, nullptr)) answer_ = answer;
+    answer_ = answer_.substr(0, answer_.find_first_of("\r\n"));
   }
-  ~THeldFile() {
-    CloseHandle(toChild_);  // the holder's input ends: it lets go and ends
-    if (process_ != nullptr) {
-      WaitForSingleObject(process_, INFINITE);
-      CloseHandle(process_);
-    }
+  ~TGatedProgram() {
+    CloseHandle(toChild_);  // the program's input ends: it goes on and ends
+    Wait();
     CloseHandle(fromChild_);
   }
-  bool Held() const { return answer_.rfind("held", 0) == 0; }
+  TGatedProgram(const TGatedProgram&) = delete;
+  TGatedProgram& operator=(const TGatedProgram&) = delete;
+
+  // The program's first line, without its line end.
   const std::string& Answer() const { return answer_; }
+  // Ends the program where it stands, as the system ends a program that is
+  // killed, and waits until it is gone: its handles are closed by then.
+  void Kill() {
+    if (process_ == nullptr) return;
+    TerminateProcess(process_, 9);
+    Wait();
+  }
 
  private:
-  static std::wstring HolderPath() {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return (fs::path(self).parent_path() / HOLDER_EXE).wstring();
+  void Wait() {
+    if (process_ == nullptr) return;
+    WaitForSingleObject(process_, INFINITE);
+    CloseHandle(process_);
+    process_ = nullptr;
   }
   HANDLE toChild_ = nullptr;
   HANDLE fromChild_ = nullptr;
   HANDLE process_ = nullptr;
   std::string answer_;
+};
+
+// Another program holding a file open, as the holder program does it: it is
+// open once the constructor returns, until the object goes away.
+class THeldFile {
+ public:
+  THeldFile(const std::string& path, const std::string& access, const std::string& sharing)
+      : holder_(SiblingProgram(HOLDER_EXE), {fs::path(path).wstring(), fs::path(access).wstring(),
+                                              fs::path(sharing.empty() ? "-" : sharing).wstring()}) {}
+  bool Held() const { return holder_.Answer().rfind("held", 0) == 0; }
+  const std::string& Answer() const { return holder_.Answer(); }
+
+ private:
+  TGatedProgram holder_;
 };
 
 // The UTF-8 of a UTF-16 text, and back: the library takes UTF-8 paths.
@@ -121,6 +155,52 @@ TEST_F(Win32Files, DestinationHeldWithoutDeleteSharingAnswersMinusThree) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg"}));
   }
   EXPECT_EQ(Run({photo}, output), "-2 ");
+}
+
+// A run killed at any step of its writing leaves the destination as it was
+// (absent, or the old document whole) and no temporary file: the temporary
+// file is marked to be deleted on close, and the system closes a killed
+// program's handles. The writer stops at the step (a gate) and is killed
+// there; a run let go at the same gate ends as any other.
+TEST_F(Win32Files, RunKilledAtAnyStepLeavesTheDestinationAsItWas) {
+  const std::string second = dir / "second.jpg";
+  WriteFile(second, JpegFile(64, 48, 3, 900));
+  struct {
+    const char* Step;
+    bool OldDocument;
+    bool Killed;
+  } cases[] = {
+      {"created", false, true}, {"created", true, true}, {"copying", false, true},
+      {"copying", true, true},  {"flushed", true, true},  {"flushed", true, false},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.Step) + (c.OldDocument ? " over an old document" : "") +
+                             (c.Killed ? ", killed" : ", let go");
+    std::vector<std::string> before = {"photo.jpg", "second.jpg"};
+    if (c.OldDocument) {
+      WriteFile(output, "old document");
+      before.insert(before.begin(), "out.pdf");
+    } else {
+      fs::remove(output);
+    }
+    {
+      TGatedProgram writer(SiblingProgram(GATED_WRITER_EXE),
+                           {Wide(c.Step), Wide(output), Wide(photo), Wide(second), Wide(photo)});
+      ASSERT_EQ(writer.Answer(), std::string("at ") + c.Step) << name;
+      // The temporary file is there beside the destination at the step.
+      EXPECT_EQ(dir.Names().size(), before.size() + 1) << name;
+      if (c.Killed) writer.Kill();
+    }
+    if (c.Killed) {
+      EXPECT_EQ(dir.Names(), before) << name;
+      if (c.OldDocument) {
+        EXPECT_EQ(ReadFile(output), "old document") << name;
+      }
+    } else {
+      EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg", "second.jpg"})) << name;
+      EXPECT_EQ(ReadFile(output).rfind("%PDF-1.2", 0), 0u) << name;
+    }
+  }
 }
 
 // A program writing an input keeps the run from holding it still: that input
@@ -229,11 +309,15 @@ TEST_F(Win32Files, DevicesAndFoldersAreUnusable) {
 }
 
 // Every checked photo stays open until its copy: more photos than a POSIX
-// process may usually hold open at once are no trouble. (Under Wine each open
-// file takes one of the host's descriptors, so the host's limit bounds the
-// count there: 20,000 photos reach it where that limit is 20,000.)
+// process may usually hold open at once are no trouble. Under Wine each open
+// file takes one of the host's descriptors in the program and one in Wine's
+// server, so the host's limit of open files bounds the count there: the test
+// script asks for 20,000 photos (PDFASSEMBLY_HELD_PHOTOS) where that limit
+// leaves room for them, else 2,000 are held.
 TEST_F(Win32Files, ThousandsOfPhotosAreHeldAndCopied) {
-  constexpr int kCount = 2'000;
+  const char* asked = std::getenv("PDFASSEMBLY_HELD_PHOTOS");
+  const int kCount = asked != nullptr ? std::atoi(asked) : 2'000;
+  ASSERT_GT(kCount, 0);
   const std::string bytes = JpegFile(8, 8, 3, 64);
   std::vector<std::string> photos;
   for (int i = 0; i < kCount; ++i) {

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// Starts a Windows program as Windows starts one without standard output or
+// error (no handle at all), for the tests that run the command line under
+// Wine:
+//   jpeg_to_pdf_cli_launcher.exe [--no-output] [--no-error] PROGRAM [ARG...]
+// and ends with the program's exit status.
+//
+// A POSIX parent cannot give a Windows program "no stream" by closing a
+// descriptor: Wine takes the lowest free numbers for its own use (the current
+// folder, its connection to the Wine server) and makes the program's standard
+// handles of whatever they then hold. A program writing a message to such an
+// "error stream" writes into Wine's connection to its server, which ends the
+// process with status 0. Started from a Windows process, the program gets the
+// handles given here.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// arg quoted so that the program's C runtime reads it back as it is
+// (CommandLineToArgvW's rules: backslashes count only before a quote).
+std::wstring Quoted(std::wstring_view arg) {
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote escaped.
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(2 * backslashes, L'\\');  // before the closing quote
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t* argv[]) {
+  bool output = true, error = true;
+  int first = 1;
+  for (; first < argc; ++first) {
+    const std::wstring_view arg = argv[first];
+    if (arg == L"--no-output") output = false;
+    else if (arg == L"--no-error") error = false;
+    else break;
+  }
+  if (first >= argc) return 125;
+  std::wstring commandLine;
+  for (int i = first; i < argc; ++i) commandLine += (i > first ? L" " : L"") + Quoted(argv[i]);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = output ? GetStdHandle(STD_OUTPUT_HANDLE) : nullptr;
+  startup.hStdError = error ? GetStdHandle(STD_ERROR_HANDLE) : nullptr;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &started)) {
+    return 126;
+  }
+  CloseHandle(started.hThread);
+  DWORD status = 126;
+  if (WaitForSingleObject(started.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(started.hProcess, &status)) {
+    status = 126;
+  }
+  CloseHandle(started.hProcess);
+  return static_cast<int>(status);
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// Reading the start of the file a document is about to replace, the same on
+// every system once the system has opened it and said which file it is.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "input_file.h"
+
+namespace pdfassembly {
+
+// The first count bytes (fewer if it is shorter) of file, opened at the
+// destination and found to be the file found, when that is still the file
+// replaced that the output was prepared against. Nothing, with failure set,
+// when it is another file by now (Swapped) or cannot be read (the system's
+// error code).
+std::optional<std::string> ReadReplacedStart(TFileHandle file, const TFileIdentity& found,
+                                             const TFileIdentity& replaced, size_t count,
+                                             TOpenFailure& failure);
+
+}  // namespace pdfassembly

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The Windows build's faults that need the host: its Wine process killed by
+# the host at a step of its writing, a full drive, a document past 4 GiB.
+# Run by scripts/windows_test.sh inside its Wine prefix (WINEPREFIX set):
+#   scripts/windows_faults.sh WINDOWS_TESTS_FOLDER SCRATCH_FOLDER
+# The document past 4 GiB is written only where the disk has room for it
+# (7 GiB; about a minute and a half, most of it the readers' check).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tests=$1
+scratch=$2
+: "${WINEPREFIX:?runs inside the Wine prefix of scripts/windows_test.sh}"
+writer=$tests/pdfassembly_document_writer.exe
+gated_writer=$tests/pdfassembly_gated_writer.exe
+failures=0
+printf 'old document\n' >"$scratch/old-document"
+
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+# What a folder holds, hidden names too, one a line.
+listing() { (cd "$1" && ls -A); }
+
+# Waits until Wine's server has ended: every handle of a program it ran is
+# closed by then, so whatever was marked for deletion on close is gone.
+settle() { wineserver -w; }
+
+# --- A kill from the host ---------------------------------------------------
+# The gated writer stops at the step and says so on its output (a FIFO read
+# here); the host then kills the Wine process with SIGKILL, as a crash or the
+# system's task killer would. Wine's server, which holds every handle of the
+# program, closes them when the process dies, and deletes the temporary file
+# marked so. What Wine cannot show: a loss of power or a crash of the system
+# itself, where Windows' own file system must keep the flushed document and
+# the old one; here the host's file system does.
+killed_by_host() {
+  local step=$1 old=$2
+  local folder=$scratch/killed-$step-$old gate=$scratch/gate-$step-$old
+  mkdir "$folder" "$gate"
+  cp testdata/baseline-420.jpg "$folder/a.jpg"
+  cp testdata/progressive-comment.jpg "$folder/b.jpg"
+  [ "$old" = old ] && cp "$scratch/old-document" "$folder/out.pdf"
+  local before
+  before=$(listing "$folder")
+  mkfifo "$gate/in" "$gate/out"
+  # The writer's input stays open (read and write here) until it is killed.
+  exec {hold}<>"$gate/in"
+  wine "$gated_writer" "$step" "Z:$folder/out.pdf" "Z:$folder/a.jpg" "Z:$folder/b.jpg" "Z:$folder/a.jpg" \
+    <&"$hold" >"$gate/out" &
+  local wine_pid=$!
+  local answer=
+  read -r answer <"$gate/out" || true
+  answer=${answer%$'\r'}
+  if [ "$answer" != "at $step" ]; then
+    fail "killed at $step ($old): the writer answered '$answer'"
+  elif [ "$(listing "$folder" | grep -c '^\.jpeg-to-pdf-.*\.tmp$')" -ne 1 ]; then
+    fail "killed at $step ($old): no temporary file at the step"
+  fi
+  kill -KILL "$wine_pid" 2>/dev/null || true
+  wait "$wine_pid" 2>/dev/null || true
+  exec {hold}>&-
+  settle
+  if [ "$(listing "$folder")" != "$before" ]; then
+    fail "killed at $step ($old): the folder holds $(listing "$folder" | tr '\n' ' ')"
+  fi
+  if [ "$old" = old ] && ! cmp -s "$folder/out.pdf" "$scratch/old-document"; then
+    fail "killed at $step ($old): the old document changed"
+  fi
+}
+
+for run in "created new" "created old" "copying new" "copying old" "flushed old"; do
+  # shellcheck disable=SC2086
+  killed_by_host $run
+done
+echo "Killed by the host at each step: the destination as it was, no temporary file."
+
+# --- A full drive -----------------------------------------------------------
+# A 2 MiB tmpfs as drive X:, holding an old document; the new one (three
+# pages of a 1 MiB photo: a real image followed by zeros) does not fit. The run answers -3 (a write failed), the old document stays whole and
+# no temporary file is left. Mounting needs the right to mount (root).
+drive=$scratch/drive-x
+mkdir "$drive"
+if mount -t tmpfs -o size=2m,mode=0777 jpeg-to-pdf-full-drive "$drive" 2>/dev/null; then
+  unmount_drive() { umount "$drive" 2>/dev/null || true; }
+  trap unmount_drive EXIT
+  ln -s "$drive" "$WINEPREFIX/dosdevices/x:"
+  cp "$scratch/old-document" "$drive/out.pdf"
+  cp testdata/baseline-420.jpg "$scratch/one-mib.jpg"
+  truncate -s 1M "$scratch/one-mib.jpg"
+  status=0
+  message=$(wine "$writer" 'X:\out.pdf' "Z:$scratch/one-mib.jpg" "Z:$scratch/one-mib.jpg" "Z:$scratch/one-mib.jpg" \
+    2>&1) || status=$?
+  if [ "$status" -ne 1 ] || [[ "$message" != "result -3: "* ]]; then
+    fail "full drive: the writer ended with $status: $message"
+  fi
+  if [ "$(listing "$drive")" != "out.pdf" ] || ! cmp -s "$drive/out.pdf" "$scratch/old-document"; then
+    fail "full drive: the drive holds $(listing "$drive" | tr '\n' ' ')"
+  fi
+  echo "Full drive: ${message%$'\r'}; the old document is whole, no temporary file."
+  settle
+  rm "$WINEPREFIX/dosdevices/x:"
+  umount "$drive"
+  trap - EXIT
+else
+  echo "SKIPPED: the full drive: cannot mount a tmpfs here (needs root)." >&2
+fi
+
+# --- A document past 4 GiB --------------------------------------------------
+# One large JPEG (a real image followed by zeros up to 1.1 GiB, a sparse file
+# that takes little disk) listed four times, a small photo after each: the
+# last pages lie past 4 GiB. Real readers check every cross-reference and
+# read the last image back byte for byte.
+large=$scratch/large
+mkdir "$large"
+free_kib=$(df -Pk "$large" | awk 'NR == 2 {print $4}')
+if [ "$free_kib" -lt $((7 * 1024 * 1024)) ]; then
+  echo "SKIPPED: the document past 4 GiB needs 7 GiB free in $large; $((free_kib / 1024)) MiB are." >&2
+else
+  cp testdata/baseline-420.jpg "$large/big.jpg"
+  truncate -s 1100M "$large/big.jpg"
+  cp testdata/progressive-comment.jpg "$large/photo.jpg"
+  big="Z:$large/big.jpg" photo="Z:$large/photo.jpg"
+  started=$SECONDS
+  if ! wine "$writer" "Z:$large/large.pdf" "$big" "$photo" "$big" "$photo" "$big" "$photo" "$big" "$photo"; then
+    fail "past 4 GiB: the writer failed"
+  else
+    written=$SECONDS
+    size=$(stat -c %s "$large/large.pdf")
+    [ "$size" -gt $((4 * 1024 * 1024 * 1024)) ] || fail "past 4 GiB: the document has only $size bytes"
+    qpdf --check "$large/large.pdf" >"$large/check.txt" 2>&1 || fail "past 4 GiB: qpdf --check: $(cat "$large/check.txt")"
+    pages=$(pdfinfo "$large/large.pdf" | awk '/^Pages:/ {print $2}')
+    [ "$pages" = 8 ] || fail "past 4 GiB: pdfinfo counts $pages pages"
+    if pdfimages -f 8 -l 8 -all "$large/large.pdf" "$large/last" &&
+        cmp -s "$large/last-000.jpg" "$large/photo.jpg"; then :; else
+      fail "past 4 GiB: the last page's image did not come back whole"
+    fi
+    echo "Past 4 GiB: $size bytes written under Wine in $((written - started)) s, checked in $((SECONDS - written)) s."
+  fi
+  rm -rf "$large"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures of the Windows build's host faults failed (above)." >&2
+  exit 1
+fi
