@@ -18,6 +18,7 @@
 #include "form1.h"
 #include "resource_ids.h"
 #include "test_folder.h"
+#include "test_gate.h"
 
 namespace {
 
@@ -301,25 +302,6 @@ TEST_F(Form1Test, TabMovesThroughTheEnabledControlsInOrderAndEnterOrSpacePresses
 }
 
 // ---- A long conversion: its thread, the progress dialog and Cancel.
-
-// A gate the converting thread waits at until the test opens it.
-class TGate {
- public:
-  void Pass() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    openSignal_.wait(lock, [this] { return open_; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    openSignal_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable openSignal_;
-  bool open_ = false;
-};
 
 // What the progress dialog showed.
 struct TSeenProgress {

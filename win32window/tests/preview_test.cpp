@@ -23,6 +23,7 @@
 #include "preview_pane.h"
 #include "preview_worker.h"
 #include "test_folder.h"
+#include "test_gate.h"
 
 namespace {
 
@@ -190,31 +191,6 @@ void Highlight(HWND dialog, const std::wstring& name) {
   ASSERT_TRUE(SelectInFileView(dialog, name, true)) << "not in the file view";
   RunWaitingMessages();
 }
-
-// A gate the preview's thread waits at until the test opens it.
-class TGate {
- public:
-  void Pass() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    reached_ = true;
-    reachedSignal_.notify_all();
-    openSignal_.wait(lock, [this] { return open_; });
-  }
-  void WaitUntilReached() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    reachedSignal_.wait(lock, [this] { return reached_; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    openSignal_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable reachedSignal_, openSignal_;
-  bool reached_ = false, open_ = false;
-};
 
 class PreviewPane : public testing::Test {
  protected:
