@@ -75,7 +75,7 @@ std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
 void FollowHighlight(HWND hook, HWND dialog) {
   TPreviewPane* pane = TPreviewPane::OfWindow(GetDlgItem(hook, IDC_PREVIEW_PANE));
   if (!pane) return;
-  const std::wstring name = HighlightedName(dialog, NamesInSpec(DialogText(dialog, CDM_GETSPEC)));
+  const std::wstring name = HighlightedName(dialog, NamesInNameBox(DialogText(dialog, CDM_GETSPEC)));
   const std::wstring path = name.empty() ? std::wstring() : InFolder(DialogText(dialog, CDM_GETFOLDERPATH), name);
   const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) pane->Clear();
@@ -86,7 +86,7 @@ void FollowHighlight(HWND hook, HWND dialog) {
 // the folder and each name, each ended by a zero, are never longer than the
 // folder and the box's text (its quotes and spaces) with room for two zeros.
 void MakeRoomForSelection(TOpenDialogSession& session, HWND dialog, OPENFILENAMEW& info) {
-  const size_t needed = DialogText(dialog, CDM_GETFOLDERPATH).size() + session.SelectionSpec.size() + 3;
+  const size_t needed = DialogText(dialog, CDM_GETFOLDERPATH).size() + session.SelectionText.size() + 3;
   if (needed <= info.nMaxFile) return;
   session.Buffer.assign(needed * 2, L'\0');
   info.lpstrFile = session.Buffer.data();
@@ -118,7 +118,7 @@ UINT_PTR CALLBACK HookProcedure(HWND hook, UINT message, WPARAM, LPARAM lParam) 
       FollowHighlight(hook, dialog);
       break;
     case CDN_SELCHANGE:
-      session->SelectionSpec = DialogText(dialog, CDM_GETSPEC);
+      session->SelectionText = DialogText(dialog, CDM_GETSPEC);
       MakeRoomForSelection(*session, dialog, *notice->lpOFN);
       // Selecting all of a folder changes the selection once per file; the
       // preview follows once, after the last change.
@@ -129,7 +129,7 @@ UINT_PTR CALLBACK HookProcedure(HWND hook, UINT message, WPARAM, LPARAM lParam) 
       break;
     case CDN_FILEOK:
       session->PickedBySelection =
-          !session->SelectionSpec.empty() && DialogText(dialog, CDM_GETSPEC) == session->SelectionSpec;
+          !session->SelectionText.empty() && DialogText(dialog, CDM_GETSPEC) == session->SelectionText;
       if (session->PickedBySelection) session->ShownNames = ShownNames(dialog);
       break;
     default:
@@ -152,18 +152,18 @@ void TOpenDialogSession::Attach(OPENFILENAMEW& dialog) {
   dialog.nMaxFile = DWORD(Buffer.size());
 }
 
-std::vector<std::wstring> NamesInSpec(const std::wstring& spec) {
+std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText) {
   std::vector<std::wstring> names;
-  if (spec.find(L'"') == std::wstring::npos) {
-    if (!spec.empty()) names.push_back(spec);
+  size_t start = boxText.find(L'"');
+  if (start == std::wstring::npos) {  // one name, typed or picked, without quotes
+    if (!boxText.empty()) names.push_back(boxText);
     return names;
   }
-  size_t start = spec.find(L'"');
   while (start != std::wstring::npos) {
-    const size_t end = spec.find(L'"', start + 1);
+    const size_t end = boxText.find(L'"', start + 1);
     if (end == std::wstring::npos) break;
-    if (end > start + 1) names.push_back(spec.substr(start + 1, end - start - 1));
-    start = spec.find(L'"', end + 1);
+    if (end > start + 1) names.push_back(boxText.substr(start + 1, end - start - 1));
+    start = boxText.find(L'"', end + 1);
   }
   return names;
 }

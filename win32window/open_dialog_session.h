@@ -17,7 +17,7 @@ struct TOpenDialogSession {
   // hook makes it larger when a selection's names would not fit.
   std::wstring Buffer;
   // The names the dialog wrote into its name box for the latest selection.
-  std::wstring SelectionSpec;
+  std::wstring SelectionText;
   // True when the names confirmed are those of the selection, not typed.
   bool PickedBySelection = false;
   // The file view's entries, as it shows them, when the names were confirmed.
@@ -30,4 +30,4 @@ struct TOpenDialogSession {
 };
 
 // The names in a file dialog's name box: one name, or several in double quotes.
-std::vector<std::wstring> NamesInSpec(const std::wstring& spec);
+std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText);
