@@ -6,6 +6,7 @@
 
 #include "layout_values.h"
 #include "option_table.h"
+#include "utf8_text.h"
 
 namespace cli {
 namespace {
@@ -109,16 +110,25 @@ class TParser {
       case TOptionId::Fit: SetFit(option, value); break;
       case TOptionId::Margin: SetMargin(option, value); break;
       case TOptionId::Dpi: SetDpi(option, value); break;
-      case TOptionId::Title: line_.Info.Title = value; break;
-      case TOptionId::Author: line_.Info.Author = value; break;
-      case TOptionId::Subject: line_.Info.Subject = value; break;
-      case TOptionId::Keywords: line_.Info.Keywords = value; break;
+      case TOptionId::Title: SetText(option, value, line_.Info.Title); break;
+      case TOptionId::Author: SetText(option, value, line_.Info.Author); break;
+      case TOptionId::Subject: SetText(option, value, line_.Info.Subject); break;
+      case TOptionId::Keywords: SetText(option, value, line_.Info.Keywords); break;
       case TOptionId::DryRun: line_.DryRun = true; break;
       case TOptionId::Verbose: line_.Verbose = true; break;
       // --help and --version answer at once, whatever else the line holds.
       case TOptionId::Help: line_.Action = TAction::Help; break;
       case TOptionId::Version: line_.Action = TAction::Version; break;
     }
+  }
+
+  // A document text must be UTF-8: other bytes could only be guessed at.
+  void SetText(const TOptionSpec& option, const std::string& value, std::string& text) {
+    if (!IsUtf8(value)) {
+      error_ = "invalid " + Shown(option) + ": the text is not valid UTF-8";
+      return;
+    }
+    text = value;
   }
 
   void SetSort(const TOptionSpec& option, const std::string& value) {
@@ -135,6 +145,7 @@ class TParser {
                  "A3, A4, A5, Letter, Legal, or WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm;"
                  " -portrait or -landscape may follow");
     }
+    if (!PaperSidesInRange(*paper)) return Bad(option, value, "each side from 1pt to 200in (14400pt)");
     placement_.PaperWidth = paper->Width;
     placement_.PaperHeight = paper->Height;
     placement_.Turn = paper->Turn;
@@ -188,6 +199,10 @@ class TParser {
     if (placement_.HasPaper() &&
         2 * placement_.Margin >= std::min(placement_.PaperWidth, placement_.PaperHeight)) {
       return "the margin leaves no room for the photos on the page";
+    }
+    // Without paper the margins come around the photo, on a page of at most 200in.
+    if (!placement_.HasPaper() && 2 * placement_.Margin >= kLargestLength) {
+      return "--margin must be below 100in (7200pt) without --page-size: pages are at most 200in (14400pt) a side";
     }
     line_.Placement = placement_;
     return {};

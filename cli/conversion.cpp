@@ -11,6 +11,7 @@
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
 #include "progress_line.h"
+#include "source_date.h"
 #include "standard_streams.h"
 #include "stop_signals.h"
 
@@ -36,16 +37,12 @@ void ReportFailures(const TConvertReport& report, const std::vector<std::string>
 }
 
 // The document's creation time as a PDF date in UTC; SOURCE_DATE_EPOCH, when
-// set, stands for now, so that a build can make the same document twice.
+// set, stands for now, so that a build can make the same document twice (the
+// program has refused a malformed one before it came here).
 std::string CreationDate() {
   using namespace std::chrono;
   sys_seconds now = floor<seconds>(system_clock::now());
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-    char* end = nullptr;
-    const long long value = std::strtoll(epoch, &end, 10);
-    // A PDF date has four digits for the year: 9999-12-31 23:59:59 is the last.
-    if (*end == '\0' && value >= 0 && value <= 253402300799LL) now = sys_seconds{seconds{value}};
-  }
+  if (const std::optional<int64_t> given = ReadSourceDate().Seconds) now = sys_seconds{seconds{*given}};
   // Civil date and time in UTC, without the C library's per-system gmtime variants.
   const sys_days day = floor<days>(now);
   const year_month_day date{day};
@@ -108,10 +105,16 @@ int RunConversion(const std::vector<std::string>& paths, const TCommandLine& lin
   // the run answers as written, so that no caller takes the new document for
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
+  if (line.Verbose) {
+    for (const pdfassembly::TImageProblem& note : report.Notes) ReportProblem(paths.at(note.Position), note.Reason);
+  }
   ReportFailures(report, paths, output);
   if (report.Result == pdfassembly::crSuccess && !checkOnly) {
     if (line.DryRun) {
-      WriteAll(STDOUT_FILENO, output + ": " + Summary(report) + " would be written; nothing written (dry run)\n");
+      // The report is all a dry run gives: lost, the run has failed.
+      if (!PrintOrSayWhy(output + ": " + Summary(report) + " would be written; nothing written (dry run)\n")) {
+        return kExitOutputFailed;
+      }
     } else if (line.Verbose) {
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%.2f s", MonotonicSeconds() - start);

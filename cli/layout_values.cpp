@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace cli {
 namespace {
@@ -98,12 +99,18 @@ std::optional<TPaper> ParsePaper(std::string_view original) {
     if (text == named.Name) paper = TPaper{named.WidthMm * kPointsPerMillimetre, named.HeightMm * kPointsPerMillimetre};
   }
   if (!paper) paper = SizedPaper(text);
-  if (!paper || paper->Width <= 0 || paper->Height <= 0 || paper->Width > kLargestLength ||
-      paper->Height > kLargestLength) {
-    return std::nullopt;
-  }
+  if (!paper) return std::nullopt;
   paper->Turn = turn;
   return paper;
+}
+
+bool PaperSidesInRange(const TPaper& paper) {
+  // A side is taken as the document writes it, to a ten-thousandth of a point.
+  auto inRange = [](double side) {
+    const double written = std::round(side * 10000) / 10000;
+    return written >= kSmallestPaperSide && written <= kLargestLength;
+  };
+  return inRange(paper.Width) && inRange(paper.Height);
 }
 
 std::optional<double> ParseLength(std::string_view text) {

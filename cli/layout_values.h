@@ -20,6 +20,8 @@ struct TPaper {
 // "A4", "letter", "A5-landscape", "210x297mm", "8.5x11in-portrait", "595x842pt";
 // nothing for anything else.
 std::optional<TPaper> ParsePaper(std::string_view text);
+// Whether both sides, as the document writes them, are 1 to 14400 points.
+bool PaperSidesInRange(const TPaper& paper);
 // "10mm", "0.5in", "1cm", "12pt", "0"; nothing for anything else, negative
 // lengths included.
 std::optional<double> ParseLength(std::string_view text);
@@ -27,8 +29,9 @@ std::optional<double> ParseLength(std::string_view text);
 std::optional<double> ParsePositiveNumber(std::string_view text);
 
 // The largest paper side and margin taken: 200 inches, the largest page
-// common readers show.
-inline constexpr double kLargestLength = 14400;
+// common readers show; the smallest paper side, one point.
+inline constexpr double kLargestLength = pdfassembly::kLargestPageSide;
+inline constexpr double kSmallestPaperSide = pdfassembly::kSmallestPageSide;
 // The resolutions taken, in dots per inch.
 inline constexpr double kLeastDpi = 1;
 inline constexpr double kMostDpi = 65535;

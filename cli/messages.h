@@ -18,6 +18,10 @@ void ReportProblem(std::string_view subject, std::string_view reason);
 // "jpeg-to-pdf-cli: MESSAGE" and where to find help, on standard error.
 void ReportUsageError(std::string_view message);
 
+// Writes text to standard output; when it cannot, says why on standard error
+// ("jpeg-to-pdf-cli: standard output: No space left on device") and answers false.
+bool PrintOrSayWhy(std::string_view text);
+
 // On standard output. False, once the failure is said on standard error, when
 // the text could not be written (a full disk, a closed output).
 bool PrintHelp();

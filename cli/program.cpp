@@ -6,6 +6,7 @@
 #include "conversion.h"
 #include "image_paths.h"
 #include "messages.h"
+#include "source_date.h"
 
 int cli::RunCommandLine(const std::vector<std::string>& args) {
   const cli::TParsedCommandLine parsed = cli::ParseCommandLine(args);
@@ -20,6 +21,12 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
   }
   if (line.Action == cli::TAction::Version) {
     return cli::PrintVersion() ? cli::kExitWritten : cli::kExitOutputFailed;
+  }
+
+  // A malformed date would make the document not the one the build asked for.
+  if (const cli::TSourceDate date = cli::ReadSourceDate(); !date.Problem.empty()) {
+    cli::ReportProblem(cli::kSourceDateVariable, date.Problem);
+    return cli::kExitUsage;
   }
 
   const cli::TGatheredImages gathered = cli::GatherImagePaths(line);

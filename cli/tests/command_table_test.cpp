@@ -219,6 +219,16 @@ const TCommandCase kCommandCases[] = {
      {"jpeg-to-pdf-cli: invalid --fit 'stretch' (expected into, fill or exact)", kTryHelp}},
     {"FitWithoutPaper", {"-o", "out.pdf", "--fit", "fill", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: --fit needs a --page-size", kTryHelp}},
+    // Document texts are UTF-8 or refused: a Latin-1 byte, an overlong
+    // form, a surrogate, a sequence cut short.
+    {"TitleNotUtf8", {"-o", "out.pdf", "--title", "caf\xe9", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --title: the text is not valid UTF-8", kTryHelp}},
+    {"AuthorNotUtf8", {"-o", "out.pdf", "--author=\xc0\xaf", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --author: the text is not valid UTF-8", kTryHelp}},
+    {"SubjectNotUtf8", {"-o", "out.pdf", "--subject", "a\xed\xa0\x80" "b", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --subject: the text is not valid UTF-8", kTryHelp}},
+    {"KeywordsNotUtf8", {"-o", "out.pdf", "--keywords", "tea, \xe2\x82", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --keywords: the text is not valid UTF-8", kTryHelp}},
     {"UnknownSortOrder", {"-o", "out.pdf", "--sort", "size", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: invalid --sort 'size' (expected name, date or none)", kTryHelp}},
     {"ListIsAFolder",
@@ -300,6 +310,11 @@ const TBrokenStreamCase kBrokenStreamCases[] = {
     {"VersionIntoAFullOutput", {"--version"}, kFull, kFile, 3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}},
     {"VersionIntoAClosedOutput", {"--version"}, kClosed, kFile, 3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
+    // A dry run's report is its whole answer: lost, the run has failed.
+    {"DryRunIntoAFullOutput", {"-n", "-o", "out.pdf", "a.jpg"}, kFull, kFile, 3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}},
+    {"DryRunIntoAClosedOutput", {"-n", "-o", "out.pdf", "a.jpg"}, kClosed, kFile, 3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
     {"HelpWithNowhereToSayIt", {"--help"}, kFull, kClosed, 3, {}},
     {"UnusableImageIntoAFullErrorStream", {"-o", "out.pdf", "a.jpg", "missing.jpg"}, kFile, kFull, 1, {}},

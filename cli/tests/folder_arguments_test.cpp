@@ -117,6 +117,26 @@ TEST(SortOption, DateTakenBeforeModificationTime) {
   EXPECT_TRUE(testsupport::ReadFile(tree / "out.pdf") == LibraryDocument({copiedFirst, copiedLast, takenLast}));
 }
 
+// A date EXIF marks unknown (blanks with or without colons, or zeros) does
+// not count: such a photo sorts by its file's time, here the latest.
+TEST(SortOption, UnknownDateTakenFallsBackToModificationTime) {
+  for (const std::string& unknown : {std::string("    :  :     :  :  "), std::string(19, ' '),
+                                    std::string("0000:00:00 00:00:00")}) {
+    TPhotoTree tree;
+    const std::string older = tree.Photo("older.jpg"), undated = tree.Photo("undated.jpg");
+    std::string bytes = testsupport::ReadFile(undated);
+    bytes.insert(2, ExifDateTaken(unknown));
+    testsupport::WriteFile(undated, bytes);
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(older, now - std::chrono::hours(3));
+    fs::last_write_time(undated, now - std::chrono::hours(1));
+
+    const TProgramRun run = RunProgram({.Args = {"--sort", "date", "-o", tree / "out.pdf", undated, older}});
+    ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+    EXPECT_TRUE(testsupport::ReadFile(tree / "out.pdf") == LibraryDocument({older, undated})) << "'" << unknown << "'";
+  }
+}
+
 // A folder below that cannot be read is named; the rest is still checked (an
 // unusable image there is reported too), and nothing is written. Root reads
 // every folder, so this runs as an ordinary user.

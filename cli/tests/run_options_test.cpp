@@ -39,6 +39,33 @@ TEST(DocumentInfo, ReadBackByPdfinfoInUtf8) {
   EXPECT_NE(info.Output.find("CreationDate:    2026-06-09T10:13:20Z\n"), std::string::npos) << info.Output;
 }
 
+// SOURCE_DATE_EPOCH is a plain decimal count of seconds or the run is
+// refused, document texts or not: a date the build did not ask for must not
+// slip in. Set but empty, it is as unset.
+TEST(DocumentInfo, MalformedSourceDateEpochRefused) {
+  for (const std::string value : {"yesterday", "-1", "+5", " 1781000000", "1781000000 ", "1.5", "0x10",
+                                  "253402300800", "99999999999999999999999"}) {
+    for (const bool withTitle : {true, false}) {
+      TImageFolder folder;
+      std::vector<std::string> args = {"-o", "out.pdf", "a.jpg"};
+      if (withTitle) args.insert(args.begin(), {"--title", "T"});
+      const TProgramRun run =
+          RunProgram({.Args = args, .Folder = folder.Path(), .Environment = {"SOURCE_DATE_EPOCH=" + value}});
+      EXPECT_EQ(run.ExitStatus, 2) << "'" << value << "'";
+      EXPECT_EQ(run.Stderr, "jpeg-to-pdf-cli: SOURCE_DATE_EPOCH: '" + value +
+                                "' is not a whole number of seconds from 0 to 253402300799\n");
+      EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+    }
+  }
+  for (const std::string value : {"", "0", "253402300799"}) {
+    TImageFolder folder;
+    const TProgramRun run = RunProgram({.Args = {"--title", "T", "-o", "out.pdf", "a.jpg"},
+                                        .Folder = folder.Path(),
+                                        .Environment = {"SOURCE_DATE_EPOCH=" + value}});
+    EXPECT_EQ(run.ExitStatus, 0) << "'" << value << "': " << run.Stderr;
+  }
+}
+
 // Only the texts given are written, and without any the document has no
 // information dictionary (it stays the library's, as the command table shows).
 TEST(DocumentInfo, OnlyGivenTexts) {

@@ -1,11 +1,12 @@
 // The program's entry point on Windows: the arguments come from the wide
 // command line, so that names in any script come through whatever the code
-// page, and are handed on in UTF-8.
+// page, and are handed on in UTF-8 (a lone surrogate kept recognisable, so
+// that a document text holding one is refused rather than changed).
 #include "program.h"
 #include "utf16.h"
 
 int wmain(int argc, wchar_t* argv[]) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(cli::Utf8(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(cli::Utf8KeepingLoneSurrogates(argv[i]));
   return cli::RunCommandLine(args);
 }

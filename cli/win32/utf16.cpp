@@ -23,4 +23,28 @@ std::string Utf8(std::wstring_view text) {
   return narrow;
 }
 
+std::string Utf8KeepingLoneSurrogates(std::wstring_view text) {
+  std::string narrow;
+  narrow.reserve(text.size());
+  auto put = [&](unsigned value) { narrow.push_back(static_cast<char>(value)); };
+  for (size_t k = 0; k < text.size(); ++k) {
+    char32_t point = static_cast<char16_t>(text[k]);
+    const bool high = point >= 0xD800 && point <= 0xDBFF;
+    if (high && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
+      point = 0x10000 + ((point - 0xD800) << 10) + (static_cast<char16_t>(text[++k]) - 0xDC00);
+    }
+    if (point < 0x80) {
+      put(point);
+    } else if (point < 0x800) {
+      put(0xC0 | point >> 6), put(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+      put(0xE0 | point >> 12), put(0x80 | (point >> 6 & 0x3F)), put(0x80 | (point & 0x3F));
+    } else {
+      put(0xF0 | point >> 18), put(0x80 | (point >> 12 & 0x3F)), put(0x80 | (point >> 6 & 0x3F)),
+          put(0x80 | (point & 0x3F));
+    }
+  }
+  return narrow;
+}
+
 }  // namespace cli

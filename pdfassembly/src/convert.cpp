@@ -4,6 +4,7 @@
 #include "pdfassembly/convert.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -55,7 +56,15 @@ struct TDocumentPlan {
 struct TCheck {
   std::optional<TCheckedImage> Image;
   std::string Reason;  // why the path is unusable, when it is
+  std::vector<std::string> Notes;  // what the document does otherwise than the file asks
 };
+
+// "14400 x 9600.5", the page's sides in points.
+std::string PageSizeText(const TPageFrame& frame) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%.6g x %.6g", frame.PageWidth, frame.PageHeight);
+  return text;
+}
 
 // A listed path is usable when it names a regular file whose header the probe
 // accepts. Its page is worked out here, while the file is open.
@@ -83,12 +92,16 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
     image.Frame = PixelFrame(image.Info);
   } else {
     TImageDensity density;
-    if (options.Placement->Resolution == TResolution::FromFile) density = ReadJpegDensity(*file);
+    if (options.Placement->Resolution == TResolution::FromFile) density = ReadJpegDensity(*file, &check.Notes);
     image.Frame = PlaceImage(*options.Placement, image.Info, density);
+    if (image.Frame.Resized) {
+      check.Notes.push_back("page resized to " + PageSizeText(image.Frame) + " pt: pages are 1 to 14400 pt a side");
+    }
   }
   image.Snapshot = file->Snapshot();
   if (kCheckedInputsStayOpen) image.Kept = std::move(file);
   if (outcome.Profile) image.Profile = TPhotoProfile{path, image.Snapshot, *outcome.Profile, outcome.Components};
+  if (!outcome.ProfileProblem.empty()) check.Notes.push_back("colour profile left out: " + outcome.ProfileProblem);
   check.Image = std::move(image);
   return check;
 }
@@ -374,6 +387,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   for (size_t p = 0; p < paths.size(); ++p) {
     if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
     TCheck check = CheckImage(paths[p], options);
+    for (std::string& note : check.Notes) report.Notes.push_back({p, std::move(note)});
     if (check.Image) {
       images.push_back(std::move(*check.Image));
       continue;

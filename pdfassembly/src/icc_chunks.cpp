@@ -4,16 +4,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace pdfassembly {
 namespace {
 
 constexpr char kSignature[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', '\0'};
 constexpr uint64_t kChunkHeaderSize = sizeof kSignature + 2;  // the signature, sequence, count
-constexpr uint64_t kSmallestProfile = 128;                   // the profile header's size
 constexpr size_t kMostChunks = 255;
 // Profiles are read for their hash a block of the file's window at a time.
 constexpr size_t kHashPieceSize = 4096;
+// The header is 128 bytes; the tag count follows, then the tags, each a
+// signature, an offset and a size.
+constexpr uint64_t kTagTableStart = 132;
+constexpr uint64_t kTagSize = 12;
+constexpr const char* kUnreadable = "it could not be read";
+
+uint64_t BigEndianLong(const uint8_t* p) {
+  return uint64_t{p[0]} << 24 | uint64_t{p[1]} << 16 | uint64_t{p[2]} << 8 | p[3];
+}
 
 // FNV-1a over the profile's bytes: equal profiles are then compared byte for
 // byte, so the hash only has to tell most unequal ones apart.
@@ -43,8 +52,11 @@ void TIccChunkList::Add(const TByteSource& bytes, uint64_t dataStart, uint64_t d
   chunks_.push_back({header[12], header[13], {dataStart + kChunkHeaderSize, dataLength - kChunkHeaderSize}});
 }
 
-std::optional<TIccProfile> TIccChunkList::Profile(const TByteSource& bytes, int components) const {
-  if (chunks_.empty() || tooMany_) return std::nullopt;
+std::optional<TIccProfile> TIccChunkList::Profile(const TByteSource& bytes, int components,
+                                                  std::string& problem) const {
+  if (chunks_.empty()) return std::nullopt;
+  problem = "its APP2 chunks are not numbered 1 to their count, each once";
+  if (tooMany_) return std::nullopt;
   const uint8_t count = chunks_.front().Count;
   if (count == 0 || chunks_.size() != count) return std::nullopt;
   std::vector<TNumberedChunk> ordered = chunks_;
@@ -57,25 +69,66 @@ std::optional<TIccProfile> TIccChunkList::Profile(const TByteSource& bytes, int 
     profile.Chunks.push_back(ordered[k].Place);
     profile.Size += ordered[k].Place.Length;
   }
-  if (profile.Size < kSmallestProfile) return std::nullopt;
-  uint8_t size[4], space[4];
-  if (!ReadProfileBytes(bytes, profile, 0, size, 4) || !ReadProfileBytes(bytes, profile, 16, space, 4)) {
-    return std::nullopt;
-  }
-  const uint64_t statedSize = uint64_t{size[0]} << 24 | uint64_t{size[1]} << 16 | uint64_t{size[2]} << 8 | size[3];
-  if (statedSize != profile.Size) return std::nullopt;
-  const char* expected = components == 3 ? "RGB " : components == 4 ? "CMYK" : nullptr;
-  if (expected == nullptr || std::memcmp(space, expected, 4) != 0) return std::nullopt;
+  problem = ProfileFault(bytes, profile, components);
+  if (!problem.empty()) return std::nullopt;
   THash hash;
   uint8_t buffer[kHashPieceSize];
   if (!ForEachProfilePiece(bytes, profile, sizeof buffer, buffer, [&](const uint8_t* piece, size_t n) {
         hash.Take(piece, n);
         return true;
       })) {
+    problem = kUnreadable;
     return std::nullopt;
   }
   profile.Hash = hash.Value();
   return profile;
+}
+
+std::string ProfileFault(const TByteSource& bytes, const TIccProfile& profile, int components) {
+  if (profile.Size < kTagTableStart) {
+    return "it is " + std::to_string(profile.Size) + " bytes, too short for a profile";
+  }
+  uint8_t header[kTagTableStart];
+  if (!ReadProfileBytes(bytes, profile, 0, header, sizeof header)) return kUnreadable;
+  const std::string_view text(reinterpret_cast<const char*>(header), sizeof header);
+  const uint64_t statedSize = BigEndianLong(header);
+  if (statedSize != profile.Size) {
+    return "its header gives " + std::to_string(statedSize) + " bytes, its chunks hold " +
+           std::to_string(profile.Size);
+  }
+  if (text.substr(36, 4) != "acsp") return "it lacks the signature 'acsp'";
+  if (header[8] != 2 && header[8] != 4) return "version " + std::to_string(header[8]) + " (only 2 and 4 are embedded)";
+  const std::string_view deviceClass = text.substr(12, 4);
+  if (deviceClass != "scnr" && deviceClass != "mntr" && deviceClass != "prtr" && deviceClass != "spac") {
+    return "device class '" + std::string(deviceClass) + "' (only scnr, mntr, prtr and spac are embedded)";
+  }
+  const std::string_view expected = components == 3 ? "RGB " : components == 4 ? "CMYK" : "";
+  if (text.substr(16, 4) != expected) {
+    return "colour space '" + std::string(text.substr(16, 4)) + "' for a photo of " + std::to_string(components) +
+           " components";
+  }
+  const uint64_t tagCount = BigEndianLong(header + 128);
+  if (tagCount * kTagSize + kTagTableStart > profile.Size) {
+    return "its tag table of " + std::to_string(tagCount) + " tags does not fit in its " +
+           std::to_string(profile.Size) + " bytes";
+  }
+  // The table is read some hundreds of tags at a time.
+  uint8_t tags[kTagSize * 256];
+  for (uint64_t first = 0; first < tagCount;) {
+    const size_t many = static_cast<size_t>(std::min<uint64_t>(256, tagCount - first));
+    if (!ReadProfileBytes(bytes, profile, kTagTableStart + first * kTagSize, tags, many * kTagSize)) {
+      return kUnreadable;
+    }
+    for (size_t k = 0; k < many; ++k) {
+      const uint8_t* tag = tags + k * kTagSize;
+      const uint64_t offset = BigEndianLong(tag + 4), size = BigEndianLong(tag + 8);
+      if (offset + size > profile.Size) {
+        return "its tag '" + std::string(reinterpret_cast<const char*>(tag), 4) + "' lies outside the profile";
+      }
+    }
+    first += many;
+  }
+  return {};
 }
 
 bool ReadProfileBytes(const TByteSource& bytes, const TIccProfile& profile, uint64_t at, void* out,

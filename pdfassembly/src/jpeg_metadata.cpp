@@ -6,9 +6,11 @@
 #include "pdfassembly/jpeg_metadata.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "input_file.h"
@@ -118,37 +120,54 @@ class TTiff {
 };
 
 // JFIF: units (1 inch, 2 centimetre, 0 only an aspect ratio), then the
-// densities across and down, after the two version bytes.
-TImageDensity JfifDensity(std::string_view jfif) {
-  if (jfif.size() < 7) return {};
+// densities across and down, after the two version bytes. Nothing when it
+// states no resolution.
+std::optional<TImageDensity> JfifDensity(std::string_view jfif) {
+  if (jfif.size() < 7) return std::nullopt;
   const auto* bytes = reinterpret_cast<const uint8_t*>(jfif.data());
-  const double perUnit = bytes[2] == 1 ? 1 : bytes[2] == 2 ? kCentimetresPerInch : 0;
-  return {BigEndianWord(bytes + 3) * perUnit, BigEndianWord(bytes + 5) * perUnit};
+  if (bytes[2] != 1 && bytes[2] != 2) return std::nullopt;
+  const double perUnit = bytes[2] == 1 ? 1 : kCentimetresPerInch;
+  return TImageDensity{BigEndianWord(bytes + 3) * perUnit, BigEndianWord(bytes + 5) * perUnit};
 }
 
-TImageDensity ExifDensity(std::string_view exif) {
+// EXIF: XResolution and YResolution in the unit of ResolutionUnit (inches
+// when it is missing). Nothing when it states no resolution.
+std::optional<TImageDensity> ExifDensity(std::string_view exif) {
   const TTiff tiff(exif);
-  if (!tiff.Valid()) return {};
+  if (!tiff.Valid()) return std::nullopt;
   const uint32_t ifd0 = tiff.FirstDirectory();
-  double perUnit = 1;  // inches when ResolutionUnit is missing
+  double perUnit = 1;
   if (const auto unit = tiff.Entry(ifd0, 0x0128, TTiff::kShort, 1)) {
     const uint32_t value = tiff.Word(*unit).value_or(0);
-    perUnit = value == 2 ? 1 : value == 3 ? kCentimetresPerInch : 0;
+    if (value != 2 && value != 3) return std::nullopt;
+    perUnit = value == 2 ? 1 : kCentimetresPerInch;
   }
   const auto across = tiff.Entry(ifd0, 0x011A, TTiff::kRational, 1);
   const auto down = tiff.Entry(ifd0, 0x011B, TTiff::kRational, 1);
-  if (!across || !down) return {};
-  return {tiff.Rational(*across).value_or(0) * perUnit, tiff.Rational(*down).value_or(0) * perUnit};
+  if (!across || !down) return std::nullopt;
+  return TImageDensity{tiff.Rational(*across).value_or(0) * perUnit, tiff.Rational(*down).value_or(0) * perUnit};
+}
+
+// "JFIF resolution 0.0001 x 72 dpi ignored (...)"
+std::string Dismissal(const char* source, const TImageDensity& density) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s resolution %.6g x %.6g dpi ignored (only %g to %g dpi is taken)", source,
+                density.AcrossDpi, density.DownDpi, kLeastPlausibleDpi, kMostPlausibleDpi);
+  return text;
 }
 
 }  // namespace
 
-TImageDensity ReadJpegDensity(const TInputFile& file) {
+TImageDensity ReadJpegDensity(const TInputFile& file, std::vector<std::string>* ignored) {
   const TMetadataSegments segments = ReadMetadataSegments(&file);
-  const TImageDensity jfif = JfifDensity(segments.Jfif);
-  if (jfif.Known()) return jfif;
-  const TImageDensity exif = ExifDensity(segments.Exif);
-  return exif.Known() ? exif : TImageDensity{};
+  for (const auto& [source, density] : {std::pair{"JFIF", JfifDensity(segments.Jfif)},
+                                        std::pair{"EXIF", ExifDensity(segments.Exif)}}) {
+    if (!density) continue;
+    if (density->Known()) return *density;
+    // Stated, but no photo has it: as if the file said nothing.
+    if (ignored != nullptr) ignored->push_back(Dismissal(source, *density));
+  }
+  return {};
 }
 
 TImageDensity ReadJpegDensity(const std::string& path) {
@@ -166,7 +185,10 @@ std::string ReadJpegDateTaken(const std::string& path) {
   const auto date = tiff.Entry(tiff.Long(*exifDirectory).value_or(0), 0x9003, TTiff::kAscii, 20);
   if (!date) return {};
   const std::string_view text = tiff.Text(*date, 19);
-  return text.size() == 19 ? std::string(text) : std::string{};
+  // A camera that does not know the time writes blanks (colons kept or not)
+  // or zeros.
+  const bool unknown = text.find_first_not_of(std::string_view(" :0\0", 4)) == std::string_view::npos;
+  return text.size() == 19 && !unknown ? std::string(text) : std::string{};
 }
 
 }  // namespace pdfassembly

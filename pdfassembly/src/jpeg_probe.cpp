@@ -59,6 +59,7 @@ TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData*
     Answer(outcome, found.Width, found.Height, found.IsCmyk);
     found.IsGrey = outcome.Components == 1;
     found.Orientation = outcome.Orientation;
+    found.IsRgbCoded = outcome.RgbCoded;
     info = found;
   } else if (bytes.Error() != 0) {
     // The data seemed to end because it could not be read.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "exif_orientation.h"
 #include "frame_kinds.h"
@@ -20,8 +21,10 @@ constexpr uint16_t kBaselineFrame = 0xFFC0;     // SOF0
 constexpr uint16_t kProgressiveFrame = 0xFFC2;  // SOF2
 constexpr uint16_t kEndOfImage = 0xFFD9;
 constexpr uint16_t kFillBytes = 0xFFFF;
+constexpr uint16_t kApp0 = 0xFFE0;   // JFIF
 constexpr uint16_t kApp1 = 0xFFE1;  // EXIF, XMP and other metadata
 constexpr uint16_t kApp2 = 0xFFE2;  // ICC profile chunks, among others
+constexpr uint16_t kApp14 = 0xFFEE;  // Adobe's colour transform
 constexpr uint8_t kStartOfScan = 0xDA;
 
 // A source without a way of its own to pass zeros looks through them in
@@ -92,12 +95,22 @@ TProbeOutcome ReadFrameHeader(const TByteSource& bytes, uint64_t position, TProb
   if (!bytes.ReadAt(position + 5, &components, 1)) return Ended(outcome, TProbeVerdict::CutShort);
   outcome.Precision = precision;
   outcome.Components = components;
+  uint8_t ids[9];  // three components of three bytes, the id first
+  outcome.RgbCoded = components == 3 && bytes.ReadAt(position + 6, ids, sizeof ids) && ids[0] == 'R' &&
+                     ids[3] == 'G' && ids[6] == 'B';
   // Readers show only 8-bit DCT data, and a page needs both sides.
   if (precision != 8) outcome.Verdict = TProbeVerdict::SamplePrecision;
   else if (components != 3 && components != 4) outcome.Verdict = TProbeVerdict::ComponentCount;
   else if (width == 0 || height == 0) outcome.Verdict = TProbeVerdict::ZeroSize;
   else outcome.Verdict = TProbeVerdict::Accepted;
   return outcome;
+}
+
+// Whether the segment's data begins with signature.
+bool SegmentStartsWith(const TSegmentDataIn& data, std::string_view signature) {
+  char start[8];
+  return signature.size() <= sizeof start && data.Size() >= signature.size() &&
+         data.ReadAt(0, start, signature.size()) && signature == std::string_view(start, signature.size());
 }
 
 // Fills the orientation and thumbnail from an APP1 segment's EXIF block;
@@ -147,6 +160,7 @@ uint64_t TMemoryBytes::EndOfZeros(uint64_t position) const {
 TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
   TProbeOutcome outcome;
   bool exifRead = false;
+  bool transformNamed = false;  // a JFIF or Adobe segment came
   TIccChunkList iccChunks;
   uint16_t word;
   if (!ReadWord(bytes, 0, word) || word != kStartOfImage) return Ended(outcome, TProbeVerdict::NotJpeg);
@@ -158,8 +172,10 @@ TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
     position += 2;
     if (marker == kBaselineFrame || marker == kProgressiveFrame) {
       outcome = ReadFrameHeader(bytes, position, outcome);
+      // Either segment tells readers how the samples are coded.
+      if (transformNamed) outcome.RgbCoded = false;
       if (outcome.Verdict == TProbeVerdict::Accepted) {
-        outcome.Profile = iccChunks.Profile(bytes, outcome.Components);
+        outcome.Profile = iccChunks.Profile(bytes, outcome.Components, outcome.ProfileProblem);
       }
       return outcome;
     }
@@ -176,6 +192,10 @@ TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
     }
     if (marker == kApp1 && !exifRead) exifRead = ReadExifSegment(TSegmentDataIn(bytes, position, length), outcome);
     if (marker == kApp2 && length >= 2) iccChunks.Add(bytes, position + 2, length - 2u);
+    if ((marker == kApp0 && SegmentStartsWith(TSegmentDataIn(bytes, position, length), {"JFIF\0", 5})) ||
+        (marker == kApp14 && SegmentStartsWith(TSegmentDataIn(bytes, position, length), "Adobe"))) {
+      transformNamed = true;
+    }
     // The length counts its own two bytes, which have just been read.
     position += length;
   }

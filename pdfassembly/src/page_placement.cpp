@@ -16,8 +16,6 @@ constexpr double kPointsPerInch = 72;
 // stored pixels' height wide.
 bool QuarterTurned(int32_t orientation) { return orientation >= 5 && orientation <= 8; }
 
-bool PositiveFinite(double value) { return std::isfinite(value) && value > 0; }
-
 // The image's size in points as stored (not turned), at the resolution the
 // placement asks for.
 std::pair<double, double> NaturalSize(const TPagePlacement& placement, const TJpegInfo& info,
@@ -41,20 +39,50 @@ std::pair<double, double> SeenPaper(const TPagePlacement& placement, double seen
   return landscape ? std::pair{longer, shorter} : std::pair{shorter, longer};
 }
 
+
+// The frame brought within the page sides readers show: a page longer than
+// kLargestPageSide is scaled down whole, image and margin with it; a side
+// still shorter than kSmallestPageSide is widened about the image.
+TPageFrame WithinPageSides(TPageFrame frame) {
+  const double longer = std::max(frame.PageWidth, frame.PageHeight);
+  if (longer > kLargestPageSide) {
+    const double scale = kLargestPageSide / longer;
+    for (double* length : {&frame.PageWidth, &frame.PageHeight, &frame.ImageX, &frame.ImageY, &frame.ImageWidth,
+                           &frame.ImageHeight, &frame.Margin}) {
+      *length *= scale;
+    }
+    frame.PageWidth = std::min(frame.PageWidth, kLargestPageSide);  // against rounding up
+    frame.PageHeight = std::min(frame.PageHeight, kLargestPageSide);
+    frame.Resized = true;
+  }
+  for (auto [side, start] : {std::pair{&frame.PageWidth, &frame.ImageX}, std::pair{&frame.PageHeight, &frame.ImageY}}) {
+    if (*side >= kSmallestPageSide) continue;
+    *start += (kSmallestPageSide - *side) / 2;
+    *side = kSmallestPageSide;
+    frame.Resized = true;
+  }
+  return frame;
+}
+
+bool WithinPageSide(double side) { return side >= kSmallestPageSide && side <= kLargestPageSide; }
+
 }  // namespace
 
 std::string PlacementProblem(const TPagePlacement& placement) {
   if (!std::isfinite(placement.Margin) || placement.Margin < 0) return "the margin must be 0 or more";
-  if (placement.Resolution == TResolution::Given && !PositiveFinite(placement.DotsPerInch)) {
-    return "the resolution must be above 0";
+  if (placement.Resolution == TResolution::Given &&
+      !(placement.DotsPerInch >= kLeastPlausibleDpi && placement.DotsPerInch <= kMostPlausibleDpi)) {
+    return "the resolution must be 1 to 100000 dots per inch";
   }
   if (placement.PaperWidth != 0 || placement.PaperHeight != 0) {
-    if (!PositiveFinite(placement.PaperWidth) || !PositiveFinite(placement.PaperHeight)) {
-      return "the paper's sides must be above 0";
+    if (!WithinPageSide(placement.PaperWidth) || !WithinPageSide(placement.PaperHeight)) {
+      return "the paper's sides must be 1 to 14400 points";
     }
     if (2 * placement.Margin >= std::min(placement.PaperWidth, placement.PaperHeight)) {
       return "the margins leave no room for the photo";
     }
+  } else if (2 * placement.Margin >= kLargestPageSide) {
+    return "the margins leave no room for the photo on the largest page";
   }
   return {};
 }
@@ -84,8 +112,11 @@ TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
     std::tie(pageWidth, pageHeight) = SeenPaper(placement, seenWidth, seenHeight);
     const double roomAcross = pageWidth - 2 * margin;
     const double roomDown = pageHeight - 2 * margin;
-    if (placement.Fit == TFit::Into) scale = std::min(roomAcross / seenWidth, roomDown / seenHeight);
-    if (placement.Fit == TFit::Fill) scale = std::max(roomAcross / seenWidth, roomDown / seenHeight);
+    // An image without area has nothing to scale.
+    if (seenWidth > 0 && seenHeight > 0) {
+      if (placement.Fit == TFit::Into) scale = std::min(roomAcross / seenWidth, roomDown / seenHeight);
+      if (placement.Fit == TFit::Fill) scale = std::max(roomAcross / seenWidth, roomDown / seenHeight);
+    }
   }
 
   TPageFrame frame;
@@ -98,7 +129,7 @@ TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
   frame.ImageY = (frame.PageHeight - frame.ImageHeight) / 2;
   frame.ClipToMargin = placement.HasPaper() && placement.Fit == TFit::Fill && margin > 0;
   frame.Margin = margin;
-  return frame;
+  return WithinPageSides(frame);
 }
 
 }  // namespace pdfassembly

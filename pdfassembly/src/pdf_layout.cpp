@@ -47,9 +47,12 @@ struct TPoints {
   double Value;
 };
 TText& operator<<(TText& text, TPoints points) {
-  const long long tenThousandths = std::llround(points.Value * 10000);
-  if (tenThousandths < 0) text << "-";
-  const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(tenThousandths));
+  // Placements keep every length far below this; anything past it (or not a
+  // number at all) would not fit the integer it is rounded to.
+  constexpr double kLargest = 1e14;
+  const double value = std::isnan(points.Value) ? 0 : std::clamp(points.Value, -kLargest, kLargest);
+  if (std::llround(value * 10000) < 0) text << "-";
+  const unsigned long long magnitude = static_cast<unsigned long long>(std::llround(std::fabs(value) * 10000));
   text << magnitude / 10000;
   unsigned long long fraction = magnitude % 10000;
   if (fraction == 0) return text;
@@ -157,8 +160,10 @@ bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers,
           "/Width " << info.Width << "\n"
           "/Height " << info.Height << "\n"
           "/BitsPerComponent 8\n"
-          "/Filter [/DCTDecode]\n"
-       << colorSpace.View() << "/Length " << fileSize << " >>\n"
+          "/Filter [/DCTDecode]\n";
+  // Readers take three components for YCbCr unless told otherwise.
+  if (info.IsRgbCoded) text << "/DecodeParms << /ColorTransform 0 >>\n";
+  text << colorSpace.View() << "/Length " << fileSize << " >>\n"
        << "stream\n";
   return WriteText(stream, text.View());
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "icc_chunks.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/jpeg_reader.h"
@@ -363,6 +365,7 @@ struct TProfileCase {
   int Components;
   std::string Profile;     // the profile read back; empty when there is none
   std::string After = {};  // segments after the frame header
+  std::string Problem = {};  // part of why the chunks make no profile
 };
 
 void PrintTo(const TProfileCase& c, std::ostream* os) { *os << c.Name; }
@@ -372,12 +375,30 @@ std::string Chunk(int sequence, int count, const std::string& data) {
                              static_cast<char>(count) + data);
 }
 
+// profile with bytes from `at` replaced by field.
+std::string With(std::string profile, size_t at, const std::string& field) {
+  return profile.replace(at, field.size(), field);
+}
+
+// profile with a tag table of tags, each a signature, an offset and a size.
+std::string WithTags(const std::string& profile, uint32_t count,
+                     const std::vector<std::tuple<std::string, uint32_t, uint32_t>>& tags) {
+  auto be32 = [](uint32_t v) { return Word(static_cast<uint16_t>(v >> 16)) + Word(static_cast<uint16_t>(v)); };
+  std::string table = be32(count);
+  for (const auto& [signature, offset, size] : tags) table += signature + be32(offset) + be32(size);
+  return With(profile, 128, table);
+}
+
 std::vector<TProfileCase> ProfileCases() {
   const std::string rgb = IccProfile("RGB ", 300);
   const std::string cmyk = IccProfile("CMYK", 300);
-  const std::string smallest = IccProfile("RGB ", 128);
+  const std::string smallest = IccProfile("RGB ", 132);
   std::string wrongSize = rgb;
   wrongSize[3] = 1;
+  const std::string fourteenTags = WithTags(rgb, 14, std::vector(14, std::tuple{std::string("desc"), 0u, 300u}));
+  const std::string lastByteTag = WithTags(rgb, 1, {{"rXYZ", 299, 1}});
+  const std::string version4 = With(rgb, 8, "\x04\x30");
+  const std::string input = With(rgb, 12, "scnr"), output = With(cmyk, 12, "prtr"), space = With(rgb, 12, "spac");
   return {
       {"OneChunk", IccSegments(rgb), 3, rgb},
       {"ThreeChunks", IccSegments(rgb, 3), 3, rgb},
@@ -387,8 +408,29 @@ std::vector<TProfileCase> ProfileCases() {
       {"CmykForFourComponents", IccSegments(cmyk, 2), 4, cmyk},
       {"CmykForThreeComponents", IccSegments(cmyk), 3, ""},
       {"RgbForFourComponents", IccSegments(rgb), 4, ""},
-      {"ShorterThan128", IccSegments(IccProfile("RGB ", 127)), 3, ""},
-      {"SizeFieldDisagrees", IccSegments(wrongSize), 3, ""},
+      {"ShorterThanItsTagCount", IccSegments(IccProfile("RGB ", 131)), 3, "", {}, "too short"},
+      {"SizeFieldDisagrees", IccSegments(wrongSize), 3, "", {}, "its header gives 257 bytes, its chunks hold 300"},
+      // The structure readers need: signature, version, device class, tags.
+      {"Version4", IccSegments(version4), 3, version4},
+      {"InputClass", IccSegments(input), 3, input},
+      {"OutputClass", IccSegments(output), 4, output},
+      {"ColourSpaceClass", IccSegments(space), 3, space},
+      {"TagTableFillsTheProfile", IccSegments(fourteenTags), 3, fourteenTags},
+      {"TagEndsAtTheLastByte", IccSegments(lastByteTag), 3, lastByteTag},
+      {"JunkBody", IccSegments(With(std::string(300, 'p'), 0, rgb.substr(0, 20))), 3, "", {}, "'acsp'"},
+      {"NoSignature", IccSegments(With(rgb, 36, "ascp")), 3, "", {}, "'acsp'"},
+      {"Version5", IccSegments(With(rgb, 8, "\x05")), 3, "", {}, "version 5"},
+      {"Version3", IccSegments(With(rgb, 8, "\x03")), 3, "", {}, "version 3"},
+      {"DeviceLink", IccSegments(With(rgb, 12, "link")), 3, "", {}, "device class 'link'"},
+      {"Abstract", IccSegments(With(rgb, 12, "abst")), 3, "", {}, "device class 'abst'"},
+      {"NamedColour", IccSegments(With(rgb, 12, "nmcl")), 3, "", {}, "device class 'nmcl'"},
+      {"GreyColourSpace", IccSegments(IccProfile("GRAY", 300)), 3, "", {}, "colour space 'GRAY'"},
+      {"TagCountOfAllOnes", IccSegments(With(rgb, 128, "\xFF\xFF\xFF\xFF")), 3, "", {},
+       "tag table of 4294967295 tags"},
+      {"TagTableOneTooMany", IccSegments(WithTags(rgb, 15, {})), 3, "", {}, "tag table of 15 tags"},
+      {"TagPastTheEnd", IccSegments(WithTags(rgb, 1, {{"rXYZ", 299, 2}})), 3, "", {}, "tag 'rXYZ'"},
+      {"TagOffsetPastTheEnd", IccSegments(WithTags(rgb, 2, {{"desc", 200, 4}, {"wtpt", 0xFFFFFFF0, 0x20}})), 3,
+       "", {}, "tag 'wtpt'"},
       {"CountsDisagree", Chunk(1, 2, rgb.substr(0, 100)) + Chunk(2, 3, rgb.substr(100)), 3, ""},
       {"SequenceTwice", Chunk(1, 2, rgb.substr(0, 100)) + Chunk(1, 2, rgb.substr(100)), 3, ""},
       {"ChunkMissing", Chunk(1, 3, rgb.substr(0, 100)) + Chunk(2, 3, rgb.substr(100)), 3, ""},
@@ -406,7 +448,8 @@ TEST_P(Profile, IsReadOnlyWhenValid) {
       kSoi + c.Segments + FrameHeader(0xFFC0, 64, 48, static_cast<uint8_t>(c.Components)) + c.After;
   const TProbeOutcome outcome = ReadHeader(file);
   ASSERT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
-  ASSERT_EQ(outcome.Profile.has_value(), !c.Profile.empty());
+  ASSERT_EQ(outcome.Profile.has_value(), !c.Profile.empty()) << outcome.ProfileProblem;
+  EXPECT_NE(outcome.ProfileProblem.find(c.Problem), std::string::npos) << outcome.ProfileProblem;
   if (!outcome.Profile) return;
   EXPECT_EQ(outcome.Profile->Size, c.Profile.size());
   std::string joined(c.Profile.size(), '\0');

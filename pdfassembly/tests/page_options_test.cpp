@@ -83,6 +83,12 @@ TEST(ReadJpegDateTaken, FromTheExifDirectory) {
   EXPECT_EQ(pdfassembly::ReadJpegDateTaken(dir / "dated.jpg"), "2024:07:01 18:30:05");
   EXPECT_EQ(pdfassembly::ReadJpegDateTaken(dir / "plain.jpg"), "");
   EXPECT_EQ(pdfassembly::ReadJpegDateTaken(dir / "missing.jpg"), "");
+  // What EXIF writes for a time not known.
+  for (const std::string& unknown : {std::string("    :  :     :  :  "), std::string(19, ' '),
+                                    std::string("0000:00:00 00:00:00")}) {
+    WriteFile(dir / "unknown.jpg", JpegWith(0, 1, 1, ExifWithResolution(72, 72, 2, unknown)));
+    EXPECT_EQ(pdfassembly::ReadJpegDateTaken(dir / "unknown.jpg"), "") << "'" << unknown << "'";
+  }
 }
 
 TEST(PdfTextString, LiteralForAsciiUtf16Otherwise) {

@@ -84,8 +84,18 @@ std::string WholeImage(const std::string& header, size_t size) {
 
 std::string IccProfile(const std::string& colourSpace, size_t size, char filler) {
   std::string profile(size, filler);
-  for (int k = 0; k < 4; ++k) profile[static_cast<size_t>(k)] = static_cast<char>(size >> (24 - 8 * k));
-  profile.replace(16, 4, colourSpace);
+  // Each field is written as far as the size leaves room for it.
+  auto put = [&](size_t at, const std::string& field) {
+    if (at < size) profile.replace(at, std::min(field.size(), size - at), field.substr(0, size - at));
+  };
+  std::string sizeField(4, '\0');
+  for (int k = 0; k < 4; ++k) sizeField[static_cast<size_t>(k)] = static_cast<char>(size >> (24 - 8 * k));
+  put(0, sizeField);
+  put(8, std::string("\x02\x10\0\0", 4));  // version 2.1
+  put(12, "mntr");
+  put(16, colourSpace);
+  put(36, "acsp");
+  put(128, std::string(4, '\0'));  // no tags
   return profile;
 }
 

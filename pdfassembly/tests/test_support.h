@@ -65,8 +65,9 @@ std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t
 // A start-of-scan segment for three components.
 std::string ScanHeader();
 // The bytes of a colour profile that passes this program's checks: size bytes
-// (at least 128), its size in the first four (big-endian), the colour space
-// ("RGB " or "CMYK") in bytes 16 to 19, the rest a pattern of filler.
+// (at least 132), its size in the first four (big-endian), version 2.1, device
+// class "mntr", the colour space ("RGB " or "CMYK") in bytes 16 to 19, the
+// signature "acsp", an empty tag table, the rest a pattern of filler.
 std::string IccProfile(const std::string& colourSpace, size_t size, char filler = 'p');
 // APP2 segments carrying profile in `chunks` pieces of near equal size, each
 // "ICC_PROFILE\0", its sequence number (from 1), the count, its piece.

@@ -48,6 +48,10 @@ struct TConvertReport {
   // Why the output could not be created or written (crBadOutput, crWriteFailed):
   // "No space left on device", "would overwrite the listed image PATH", ...
   std::string OutputReason;
+  // What the document does otherwise than an image's file asks, one line per
+  // image and matter, in list order ("colour profile left out: ..."); the
+  // document is as good without, so these are no failures.
+  std::vector<TImageProblem> Notes;
   // On success: the pages and the document's size in bytes (what a dry run
   // would have written).
   size_t PageCount = 0;

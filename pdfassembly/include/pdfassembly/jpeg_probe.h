@@ -17,6 +17,8 @@ struct TJpegInfo {
   int32_t Orientation = 1;
   // One colour component (accepted only where a conversion asks for it).
   bool IsGrey = false;
+  // Three components coded as RGB, not YCbCr (see TProbeOutcome::RgbCoded).
+  bool IsRgbCoded = false;
 };
 
 // Returns value with its two bytes exchanged.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pdfassembly {
@@ -98,8 +99,15 @@ struct TProbeOutcome {
   // The colour profile of the APP2 segments before the frame header, when
   // they make a valid one for the frame's colour components.
   std::optional<TIccProfile> Profile;
+  // Why the APP2 chunks there do not make such a profile; empty when they do
+  // or there are none.
+  std::string ProfileProblem;
   // Just past the accepted frame header's segment.
   uint64_t FrameEnd = 0;
+  // Three components with the ids 'R', 'G' and 'B' and neither a JFIF (APP0)
+  // nor an Adobe (APP14) segment before the frame header: the samples are RGB,
+  // not YCbCr, which a reader would otherwise assume.
+  bool RgbCoded = false;
 };
 
 // Reads the header: from the start-of-image marker through the marker segments

@@ -33,6 +33,15 @@ enum class TResolution {
   Given,     // DotsPerInch
 };
 
+// Every page a placement makes is this many points or more, and no more than
+// the largest, on each side: 1/72 inch to 200 inches, what readers show.
+inline constexpr double kSmallestPageSide = 1;
+inline constexpr double kLargestPageSide = 14400;
+// The resolutions a photo can have, in dots per inch; one a file states
+// outside them is taken as absent.
+inline constexpr double kLeastPlausibleDpi = 1;
+inline constexpr double kMostPlausibleDpi = 100000;
+
 // Every length is in points (1/72 inch).
 struct TPagePlacement {
   // The paper; 0 x 0: each page is as large as its photo's physical size
@@ -57,7 +66,11 @@ std::string PlacementProblem(const TPagePlacement& placement);
 struct TImageDensity {
   double AcrossDpi = 0;
   double DownDpi = 0;
-  bool Known() const { return AcrossDpi > 0 && DownDpi > 0; }
+  // Both plausible (NaN is not).
+  bool Known() const {
+    return AcrossDpi >= kLeastPlausibleDpi && AcrossDpi <= kMostPlausibleDpi && DownDpi >= kLeastPlausibleDpi &&
+           DownDpi <= kMostPlausibleDpi;
+  }
 };
 
 // One page as it is written, in points, in the page's own (unturned) space:
@@ -73,13 +86,17 @@ struct TPageFrame {
   // When set, painting is clipped to the area inside Margin.
   bool ClipToMargin = false;
   double Margin = 0;
+  // Set when the page had to be scaled down or widened into the page sides.
+  bool Resized = false;
 };
 
 // The page of old: the image's pixel size, the image over all of it.
 TPageFrame PixelFrame(const TJpegInfo& info);
 
 // The page for an image under a placement; density is what the image's file
-// says of its resolution (used only when the placement reads it from the file).
+// says of its resolution (used only when the placement reads it from the file,
+// and only when Known). For any placement PlacementProblem accepts, the page
+// is kSmallestPageSide to kLargestPageSide on each side and every length finite.
 TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
                       const TImageDensity& density);
 
