@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 
 namespace cli {
 namespace {
@@ -105,11 +104,7 @@ std::optional<TPaper> ParsePaper(std::string_view original) {
 }
 
 bool PaperSidesInRange(const TPaper& paper) {
-  // A side is taken as the document writes it, to a ten-thousandth of a point.
-  auto inRange = [](double side) {
-    const double written = std::round(side * 10000) / 10000;
-    return written >= kSmallestPaperSide && written <= kLargestLength;
-  };
+  auto inRange = [](double side) { return side >= kSmallestPaperSide && side <= kLargestLength; };
   return inRange(paper.Width) && inRange(paper.Height);
 }
 

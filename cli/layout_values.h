@@ -20,7 +20,7 @@ struct TPaper {
 // "A4", "letter", "A5-landscape", "210x297mm", "8.5x11in-portrait", "595x842pt";
 // nothing for anything else.
 std::optional<TPaper> ParsePaper(std::string_view text);
-// Whether both sides, as the document writes them, are 1 to 14400 points.
+// Whether both sides are 1 to 14400 points.
 bool PaperSidesInRange(const TPaper& paper);
 // "10mm", "0.5in", "1cm", "12pt", "0"; nothing for anything else, negative
 // lengths included.

@@ -21,7 +21,7 @@ cmake --build build/fuzz -j "$(nproc)"
 testdata=$(sed -n 's/^JPEG_TO_PDF_TESTDATA_DIR:PATH=//p' build/fuzz/CMakeCache.txt)
 [ -d "$testdata" ] || { echo "No test data folder: '$testdata'" >&2; exit 1; }
 
-for target in probe convert; do
+for target in probe convert placement; do
   found=build/fuzz/corpus/$target         # what this run discovers; the seeds stay untouched
   artifacts=build/fuzz/artifacts/$target/
   mkdir -p "$found" "$artifacts"

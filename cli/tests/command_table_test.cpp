@@ -213,6 +213,18 @@ const TCommandCase kCommandCases[] = {
     {"AbsurdMargin", {"-o", "out.pdf", "--margin", "1000in", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: invalid --margin '1000in' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm)",
       kTryHelp}},
+    // Pages are 1pt to 200in a side: what the options alone make outside is refused.
+    {"PaperRoundsToZero", {"-o", "out.pdf", "--page-size", "0.00001x0.00001mm", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --page-size '0.00001x0.00001mm' (expected each side from 1pt to 200in (14400pt))",
+      kTryHelp}},
+    {"PaperSideBelowOnePoint", {"-o", "out.pdf", "--page-size", "0.3x297mm", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --page-size '0.3x297mm' (expected each side from 1pt to 200in (14400pt))", kTryHelp}},
+    {"PaperSideAbove200in", {"-o", "out.pdf", "--page-size", "10x200.5in", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --page-size '10x200.5in' (expected each side from 1pt to 200in (14400pt))",
+      kTryHelp}},
+    {"MarginWithoutPaperFillsTheLargestPage", {"-o", "out.pdf", "--margin", "100in", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: --margin must be below 100in (7200pt) without --page-size: pages are at most 200in"
+      " (14400pt) a side", kTryHelp}},
     {"DpiZero", {"-o", "out.pdf", "--dpi", "0", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: invalid --dpi '0' (expected auto or a number from 1 to 65535)", kTryHelp}},
     {"UnknownFit", {"-o", "out.pdf", "--page-size", "A4", "--fit=stretch", "a.jpg"}, 2,

@@ -125,5 +125,34 @@ TEST(Verbose, OneLineWithPagesBytesAndTime) {
   EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == folder.LibraryDocument({"a.jpg", "b.jpg"}));
 }
 
+// What the document does otherwise than a photo's file asks is said with -v,
+// one line per matter, and only then: a resolution no photo has, a colour
+// profile readers would refuse.
+TEST(Verbose, SaysWhatOfAPhotoIsIgnored) {
+  TImageFolder folder;
+  std::string photo = testsupport::ReadFile(folder / "a.jpg");
+  const std::string jfif = testsupport::Segment(
+      0xFFE0, std::string("JFIF\0\x01\x02\x01", 8) + testsupport::Word(0) + testsupport::Word(0) + std::string(2, '\0'));
+  std::string link = testsupport::IccProfile("RGB ", 300);
+  link.replace(12, 4, "link");
+  testsupport::WriteFile(folder / "odd.jpg", photo.insert(2, jfif + testsupport::IccSegments(link)));
+  const TProgramRun quiet = RunProgram({.Args = {"--dpi", "auto", "-o", "out.pdf", "odd.jpg"}, .Folder = folder.Path()});
+  ASSERT_EQ(quiet.ExitStatus, 0) << quiet.Stderr;
+  EXPECT_EQ(quiet.Stderr, "");
+  const TProgramRun run = RunProgram({.Args = {"-v", "--dpi", "auto", "-o", "out.pdf", "odd.jpg"}, .Folder = folder.Path()});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  const std::vector<std::string> lines = Lines(run.Stderr);
+  ASSERT_EQ(lines.size(), 3u) << run.Stderr;
+  EXPECT_EQ(lines[0], "jpeg-to-pdf-cli: odd.jpg: JFIF resolution 0 x 0 dpi ignored (only 1 to 100000 dpi is taken)");
+  EXPECT_EQ(lines[1], "jpeg-to-pdf-cli: odd.jpg: colour profile left out: device class 'link' (only scnr, mntr, prtr"
+                      " and spac are embedded)");
+  EXPECT_TRUE(lines[2].starts_with("jpeg-to-pdf-cli: out.pdf: 1 page, ")) << lines[2];
+  const std::string document = testsupport::ReadFile(folder / "out.pdf");
+  EXPECT_EQ(document.find("/ICCBased"), std::string::npos);
+  EXPECT_NE(document.find("/MediaBox [ 0 0 40 30 ]"), std::string::npos);
+  testsupport::ExpectReadersAccept(folder / "out.pdf", 1);
+  EXPECT_EQ(testsupport::DrawingComplaints(folder / "out.pdf", folder.Path(), 72), "");
+}
+
 }  // namespace
 }  // namespace clitest

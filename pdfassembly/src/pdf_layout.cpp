@@ -161,8 +161,10 @@ bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers,
           "/Height " << info.Height << "\n"
           "/BitsPerComponent 8\n"
           "/Filter [/DCTDecode]\n";
-  // Readers take three components for YCbCr unless told otherwise.
-  if (info.IsRgbCoded) text << "/DecodeParms << /ColorTransform 0 >>\n";
+  // Readers take three components for YCbCr unless told otherwise. The
+  // parameters are an array, as the filters are: a lone dictionary beside a
+  // filter array is ignored by some readers.
+  if (info.IsRgbCoded) text << "/DecodeParms [<< /ColorTransform 0 >>]\n";
   text << colorSpace.View() << "/Length " << fileSize << " >>\n"
        << "stream\n";
   return WriteText(stream, text.View());

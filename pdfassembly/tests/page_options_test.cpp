@@ -23,8 +23,9 @@ std::string Entry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
 
 // An EXIF APP1 segment with XResolution and YResolution (as across/1 and
 // down/1), ResolutionUnit unit (0: left out) and, in the EXIF directory,
-// DateTimeOriginal taken.
-std::string ExifWithResolution(uint32_t across, uint32_t down, uint16_t unit, const std::string& taken) {
+// DateTimeOriginal taken; the rationals over denominator when given.
+std::string ExifWithResolution(uint32_t across, uint32_t down, uint16_t unit, const std::string& taken,
+                               uint32_t denominator = 1) {
   // IFD0 at 8: the count, up to four entries, the next-directory link; then
   // the two rationals, the EXIF directory and the date.
   const uint32_t entries = unit != 0 ? 4 : 3;
@@ -35,7 +36,7 @@ std::string ExifWithResolution(uint32_t across, uint32_t down, uint16_t unit, co
   tiff += Entry(0x011A, 5, 1, values) + Entry(0x011B, 5, 1, values + 8);
   if (unit != 0) tiff += Entry(0x0128, 3, 1, unit);
   tiff += Entry(0x8769, 4, 1, exifDirectory) + Le32(0);
-  tiff += Le32(across) + Le32(1) + Le32(down) + Le32(1);
+  tiff += Le32(across) + Le32(denominator) + Le32(down) + Le32(denominator);
   tiff += Le16(1) + Entry(0x9003, 2, 20, date) + Le32(0);
   tiff += taken + std::string(1, '\0');
   return Segment(0xFFE1, std::string("Exif\0\0", 6) + tiff);
@@ -125,6 +126,88 @@ TEST(PlacementOption, ImpossiblePlacementRefused) {
   EXPECT_EQ(report.Result, pdfassembly::crBadOutput);
   EXPECT_EQ(report.OutputReason, "the margins leave no room for the photo");
   EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+}
+
+// The photo at path with segment put in after its start-of-image marker, before
+// anything its encoder wrote.
+void InsertAfterStart(const std::string& path, const std::string& segment) {
+  std::string bytes = ReadFile(path);
+  WriteFile(path, bytes.insert(2, segment));
+}
+
+// A JFIF segment stating a resolution in dots per inch (units 1).
+std::string JfifSegment(uint16_t across, uint16_t down) {
+  return Segment(0xFFE0, std::string("JFIF\0\x01\x02\x01", 8) + Word(across) + Word(down) + std::string(2, '\0'));
+}
+
+struct TPageRangeCase {
+  const char* Name;
+  std::string Metadata;  // segments put before the encoder's own
+  pdfassembly::TPagePlacement Placement;
+  std::string MediaBox;
+  std::vector<std::string> Notes;  // what the report says of the photo
+};
+
+// Whatever a photo's file says and whatever the placement asks, every page is
+// 1 to 14400 points a side: resolutions no photo has are ignored as if absent
+// (a file of 400 x 300 pixels then makes a page of that many points), and a
+// page that would be larger or smaller is scaled down or widened. Each
+// document passes qpdf, and pdftoppm and MuPDF draw it without complaint.
+TEST(PagesInRange, WhateverTheInputsSay) {
+  using pdfassembly::TResolution;
+  const pdfassembly::TPagePlacement fromFile{.Resolution = TResolution::FromFile};
+  const std::string resized = "page resized to ";
+  const TPageRangeCase cases[] = {
+      {"ExifOneIn4294967295Dpi", ExifWithResolution(1, 1, 2, "", 4294967295u), fromFile, "400 300",
+       {"EXIF resolution 2.32831e-10 x 2.32831e-10 dpi ignored"}},
+      {"ExifZeroDpi", ExifWithResolution(0, 300, 2, ""), fromFile, "400 300",
+       {"EXIF resolution 0 x 300 dpi ignored"}},
+      {"Exif4294967295Dpi", ExifWithResolution(4294967295u, 4294967295u, 2, ""), fromFile, "400 300",
+       {"EXIF resolution 4.29497e+09 x 4.29497e+09 dpi ignored (only 1 to 100000 dpi is taken)"}},
+      {"JfifZeroDpiThenExif", JfifSegment(0, 72) + ExifWithResolution(144, 144, 2, ""), fromFile, "200 150",
+       {"JFIF resolution 0 x 72 dpi ignored (only 1 to 100000 dpi is taken)"}},
+      {"ExifHundredThousandDpiIsTaken", ExifWithResolution(100000, 100000, 2, ""), fromFile, "1 1",
+       {resized + "1 x 1 pt: pages are 1 to 14400 pt a side"}},
+      {"GivenOneDpi", "", {.Resolution = TResolution::Given, .DotsPerInch = 1}, "14400 10800",
+       {resized + "14400 x 10800 pt: pages are 1 to 14400 pt a side"}},
+      {"MarginAroundALargePhoto", "", {.Margin = 7100}, "14400 14301.3699",
+       {resized + "14400 x 14301.4 pt: pages are 1 to 14400 pt a side"}},
+      {"PlainPhotoSize", ExifWithResolution(72, 72, 2, ""), fromFile, "400 300", {}},
+  };
+  for (const TPageRangeCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    const std::string photo = MakeRealJpeg(dir, "photo.jpg", 400, 300);
+    if (!c.Metadata.empty()) InsertAfterStart(photo, c.Metadata);
+    pdfassembly::TConvertOptions options;
+    options.Placement = c.Placement;
+    const pdfassembly::TConvertReport report =
+        pdfassembly::ConvertJpegsToPdfReporting({photo}, dir / "out.pdf", options);
+    ASSERT_EQ(report.Result, pdfassembly::crSuccess) << Outcome(report);
+    EXPECT_NE(ReadFile(dir / "out.pdf").find("/MediaBox [ 0 0 " + c.MediaBox + " ]\n"), std::string::npos);
+    std::vector<std::string> notes;
+    for (const pdfassembly::TImageProblem& note : report.Notes) notes.push_back(note.Reason);
+    ASSERT_EQ(notes.size(), c.Notes.size());
+    for (size_t k = 0; k < notes.size(); ++k) EXPECT_TRUE(notes[k].starts_with(c.Notes[k])) << notes[k];
+    ExpectReadersAccept(dir / "out.pdf", 1);
+    EXPECT_EQ(DrawingComplaints(dir / "out.pdf", dir.Path().string(), 1), "");
+  }
+}
+
+// The placements no page can come of are refused before anything is read.
+TEST(PagesInRange, PlacementsOutsideRefused) {
+  const pdfassembly::TPagePlacement refused[] = {
+      {.PaperWidth = 0.00001, .PaperHeight = 100},
+      {.PaperWidth = 100, .PaperHeight = 14400.5},
+      {.Margin = 7200},
+      {.Resolution = pdfassembly::TResolution::Given, .DotsPerInch = 100001},
+      {.Resolution = pdfassembly::TResolution::Given, .DotsPerInch = 0.5},
+  };
+  for (const pdfassembly::TPagePlacement& placement : refused) {
+    EXPECT_NE(pdfassembly::PlacementProblem(placement), "");
+  }
+  EXPECT_EQ(pdfassembly::PlacementProblem({.PaperWidth = 1, .PaperHeight = 14400}), "");
+  EXPECT_EQ(pdfassembly::PlacementProblem({.Margin = 7199}), "");
 }
 
 }  // namespace

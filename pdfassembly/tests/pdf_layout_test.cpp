@@ -4,6 +4,7 @@
 // 32-bit offsets.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "document_check.h"
@@ -245,6 +246,37 @@ TEST(Layout, ContentObjectPaintsTheImageOverThePage) {
   EXPECT_EQ(stream.Bytes(),
             "5 0 obj\n<< /Length 31 >>\nstream\nq\n640 0 0 480 0 0 cm\n/Im0 Do\nQ\nendstream\nendobj\n");
   EXPECT_EQ(stream.Position(), stream.Bytes().size());
+}
+
+// An RGB-coded image's dictionary differs from any other only by the line
+// that tells readers not to transform its colours, right after the filter.
+TEST(Layout, RgbCodedImageDictionary) {
+  TJpegInfo info{false, 640, 480};
+  TMemoryStream plain, rgb;
+  ASSERT_TRUE(WriteImageObjectStart(plain, TObjectNumbers{1}, 0, info, 1000));
+  info.IsRgbCoded = true;
+  ASSERT_TRUE(WriteImageObjectStart(rgb, TObjectNumbers{1}, 0, info, 1000));
+  std::string expected = plain.Bytes();
+  expected.insert(expected.find("/ColorSpace"), "/DecodeParms [<< /ColorTransform 0 >>]\n");
+  EXPECT_EQ(rgb.Bytes(), expected);
+  EXPECT_EQ(plain.Bytes(),
+            "4 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Name /Im0\n/Width 640\n/Height 480\n"
+            "/BitsPerComponent 8\n/Filter [/DCTDecode]\n/ColorSpace /DeviceRGB\n/Length 1000 >>\nstream\n");
+}
+
+// Lengths no placement makes (a reader's limit is far below) are still
+// written as plain numbers, without undefined behaviour.
+TEST(Layout, LengthsPastAnyPageAreWrittenPlainly) {
+  TPageFrame frame = PixelFrame(TJpegInfo{false, 640, 480});
+  frame.PageWidth = 1e300;
+  frame.PageHeight = -1e300;
+  frame.ImageX = std::numeric_limits<double>::quiet_NaN();
+  TMemoryStream stream;
+  ASSERT_TRUE(WritePageObject(stream, TObjectNumbers{1}, 0, TJpegInfo{false, 640, 480}, frame));
+  ASSERT_TRUE(WriteContentObject(stream, TObjectNumbers{1}, 0, TJpegInfo{false, 640, 480}, frame));
+  EXPECT_NE(stream.Bytes().find("/MediaBox [ 0 0 100000000000000 -100000000000000 ]\n"), std::string::npos)
+      << stream.Bytes();
+  EXPECT_NE(stream.Bytes().find("640 0 0 480 0 0 cm\n"), std::string::npos) << stream.Bytes();
 }
 
 TEST(Layout, XrefOffsetsPast32BitsKeepAllTenDigits) {

@@ -262,4 +262,112 @@ INSTANTIATE_TEST_SUITE_P(Ghostscript, ProfileColours,
                            return name.substr(0, name.find('.'));
                          });
 
+// The first page of pdf at 72 dpi, drawn by pdftoppm and by MuPDF, neither of
+// which may complain.
+std::vector<TPixels> DrawnByBothReaders(const std::string& pdf, const TTempDir& dir) {
+  EXPECT_EQ(DrawingComplaints(pdf, dir.Path().string(), 72), "");
+  return {ReadPpm(dir / "poppler-1.ppm"), ReadPpm(dir / "mupdf.ppm")};
+}
+
+// A JPEG without its marker segments before the frame header of the given
+// marker (APP0 for JFIF, APP14 for Adobe's).
+std::string WithoutSegment(const std::string& jpeg, uint16_t marker) {
+  std::string kept = jpeg.substr(0, 2);
+  size_t at = 2;
+  for (;;) {
+    const uint16_t found = static_cast<uint16_t>(static_cast<unsigned char>(jpeg[at]) << 8 |
+                                                 static_cast<unsigned char>(jpeg[at + 1]));
+    if (found == 0xFFC0 || found == 0xFFC2) break;
+    const size_t length = static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]);
+    if (found != marker) kept += jpeg.substr(at, 2 + length);
+    at += 2 + length;
+  }
+  return kept + jpeg.substr(at);
+}
+
+// A JPEG coded as RGB, its components named 'R', 'G' and 'B', needs telling
+// readers not to turn it from YCbCr unless a JFIF segment (YCbCr) or an Adobe
+// one (which says the transform) does: pure red then shows red in both
+// readers, and only such images' dictionaries carry /DecodeParms.
+TEST(PdfReaders, RgbCodedJpegShowsItsColours) {
+  TTempDir dir;
+  std::string ppm = "P6\n16 16\n255\n";
+  for (int k = 0; k < 256; ++k) ppm += std::string("\xFF\x00\x00", 3);
+  WriteFile(dir / "red.ppm", ppm);
+  for (const auto& [name, options] : {std::pair{"rgb.jpg", "-rgb"}, std::pair{"ycc.jpg", ""}}) {
+    const TCommandResult made = RunCommand(std::string("cjpeg -quality 100 ") + options + " -outfile " +
+                                           Quoted(dir / name) + " " + Quoted(dir / "red.ppm"));
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+  }
+  // cjpeg marks its RGB files with an Adobe segment.
+  const std::string adobe = ReadFile(dir / "rgb.jpg");
+  ASSERT_NE(adobe.find("Adobe"), std::string::npos);
+  const std::string bare = WithoutSegment(adobe, 0xFFEE);
+  const std::string jfif = Word(0xFFD8) + Segment(0xFFE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14)) +
+                           bare.substr(2);
+  WriteFile(dir / "bare.jpg", bare);
+  WriteFile(dir / "jfif.jpg", jfif);
+  struct TCase {
+    const char* Name;
+    bool TransformOff;  // the dictionary says /ColorTransform 0
+    bool ColoursKnown;  // the readers must show the photo's red (else they may guess)
+  };
+  for (const TCase& c : {TCase{"bare.jpg", true, true}, TCase{"rgb.jpg", false, true}, TCase{"ycc.jpg", false, true},
+                         // The JFIF segment says YCbCr, whatever the ids say.
+                         TCase{"jfif.jpg", false, false}}) {
+    SCOPED_TRACE(c.Name);
+    const std::string pdf = dir / "out.pdf";
+    ASSERT_EQ(ConvertJpegsToPdf({dir / c.Name}, pdf), crSuccess);
+    ExpectReadersAccept(pdf, 1);
+    const std::string document = ReadFile(pdf);
+    EXPECT_EQ(document.find("/DecodeParms [<< /ColorTransform 0 >>]\n/ColorSpace /DeviceRGB\n") != std::string::npos,
+              c.TransformOff);
+    if (!c.TransformOff) {
+      // Byte for byte the document of old: the image dictionary has no more lines.
+      EXPECT_EQ(document.find("/DecodeParms"), std::string::npos);
+    }
+    for (const TPixels& page : DrawnByBothReaders(pdf, dir)) {
+      if (!c.ColoursKnown) continue;
+      EXPECT_TRUE(page.At(8, 8, 0) >= 245 && page.At(8, 8, 1) <= 10 && page.At(8, 8, 2) <= 10)
+          << page.At(8, 8, 0) << "," << page.At(8, 8, 1) << "," << page.At(8, 8, 2);
+    }
+  }
+}
+
+// A profile readers would refuse is left out, as if the photo had none, and the
+// report says why; the readers then draw the page without complaint.
+TEST(PdfReaders, StructurallyInvalidProfilesLeftOut) {
+  TTempDir dir;
+  const std::string plain = ReadFile(MakeRealJpeg(dir, "plain.jpg", 32, 24));
+  const std::string rgb = IccProfile("RGB ", 300);
+  auto with = [](std::string profile, size_t at, const std::string& field) { return profile.replace(at, field.size(), field); };
+  struct TCase {
+    const char* Name;
+    std::string Profile;
+    const char* Reason;
+  };
+  const TCase cases[] = {
+      {"DeviceLink", with(rgb, 12, "link"), "device class 'link'"},
+      {"TagCountOfAllOnes", with(rgb, 128, "\xFF\xFF\xFF\xFF"), "tag table of 4294967295 tags"},
+      {"TagOutside", with(rgb, 128, std::string("\0\0\0\x01rXYZ\0\0\x01\0\0\0\0\x64", 16)), "tag 'rXYZ'"},
+      {"JunkBody", with(std::string(300, 'j'), 0, rgb.substr(0, 20)), "'acsp'"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string photo = plain;
+    WriteFile(dir / "photo.jpg", photo.insert(2, IccSegments(c.Profile)));
+    const TConvertReport report = ConvertJpegsToPdfReporting({dir / "photo.jpg"}, dir / "out.pdf");
+    ASSERT_EQ(report.Result, crSuccess) << Outcome(report);
+    ASSERT_EQ(report.Notes.size(), 1u);
+    EXPECT_TRUE(report.Notes[0].Reason.starts_with("colour profile left out: ")) << report.Notes[0].Reason;
+    EXPECT_NE(report.Notes[0].Reason.find(c.Reason), std::string::npos) << report.Notes[0].Reason;
+    // As for a photo without a profile: version 1.2, device colour.
+    const std::string document = ReadFile(dir / "out.pdf");
+    EXPECT_EQ(document.find("/ICCBased"), std::string::npos);
+    EXPECT_NE(document.find("/ColorSpace /DeviceRGB\n"), std::string::npos);
+    ExpectReadersAccept(dir / "out.pdf", 1);
+    EXPECT_EQ(DrawingComplaints(dir / "out.pdf", dir.Path().string(), 72), "");
+  }
+}
+
 }  // namespace
