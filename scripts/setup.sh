@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make libgtest-dev          # build and unit tests
   qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers; cjpeg makes test and benchmark JPEGs
+  mupdf-tools                          # a second reader that must draw documents without complaint
   qt6-base-dev xvfb xauth              # the window, and an X server for its tests
   libimage-exiftool-perl               # exiftool writes the EXIF orientation of test photos
   openbox                              # a window manager for the window tests that concern frames
