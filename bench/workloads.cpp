@@ -65,6 +65,17 @@ TPictureLook SmallLook(int i) {
           .Seed = static_cast<uint32_t>(100000 + i)};
 }
 
+TPictureLook TinyLook(int i) {
+  return {.Width = 184, .Height = 138, .Quality = 85, .Noise = 20,
+          .Seed = static_cast<uint32_t>(200000 + i)};
+}
+
+TPictureLook MotionLook(int i) {
+  TPictureLook look = PhotoLook(i);
+  look.AppendedSize = 4u << 20;
+  return look;
+}
+
 }  // namespace
 
 std::optional<TWorkload> PreparePhotos(const std::string& folder, const std::string& cjpeg) {
@@ -76,6 +87,18 @@ std::optional<TWorkload> PreparePhotos(const std::string& folder, const std::str
 std::optional<TWorkload> PrepareSmallImages(const std::string& folder, const std::string& cjpeg) {
   std::optional<TWorkload> w = PrepareSet(folder + "/small", "small", 3000, cjpeg, SmallLook);
   if (w) w->Name = "small", w->Description = "3,000 images of ~20 KB";
+  return w;
+}
+
+std::optional<TWorkload> PrepareTinyImages(const std::string& folder, const std::string& cjpeg) {
+  std::optional<TWorkload> w = PrepareSet(folder + "/tiny", "tiny", 3000, cjpeg, TinyLook);
+  if (w) w->Name = "tiny", w->Description = "3,000 images of ~7 KB";
+  return w;
+}
+
+std::optional<TWorkload> PrepareMotionPhotos(const std::string& folder, const std::string& cjpeg) {
+  std::optional<TWorkload> w = PrepareSet(folder + "/motion", "motion", 20, cjpeg, MotionLook);
+  if (w) w->Name = "motion", w->Description = "20 motion photos of ~3 MB + 4 MiB video";
   return w;
 }
 
