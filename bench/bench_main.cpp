@@ -7,7 +7,7 @@
 // against the library call, to show what the program as a user runs it adds,
 // and the program placing the photos on A4 paper against its default document.
 //
-//   jpeg_to_pdf_bench [--folder DIR] [--rounds N] [--only photos,small,big]
+//   jpeg_to_pdf_bench [--folder DIR] [--rounds N] [--only photos,small,tiny,motion,big]
 //                     [--baseline PROGRAM] [--convert PROGRAM] [--cli PROGRAM]
 //                     [--results DIR]
 // With --results, outputs go to another folder, such as one on another file
@@ -38,7 +38,7 @@ using bench::TWorkload;
 struct TOptions {
   std::string Folder = "bench/out";
   int Rounds = 11;
-  std::string Only = "photos,small,big";
+  std::string Only = "photos,small,tiny,motion,big";
   std::string Baseline;
   std::string Convert;  // default: jpeg_to_pdf_bench_convert beside this program
   std::string Cli = JPEG_TO_PDF_CLI_PROGRAM;
@@ -188,7 +188,7 @@ bool CompareSides(const std::string& key, const std::string& what, const TSide& 
 int main(int argc, char** argv) {
   std::optional<TOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,big] [--baseline PROGRAM] [--convert PROGRAM]\n       [--cli PROGRAM] [--results DIR]\n";
+    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,tiny,motion,big] [--baseline PROGRAM]\n       [--convert PROGRAM] [--cli PROGRAM] [--results DIR]\n";
     return 2;
   }
   const std::string convert =
@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
   using TPrepare = std::optional<TWorkload> (*)(const std::string&, const std::string&);
   const std::pair<const char*, TPrepare> all[] = {{"photos", bench::PreparePhotos},
                                                   {"small", bench::PrepareSmallImages},
+                                                  {"tiny", bench::PrepareTinyImages},
+                                                  {"motion", bench::PrepareMotionPhotos},
                                                   {"big", bench::PrepareBigDocument}};
   std::vector<TReportLine> report;
   for (const auto& [name, prepare] : all) {

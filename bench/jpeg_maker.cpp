@@ -104,12 +104,20 @@ std::string CameraBlock(size_t size, uint32_t seed) {
   return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + body;
 }
 
+// Random bytes standing in for a compressed video: any byte value, 0xFF too.
+std::string Video(size_t size, uint32_t seed) {
+  std::string video(size, '\0');
+  TRandom random(seed ^ 0x71de0);
+  for (char& byte : video) byte = static_cast<char>(random.Next() & 0xFF);
+  return video;
+}
+
 }  // namespace
 
 bool MakeJpeg(const std::string& cjpeg, const std::string& path, const TPictureLook& look) {
   std::string encoded = path + ".encoding";
   if (!Encode(cjpeg, MakePixmap(look), look.Quality, encoded)) return false;
-  if (look.CameraBlockSize == 0) return std::rename(encoded.c_str(), path.c_str()) == 0;
+  if (look.CameraBlockSize == 0 && look.AppendedSize == 0) return std::rename(encoded.c_str(), path.c_str()) == 0;
 
   std::ifstream in(encoded, std::ios::binary);
   std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -117,7 +125,9 @@ bool MakeJpeg(const std::string& cjpeg, const std::string& path, const TPictureL
   std::remove(encoded.c_str());
   if (jpeg.size() < 2) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << jpeg.substr(0, 2) << CameraBlock(look.CameraBlockSize, look.Seed) << jpeg.substr(2);
+  out << jpeg.substr(0, 2);
+  if (look.CameraBlockSize != 0) out << CameraBlock(look.CameraBlockSize, look.Seed);
+  out << jpeg.substr(2) << Video(look.AppendedSize, look.Seed);
   return static_cast<bool>(out.flush());
 }
 

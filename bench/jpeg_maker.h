@@ -17,6 +17,8 @@ struct TPictureLook {
   uint32_t Seed = 1;         // different seeds give different pictures
   size_t CameraBlockSize = 0;  // when not 0: an APP1 "Exif" block of about this size after
                                // the start marker, as cameras write (metadata and a thumbnail)
+  size_t AppendedSize = 0;     // when not 0: this many bytes after the end-of-image marker,
+                               // as phones append a short video to a "motion photo"
 };
 
 // Writes a JPEG picture to path; false when cjpeg is missing or fails.

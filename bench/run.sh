@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmark in release mode and runs it. Inputs are made on the first
-# run and kept in bench/out/inputs (about 370 MB, plus one sparse 2.25 GiB file
+# run and kept in bench/out/inputs (about 530 MB, plus one sparse 2.25 GiB file
 # that takes little disk); each run writes outputs of up to 2.3 GB there too,
 # removed when the workload ends. Arguments go to the benchmark, e.g.
-#   bash bench/run.sh --rounds 21 --only photos,small
+#   bash bench/run.sh --rounds 21 --only photos,small,tiny,motion
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

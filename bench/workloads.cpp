@@ -29,17 +29,26 @@ uint64_t FileSize(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-// Makes count pictures in folder (unless a previous run finished making them)
-// and answers the workload that lists them.
-std::optional<TWorkload> PrepareSet(const std::string& folder, const char* stem, int count,
-                                    const std::string& cjpeg, TPictureLook (*lookOf)(int)) {
+// A set of pictures: made in folder/Name, each file named Stem-NNNN.jpg.
+struct TSet {
+  std::string Folder;
+  const char* Name;
+  const char* Stem;
+  int Count;
+  const char* Description;
+};
+
+// Makes the set's pictures (unless a previous run finished making them) and
+// answers the workload that lists them.
+std::optional<TWorkload> PrepareSet(const TSet& set, const std::string& cjpeg, TPictureLook (*lookOf)(int)) {
+  const std::string folder = set.Folder + "/" + set.Name;
   fs::create_directories(folder);
   const bool complete = fs::exists(folder + "/" + kCompleteStamp);
-  TWorkload workload;
-  for (int i = 0; i < count; ++i) {
-    std::string path = NumberedName(folder, stem, i);
+  TWorkload workload{.Name = set.Name, .Description = set.Description, .Images = {}, .Bytes = 0};
+  for (int i = 0; i < set.Count; ++i) {
+    std::string path = NumberedName(folder, set.Stem, i);
     if (!complete) {
-      if (i % 100 == 0) std::cerr << "  making " << folder << ": " << i << "/" << count << "\r" << std::flush;
+      if (i % 100 == 0) std::cerr << "  making " << folder << ": " << i << "/" << set.Count << "\r" << std::flush;
       if (!MakeJpeg(cjpeg, path, lookOf(i))) {
         std::cerr << "cannot make " << path << "\n";
         return std::nullopt;
@@ -65,18 +74,33 @@ TPictureLook SmallLook(int i) {
           .Seed = static_cast<uint32_t>(100000 + i)};
 }
 
+TPictureLook TinyLook(int i) {
+  return {.Width = 184, .Height = 138, .Quality = 85, .Noise = 20,
+          .Seed = static_cast<uint32_t>(200000 + i)};
+}
+
+TPictureLook MotionLook(int i) {
+  TPictureLook look = PhotoLook(i);
+  look.AppendedSize = 4u << 20;
+  return look;
+}
+
 }  // namespace
 
 std::optional<TWorkload> PreparePhotos(const std::string& folder, const std::string& cjpeg) {
-  std::optional<TWorkload> w = PrepareSet(folder + "/photos", "photo", 100, cjpeg, PhotoLook);
-  if (w) w->Name = "photos", w->Description = "100 photos of ~3 MB";
-  return w;
+  return PrepareSet({folder, "photos", "photo", 100, "100 photos of ~3 MB"}, cjpeg, PhotoLook);
 }
 
 std::optional<TWorkload> PrepareSmallImages(const std::string& folder, const std::string& cjpeg) {
-  std::optional<TWorkload> w = PrepareSet(folder + "/small", "small", 3000, cjpeg, SmallLook);
-  if (w) w->Name = "small", w->Description = "3,000 images of ~20 KB";
-  return w;
+  return PrepareSet({folder, "small", "small", 3000, "3,000 images of ~20 KB"}, cjpeg, SmallLook);
+}
+
+std::optional<TWorkload> PrepareTinyImages(const std::string& folder, const std::string& cjpeg) {
+  return PrepareSet({folder, "tiny", "tiny", 3000, "3,000 images of ~7 KB"}, cjpeg, TinyLook);
+}
+
+std::optional<TWorkload> PrepareMotionPhotos(const std::string& folder, const std::string& cjpeg) {
+  return PrepareSet({folder, "motion", "motion", 20, "20 motion photos of ~3 MB + 4 MiB video"}, cjpeg, MotionLook);
 }
 
 std::optional<TWorkload> PrepareBigDocument(const std::string& folder, const std::string& cjpeg) {

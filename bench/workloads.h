@@ -20,6 +20,11 @@ struct TWorkload {
 std::optional<TWorkload> PreparePhotos(const std::string& folder, const std::string& cjpeg);
 // 3,000 small pictures of about 20 KB.
 std::optional<TWorkload> PrepareSmallImages(const std::string& folder, const std::string& cjpeg);
+// 3,000 pictures of about 7 KB, as thumbnails and icons are.
+std::optional<TWorkload> PrepareTinyImages(const std::string& folder, const std::string& cjpeg);
+// 20 "motion photos": photos of about 3 MB, each with 4 MiB of video after its
+// end-of-image marker, whose end the check must walk the image data to find.
+std::optional<TWorkload> PrepareMotionPhotos(const std::string& folder, const std::string& cjpeg);
 // A document past 2 GiB: one sparse 2.25 GiB image followed by a photo, so that
 // objects lie beyond every 32-bit signed offset.
 std::optional<TWorkload> PrepareBigDocument(const std::string& folder, const std::string& cjpeg);

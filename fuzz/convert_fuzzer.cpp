@@ -66,8 +66,7 @@ TExpectedFile Expect(const std::string& path, std::string_view bytes) {
   const std::optional<TImageData> data = FindImageData(source, header.FrameEnd);
   if (!data) return expected;
   expected.Checked = true;
-  expected.Ends = data->EndMarkerAtEnd ||
-                  (data->Start < bytes.size() && bytes.substr(data->Start).find("\xFF\xD9") != std::string_view::npos);
+  expected.Ends = data->End != 0;
   expected.Image.Width = *header.Width;
   expected.Image.Height = *header.Height;
   expected.Image.IsCmyk = header.Components == 4;
@@ -110,20 +109,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // What the reader says of each file, in list order: the check refuses the
-  // first it refuses; when it refuses none, the copy refuses the first whose
-  // image data does not end.
+  // first whose header it refuses or whose image data does not end.
   std::vector<testsupport::TExpectedImage> expected;
-  TConvertResult checkRefused = crSuccess, copyRefused = crSuccess;
+  TConvertResult firstRefused = crSuccess;
   for (size_t i = 0; i < paths.size(); ++i) {
     const TExpectedFile file = Expect(paths[i], contents[i]);
-    if (!file.Checked) {
-      checkRefused = static_cast<TConvertResult>(i);
+    if (!file.Checked || !file.Ends) {
+      firstRefused = static_cast<TConvertResult>(i);
       break;
     }
-    if (!file.Ends && copyRefused == crSuccess) copyRefused = static_cast<TConvertResult>(i);
     expected.push_back(file.Image);
   }
-  const TConvertResult firstRefused = checkRefused != crSuccess ? checkRefused : copyRefused;
 
   const TConvertResult result = ConvertJpegsToPdf(paths, output);
   FUZZ_CHECK(result == firstRefused, "answered %d, the header search refuses %d", result,

@@ -56,6 +56,9 @@ void CheckReader(const uint8_t* data, size_t size, bool accepted) {
   if (!accepted) return;
   if (const std::optional<TImageData> image = FindImageData(bytes, outcome.FrameEnd)) {
     FUZZ_CHECK(image->Start <= size && image->Start > outcome.FrameEnd, "image data outside the data");
+    FUZZ_CHECK(image->End == 0 || (image->End >= image->Start + 2 && image->End <= size &&
+                                   data[image->End - 2] == 0xFF && data[image->End - 1] == 0xD9),
+               "image data ends elsewhere than just past an end-of-image marker");
   }
 }
 

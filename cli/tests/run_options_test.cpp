@@ -112,6 +112,32 @@ TEST(DryRun, ReportsAndWritesNothing) {
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
+// Photos cut short are found at the check, all of them: a run and a dry run
+// name each with its reason, exit 1, and write nothing.
+TEST(DryRun, NamesEveryCutPhotoAsARunDoes) {
+  TImageFolder folder;
+  const std::string whole = testsupport::ReadFile(folder / "a.jpg");
+  testsupport::WriteFile(folder / "half.jpg", whole.substr(0, whole.size() / 2));
+  testsupport::WriteFile(folder / "one-byte-short.jpg", whole.substr(0, whole.size() - 1));
+  testsupport::WriteFile(folder / "end-lost.jpg", whole.substr(0, whole.size() - 20));
+  testsupport::WriteFile(folder / "with-video.jpg", whole + std::string(5000, 'v'));
+  const std::vector<std::string> namesBefore = folder.Names();
+  const std::string cut = ": cut short: its image data ends without an end-of-image marker\n";
+  for (const bool dryRun : {false, true}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    std::vector<std::string> args = {"-o",    "out.pdf",        "half.jpg",          "a.jpg",
+                                     "end-lost.jpg", "with-video.jpg", "one-byte-short.jpg"};
+    if (dryRun) args.insert(args.begin(), "-n");
+    const TProgramRun run = RunProgram({.Args = args, .Folder = folder.Path()});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Stderr, "jpeg-to-pdf-cli: half.jpg: cut short before its image data\n"
+                          "jpeg-to-pdf-cli: end-lost.jpg" + cut + "jpeg-to-pdf-cli: one-byte-short.jpg" + cut);
+    EXPECT_EQ(run.Stdout, "");
+    EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+    EXPECT_EQ(folder.Names(), namesBefore);
+  }
+}
+
 TEST(Verbose, OneLineWithPagesBytesAndTime) {
   TImageFolder folder;
   const TProgramRun run = RunProgram({.Args = {"-v", "-o", "out.pdf", "a.jpg", "b.jpg"}, .Folder = folder.Path()});

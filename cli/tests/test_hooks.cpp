@@ -4,9 +4,11 @@
 //   CLI_TEST_CLOCK_STEP_MS=N  every reading of the monotonic clock lies N ms
 //                             after the one before, so a run lasts as long as
 //                             a test needs without any waiting; 0 stops time.
-//   CLI_TEST_SIGNAL_PATH=P    the second opening of P (the conversion copying
-//                             that image) raises SIGINT in the program itself,
-//                             as a Ctrl-C at that moment would;
+//   CLI_TEST_SIGNAL_PATH=P    the conversion starting to copy P (its second
+//                             opening, or the first read of the check's
+//                             opening once the document is open, where the
+//                             run kept it) raises SIGINT in the program
+//                             itself, as a Ctrl-C at that moment would;
 //   CLI_TEST_SIGNAL=N         or signal N instead.
 //   CLI_TEST_SIGNAL_AFTER=fsync|rename  raise it instead once the document
 //                             has been flushed to the disk (before it takes
@@ -35,14 +37,27 @@ void RaiseTestSignal() {
   raise(signal ? std::atoi(signal) : SIGINT);
 }
 
-// Openings of the path named by CLI_TEST_SIGNAL_PATH so far.
+// Openings of the path named by CLI_TEST_SIGNAL_PATH so far; the first one's
+// descriptor while it is open; whether the document has been opened.
 int openingsOfSignalPath = 0;
+int checkedSignalPathFd = -1;
+bool documentOpened = false;
 
-void AfterOpening(const char* path) {
+void AfterOpening(const char* path, int flags, int fd) {
+  if ((flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0) documentOpened = true;
   const char* target = std::getenv("CLI_TEST_SIGNAL_PATH");
-  if (target && path && std::strcmp(path, target) == 0 && ++openingsOfSignalPath == 2) {
-    RaiseTestSignal();
-  }
+  if (!target || !path || std::strcmp(path, target) != 0) return;
+  ++openingsOfSignalPath;
+  if (openingsOfSignalPath == 1) checkedSignalPathFd = fd;
+  if (openingsOfSignalPath == 2) RaiseTestSignal();
+}
+
+// Images are checked before the document is opened: a read of the check's
+// opening after that is its copy.
+void BeforeReading(int fd) {
+  if (fd < 0 || fd != checkedSignalPathFd || !documentOpened) return;
+  checkedSignalPathFd = -1;
+  RaiseTestSignal();
 }
 
 // Raises the test signal after a successful call named step, when asked to.
@@ -66,7 +81,7 @@ bool RefusedUnnamedFile(int flags) {
 int InterposedOpen(const interpose::TOpening& opening) {
   if (RefusedUnnamedFile(opening.Flags)) return -1;
   const int fd = interpose::PassOn(opening);
-  AfterOpening(opening.Path);
+  AfterOpening(opening.Path, opening.Flags, fd);
   return fd;
 }
 
@@ -82,6 +97,17 @@ int clock_gettime(clockid_t clock, timespec* now) noexcept {
   now->tv_sec = static_cast<time_t>(ms / 1000);
   now->tv_nsec = static_cast<long>(ms % 1000 * 1000000);
   return 0;
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  BeforeReading(fd);
+  return INTERPOSE_CALL_NEXT(pread, fd, buffer, count, offset);
+}
+
+// A closed descriptor's number is soon given to another file.
+int close(int fd) {
+  if (fd == checkedSignalPathFd) checkedSignalPathFd = -1;
+  return INTERPOSE_CALL_NEXT(close, fd);
 }
 
 int fsync(int fd) {

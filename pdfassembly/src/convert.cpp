@@ -32,7 +32,7 @@ constexpr uint64_t kTextBoundPerImage = 4096;
 constexpr uint64_t kTextBoundPerDocument = 4096;
 
 // One listed file that passed the check, as it was then, and its page; the
-// checked file itself where checked inputs stay open until their copy.
+// checked file itself while the run may hold it open until its copy.
 struct TCheckedImage {
   TJpegInfo Info;
   TFileSnapshot Snapshot;
@@ -67,8 +67,10 @@ std::string PageSizeText(const TPageFrame& frame) {
 }
 
 // A listed path is usable when it names a regular file whose header the probe
-// accepts. Its page is worked out here, while the file is open.
-TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
+// accepts and whose image data ends with an end-of-image marker. Its page is
+// worked out here, while the file is open, which stays open for the copy
+// where kept allows.
+TCheck CheckImage(const std::string& path, const TConvertOptions& options, const TKeptInputs& kept) {
   TCheck check;
   TOpenFailure failure;
   std::optional<TInputFile> file = TInputFile::Open(path, &failure);
@@ -77,13 +79,7 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
     return check;
   }
   TCheckedImage image;
-  // Looking at a small file's last bytes would cost a read of its own here;
-  // its copy takes the whole file in one read and finds the end marker there
-  // for nothing (measured: 9 % less CPU time over 3,000 images of 20 KB).
-  // A dry run copies nothing, so it looks at every file's end here.
-  const bool lookAtTheEnd = options.DryRun || file->Size() > TFileOutputStream::kSmallFileSize;
-  TProbeOutcome outcome =
-      ProbeJpegFile(*file, image.Info, &image.ImageData, lookAtTheEnd, options.AcceptGreyscale);
+  TProbeOutcome outcome = ProbeJpegFile(*file, image.Info, &image.ImageData, options.AcceptGreyscale);
   if (outcome.Verdict != TProbeVerdict::Accepted) {
     check.Reason = ProbeReason(outcome);
     return check;
@@ -99,7 +95,7 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
     }
   }
   image.Snapshot = file->Snapshot();
-  if (kCheckedInputsStayOpen) image.Kept = std::move(file);
+  if (!options.DryRun && kept.MayKeep(*file)) image.Kept = std::move(file);
   if (outcome.Profile) image.Profile = TPhotoProfile{path, image.Snapshot, *outcome.Profile, outcome.Components};
   if (!outcome.ProfileProblem.empty()) check.Notes.push_back("colour profile left out: " + outcome.ProfileProblem);
   check.Image = std::move(image);
@@ -258,10 +254,6 @@ class TDocumentWriter {
     return false;
   }
 
-  // The image the copy found unusable, when it did: its data ends without an
-  // end-of-image marker.
-  const std::optional<TImageProblem>& UnusableImage() const { return unusable_; }
-
  private:
   // Image i's object: dictionary, the file's bytes, end. The file must be the
   // one the check saw, of the same size and unchanged, before and after the copy.
@@ -279,11 +271,10 @@ class TDocumentWriter {
                                ProfileObject(numbers, image))) {
       return false;
     }
-    // Where the file does not end with the end-of-image marker, the copy looks
-    // for one in the image data as it reads it.
-    std::optional<TEndMarkerWatch> watch;
-    if (!image.ImageData.EndMarkerAtEnd) watch.emplace(image.ImageData.Start);
-    out_.PassCopiesThrough(watch ? &*watch : nullptr);
+    // The end-of-image marker the check found must still be there: a small
+    // file, taken in one read, is not looked at again otherwise.
+    TEndMarkerWatch watch(image.ImageData.End);
+    out_.PassCopiesThrough(&watch);
     const bool copied = out_.CopyFromFile(file->Descriptor(), size);
     out_.PassCopiesThrough(nullptr);
     if (!copied) {
@@ -299,12 +290,7 @@ class TDocumentWriter {
       std::optional<TFileSnapshot> after = file->SnapshotNow();
       if (!after || !(*after == image.Snapshot)) return Failed(ImageFailure(i, "changed while it was copied"));
     }
-    if (watch && !watch->Found()) {
-      TProbeOutcome cut;
-      cut.Verdict = TProbeVerdict::NoEndOfImage;
-      unusable_ = TImageProblem{i, ProbeReason(cut)};
-      return Failed(paths_[i] + ": " + unusable_->Reason);
-    }
+    if (!watch.Found()) return Failed(ImageFailure(i, "changed after it was checked"));
     if (!WriteImageObjectEnd(out_)) return false;
     if (options_.OnProgress) {
       options_.OnProgress({i + 1, images_.size(), out_.Position(), documentSize_});
@@ -349,7 +335,6 @@ class TDocumentWriter {
   const TConvertOptions& options_;
   uint64_t documentSize_;
   std::string reason_;
-  std::optional<TImageProblem> unusable_;
 };
 
 // The plan of a document of the checked images: which profiles it embeds,
@@ -384,9 +369,10 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
 
   std::vector<TCheckedImage> images;
   images.reserve(paths.size());
+  const TKeptInputs kept = TKeptInputs::ForRun();
   for (size_t p = 0; p < paths.size(); ++p) {
     if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
-    TCheck check = CheckImage(paths[p], options);
+    TCheck check = CheckImage(paths[p], options, kept);
     for (std::string& note : check.Notes) report.Notes.push_back({p, std::move(note)});
     if (check.Image) {
       images.push_back(std::move(*check.Image));
@@ -434,16 +420,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
 
   TFileOutputStream out(output->Descriptor());
   TDocumentWriter writer(out, paths, plan, options, documentSize);
-  if (!writer.Write(reason)) {
-    // An image whose data proves cut short is unusable like any other: the
-    // run answers its position, and the unfinished document is discarded.
-    if (const std::optional<TImageProblem>& unusable = writer.UnusableImage()) {
-      report.UnusableImages.push_back(*unusable);
-      report.Result = PositionResult(unusable->Position);
-      return report;
-    }
-    return fail(crWriteFailed, reason);
-  }
+  if (!writer.Write(reason)) return fail(crWriteFailed, reason);
   report.DocumentSize = out.Position();
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {

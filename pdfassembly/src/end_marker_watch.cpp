@@ -1,33 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Watches an image's bytes for the end-of-image marker.
+// Watches an image's bytes for the end-of-image marker its check found.
 #include "end_marker_watch.h"
-
-#include <cstring>
 
 namespace pdfassembly {
 
 void TEndMarkerWatch::Take(const char* data, size_t size) {
-  if (size == 0) return;
   const uint64_t start = position_;
   position_ += size;
-  if (found_ || position_ <= from_) return;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-  size_t k = start >= from_ ? 0 : static_cast<size_t>(from_ - start);
-  // A marker split between two pieces, or at the piece's end, as in most photos.
-  if ((lastWasFF_ && bytes[k] == 0xD9) || (size - k >= 2 && bytes[size - 2] == 0xFF && bytes[size - 1] == 0xD9)) {
-    found_ = true;
-    return;
+  constexpr unsigned char kMarker[2] = {0xFF, 0xD9};
+  // Each of the two bytes may come in a piece of its own.
+  for (uint64_t k = 0; k < 2; ++k) {
+    const uint64_t at = marker_ + k;
+    if (at >= start && at < position_) seen_[k] = static_cast<unsigned char>(data[at - start]) == kMarker[k];
   }
-  while (k < size) {
-    const void* ff = std::memchr(bytes + k, 0xFF, size - k);
-    if (ff == nullptr) break;
-    k = static_cast<size_t>(static_cast<const unsigned char*>(ff) - bytes) + 1;
-    if (k < size && bytes[k] == 0xD9) {
-      found_ = true;
-      return;
-    }
-  }
-  lastWasFF_ = bytes[size - 1] == 0xFF;
 }
 
 }  // namespace pdfassembly

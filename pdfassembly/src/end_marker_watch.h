@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Watches an image's bytes on their way into the document for the end-of-image
-// marker, so that a photo whose image data is cut short is found by the copy
-// that reads it anyway, without a read of its own.
+// marker its check found, so that a photo that changed since, under the run,
+// is caught by the copy that reads it anyway, without a read of its own.
 #pragma once
 
 #include <cstddef>
@@ -11,18 +11,18 @@
 
 namespace pdfassembly {
 
-// Finds the bytes FF D9 lying wholly at or after position `from` of the image.
+// Confirms that the bytes FF D9 still end at position `end` of the image.
 class TEndMarkerWatch final : public TCopyStage {
  public:
-  explicit TEndMarkerWatch(uint64_t from) : from_(from) {}
+  explicit TEndMarkerWatch(uint64_t end) : marker_(end >= 2 ? end - 2 : 0) {}
   void Take(const char* data, size_t size) override;
-  bool Found() const { return found_; }
+  // Both bytes of the marker came by, as they were.
+  bool Found() const { return seen_[0] && seen_[1]; }
 
  private:
-  uint64_t from_;
-  uint64_t position_ = 0;     // of the next byte to come
-  bool lastWasFF_ = false;    // the last byte seen at or after from_ was 0xFF
-  bool found_ = false;
+  uint64_t marker_;       // the position of its 0xFF
+  uint64_t position_ = 0; // of the next byte to come
+  bool seen_[2] = {false, false};
 };
 
 }  // namespace pdfassembly

@@ -11,6 +11,12 @@
 namespace pdfassembly {
 
 bool TFileBytes::ReadAt(uint64_t position, void* out, size_t count) const {
+  if (!Holds(position, count) && count > kBlockSize) {
+    if (BytesBefore(count, position) != count) return false;
+    const ssize_t n = ReadFully(file_.Descriptor(), out, count, position);
+    if (n < 0) error_ = errno;
+    return n == static_cast<ssize_t>(count);
+  }
   if (!Holds(position, count)) {
     Fill(position);
     if (!Holds(position, count)) return false;
@@ -25,7 +31,7 @@ uint64_t TFileBytes::EndOfZeros(uint64_t position) const {
     const uint8_t* begin = block_.data() + (position - start_);
     const uint8_t* end = block_.data() + filled_;
     const uint8_t* found = std::find_if(begin, end, [](uint8_t b) { return b != 0; });
-    if (found != end || filled_ < block_.size()) return start_ + static_cast<uint64_t>(found - block_.data());
+    if (found != end || start_ + filled_ >= file_.Size()) return start_ + static_cast<uint64_t>(found - block_.data());
     position = start_ + filled_;
   }
   std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroScanPieceSize]);
@@ -53,8 +59,8 @@ size_t TFileBytes::BytesBefore(size_t count, uint64_t position) const {
   return static_cast<size_t>(std::min<uint64_t>(count, file_.Size() - position));
 }
 
-void TFileBytes::Fill(uint64_t position) const {
-  const size_t count = BytesBefore(block_.size(), position);
+void TFileBytes::Fill(uint64_t position, size_t count) const {
+  count = BytesBefore(count, position);
   ssize_t n = count == 0 ? 0 : ReadFully(file_.Descriptor(), block_.data(), count, position);
   if (n < 0) error_ = errno;
   start_ = position;

@@ -11,9 +11,11 @@
 
 namespace pdfassembly {
 
-// A file read at any position through a window of one block: the first block
-// is read at once; a read outside the window moves the window there with one
-// read. A read past the end fails; a failed read leaves the system's error code in Error().
+// A file read at any position through a window: a small file is read whole
+// at once, a bigger one a block at a time, the first block at once; a read
+// outside the window moves the window there with one read, and a read bigger
+// than a block goes straight to its destination. A read past the end fails; a
+// failed read leaves the system's error code in Error().
 // The end is the size the file had when it was opened, since exactly that many
 // bytes are copied: a file that reads more than its size says (a pseudo-file
 // such as /proc/PID/cmdline says 0 bytes) must not pass on bytes never copied.
@@ -26,8 +28,15 @@ class TFileBytes final : public TByteSource {
   // CPU time than 16 KiB and 8 % less than 64 KiB (less copied for nothing);
   // 1 KiB gains no more.
   static constexpr size_t kBlockSize = 4 * 1024;
+  // A file up to this size is read whole by the first read: the check needs
+  // its last two bytes too, and one read of a few kilobytes more costs less
+  // than a second read.
+  static constexpr size_t kWholeFileSize = 32 * 1024;
 
-  explicit TFileBytes(const TInputFile& file) : file_(file) { Fill(0); }
+  explicit TFileBytes(const TInputFile& file)
+      : file_(file) {
+    Fill(0, file.Size() <= kWholeFileSize ? static_cast<size_t>(file.Size()) : kBlockSize);
+  }
   bool ReadAt(uint64_t position, void* out, size_t count) const override;
   uint64_t Size() const override { return file_.Size(); }
   // Holes of a sparse file are jumped over without reading them; written
@@ -45,11 +54,12 @@ class TFileBytes final : public TByteSource {
   }
   // count, or fewer so as not to reach past the file's size.
   size_t BytesBefore(size_t count, uint64_t position) const;
-  void Fill(uint64_t position) const;
+  // Reads count bytes from position into the window, or fewer at the end.
+  void Fill(uint64_t position, size_t count = kBlockSize) const;
 
   const TInputFile& file_;
   // Left uninitialised: only the filled_ bytes read from the file are used.
-  mutable std::array<uint8_t, kBlockSize> block_;
+  mutable std::array<uint8_t, kWholeFileSize> block_;
   mutable uint64_t start_ = 0;
   mutable size_t filled_ = 0;
   mutable int error_ = 0;

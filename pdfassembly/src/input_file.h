@@ -111,13 +111,26 @@ class TInputFile {
   TFileSnapshot snapshot_;
 };
 
-// Whether a checked input is held open from its check to its copy and copied
-// from that very opening. Where the system keeps others from changing a file
-// that is open (Windows, through the opening's sharing mode) and has handles
-// to spare, it is; elsewhere the copy opens the path again and must find the
-// file unchanged, since a run of thousands of images would otherwise reach the
-// limit of open files.
-extern const bool kCheckedInputsStayOpen;
+// Which checked inputs a run holds open from their check to their copy, and
+// copies from that very opening: one opening per image, and the file copied is
+// surely the one checked, whatever has become of its name since. The others
+// are closed after their check, and their copy opens the path again and must
+// find the file unchanged. On POSIX systems a run keeps as many as the
+// process's limit of open files leaves room for, besides a reserve for
+// everything else the process opens (a list of 100,000 images would reach a
+// limit of 1,024 soon); on Windows, where handles are plentiful and an open
+// input is kept from being changed (through the opening's sharing mode), all.
+class TKeptInputs {
+ public:
+  // The share of a run starting now, under the limit that holds now.
+  static TKeptInputs ForRun();
+  // Whether file, just opened for its check, may stay open until its copy.
+  bool MayKeep(const TInputFile& file) const;
+
+ private:
+  explicit TKeptInputs(uint64_t below) : below_(below) {}
+  uint64_t below_;  // POSIX: descriptors below this number may stay open
+};
 
 // Reads up to size bytes at offset; answers how many were read, or -1 on error,
 // with the system's error code in errno. Reads less than size only at the end

@@ -42,14 +42,14 @@ bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int
   return Answer(ReadJpegHeader(TMemoryBytes(data, size)), Width, Height, IsCmyk);
 }
 
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData, bool lookAtTheEnd,
-                            bool acceptGreyscale) {
+TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData, bool acceptGreyscale) {
   const TFileBytes bytes(file);
   TProbeOutcome outcome = ReadJpegHeader(bytes);
   if (acceptGreyscale && AcceptableGreyscale(outcome)) outcome.Verdict = TProbeVerdict::Accepted;
   if (outcome.Verdict == TProbeVerdict::Accepted && imageData != nullptr) {
-    if (std::optional<TImageData> found = FindImageData(bytes, outcome.FrameEnd, lookAtTheEnd)) {
+    if (std::optional<TImageData> found = FindImageData(bytes, outcome.FrameEnd)) {
       *imageData = *found;
+      if (found->End == 0) outcome.Verdict = TProbeVerdict::NoEndOfImage;
     } else {
       outcome.Verdict = TProbeVerdict::CutBeforeImageData;
     }

@@ -10,13 +10,12 @@
 namespace pdfassembly {
 
 // Reads the header of an open file; fills info only when accepted. A
-// conversion's check goes further than the probe: with wholeImage, an
+// conversion's check goes further than the probe: with imageData, an
 // accepted frame must be followed by a whole scan header (else the verdict is
-// CutBeforeImageData), whose place imageData learns.
-// With lookAtTheEnd, the file's last two bytes are read to see whether they
-// are the end-of-image marker. With acceptGreyscale, an 8-bit frame of one
-// component is accepted too.
+// CutBeforeImageData) and its image data must end with an end-of-image marker
+// (else NoEndOfImage); imageData learns where the data begins and ends. With
+// acceptGreyscale, an 8-bit frame of one component is accepted too.
 TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData = nullptr,
-                            bool lookAtTheEnd = true, bool acceptGreyscale = false);
+                            bool acceptGreyscale = false);
 
 }  // namespace pdfassembly

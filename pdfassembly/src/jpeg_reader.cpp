@@ -201,7 +201,7 @@ TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
   }
 }
 
-std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd, bool lookAtTheEnd) {
+std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd) {
   const uint64_t size = bytes.Size();
   uint64_t position = frameEnd;
   for (;;) {
@@ -220,10 +220,15 @@ std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frame
     if (length > size - position) return std::nullopt;
     position += length;
     if (byte == kStartOfScan) {
-      TImageData data{position, false};
+      TImageData data{position, 0};
+      // Nearly every photo ends with its end-of-image marker: two bytes tell.
       uint8_t last[2];
-      data.EndMarkerAtEnd = lookAtTheEnd && size >= position + 2 && bytes.ReadAt(size - 2, last, 2) && last[0] == 0xFF &&
-                            last[1] == static_cast<uint8_t>(kEndOfImage);
+      if (size >= position + 2 && bytes.ReadAt(size - 2, last, 2) && last[0] == 0xFF &&
+          last[1] == static_cast<uint8_t>(kEndOfImage)) {
+        data.End = size;
+      } else {
+        data.End = FindEndOfImage(bytes, position);
+      }
       return data;
     }
   }

@@ -101,7 +101,9 @@ class FaultedConversion : public ::testing::Test {
 
 // A photo that changes between its check and its copy, in every way a
 // folder-mate could change it: the copy must find the very file the check
-// saw, unchanged, or the run answers crWriteFailed and writes nothing.
+// saw, unchanged, or the run answers crWriteFailed and writes nothing. Where
+// the run keeps the check's opening for the copy, what becomes of the name no
+// longer matters: the copy reads the very file checked, as it was.
 struct TChangeCase {
   const char* Name;
   TInputFault Fault;
@@ -128,6 +130,32 @@ bool ChangeTimesShowEveryWrite(const std::string& path) {
   return true;
 }
 
+// Lowers the process's limit of open files for the object's lifetime, so far
+// that a run keeps no checked image open: each copy opens its image again.
+class TNoKeptInputs {
+ public:
+  TNoKeptInputs() {
+    getrlimit(RLIMIT_NOFILE, &before_);
+    rlimit low = before_;
+    low.rlim_cur = 32;
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~TNoKeptInputs() { setrlimit(RLIMIT_NOFILE, &before_); }
+  TNoKeptInputs(const TNoKeptInputs&) = delete;
+  TNoKeptInputs& operator=(const TNoKeptInputs&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+// Whether a change to the image named by a kept file's path leaves the kept
+// file itself as it was checked.
+bool SparesTheKeptFile(TInputFault fault) {
+  return fault == TInputFault::Vanish || fault == TInputFault::BecomeFifo ||
+         fault == TInputFault::ReplacedByOtherJpeg || fault == TInputFault::ReplacedByText ||
+         fault == TInputFault::ReplacedBySecretLink;
+}
+
 TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
   const TChangeCase& c = GetParam();
   const bool sameSize = c.Fault == TInputFault::RewrittenInPlace || c.Fault == TInputFault::OverwrittenWhileCopied;
@@ -136,38 +164,49 @@ TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
     GTEST_SKIP() << "this file system keeps change times to the clock tick: a rewrite at the same "
                     "size within one tick cannot be seen";
   }
-  for (const bool withOldDocument : {false, true}) {
-    // The first image is copied in several pieces through a buffer, the
-    // second in one read with the texts around it.
-    for (const std::string& faulted : {first, second}) {
-      SCOPED_TRACE(faulted + (withOldDocument ? ", old document" : ", no old document"));
-      MakeImages();
-      const std::string replacement = dir / "replacement";
-      const size_t size = ReadFile(faulted).size();
-      if (c.Fault == TInputFault::ReplacedByOtherJpeg) {
-        WriteFile(replacement, PaddedTo(JpegHeader(640, 480, 3) + "another picture", size));
-      } else if (c.Fault == TInputFault::ReplacedByText) {
-        WriteFile(replacement, std::string(size, 't'));
-      } else if (c.Fault == TInputFault::ReplacedBySecretLink) {
-        WriteFile(secret, std::string(size, 's'));
+  for (const bool reopened : {true, false}) {
+    // The size is taken anew only by an opening again.
+    if (!reopened && c.Fault == TInputFault::ShrinkAfterSize) continue;
+    std::optional<TNoKeptInputs> noKeptInputs;
+    if (reopened) noKeptInputs.emplace();
+    for (const bool withOldDocument : {false, true}) {
+      // The first image is copied in several pieces through a buffer, the
+      // second in one read with the texts around it.
+      for (const std::string& faulted : {first, second}) {
+        SCOPED_TRACE(faulted + (withOldDocument ? ", old document" : ", no old document") +
+                     (reopened ? ", opened again for its copy" : ", kept open for its copy"));
+        MakeImages();
+        const std::string replacement = dir / "replacement";
+        const size_t size = ReadFile(faulted).size();
+        if (c.Fault == TInputFault::ReplacedByOtherJpeg) {
+          WriteFile(replacement, PaddedTo(JpegHeader(640, 480, 3) + "another picture", size));
+        } else if (c.Fault == TInputFault::ReplacedByText) {
+          WriteFile(replacement, std::string(size, 't'));
+        } else if (c.Fault == TInputFault::ReplacedBySecretLink) {
+          WriteFile(secret, std::string(size, 's'));
+        }
+        PrepareOutput(withOldDocument);
+        TArmedFaults armed({.InputPath = faulted, .InputFault = c.Fault,
+                            .ReplacementPath = c.Fault == TInputFault::ReplacedBySecretLink ? secret : replacement});
+        const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
+        EXPECT_EQ(FaultsStruck(), 1);
+        fs::remove(secret);
+        // The small image was taken whole in its one read before the change.
+        // A small kept file is the one checked, whatever became of its name,
+        // and one grown past its checked size still reads as it was; a big
+        // one is looked at again once copied, and its change time shows that
+        // its name went.
+        if ((faulted == second && whileCopied) ||
+            (!reopened && faulted == second && (SparesTheKeptFile(c.Fault) || c.Fault == TInputFault::CutShort))) {
+          EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
+          EXPECT_NE(ReadFile(output).find(imagesBefore[1]), std::string::npos);
+          continue;
+        }
+        EXPECT_EQ(report.Result, crWriteFailed);
+        EXPECT_NE(report.OutputReason.find("the listed image " + faulted), std::string::npos)
+            << report.OutputReason;
+        ExpectNothingLost(report.Result, withOldDocument, faulted);
       }
-      PrepareOutput(withOldDocument);
-      TArmedFaults armed({.InputPath = faulted, .InputFault = c.Fault,
-                          .ReplacementPath = c.Fault == TInputFault::ReplacedBySecretLink ? secret : replacement});
-      const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
-      EXPECT_EQ(FaultsStruck(), 1);
-      fs::remove(secret);
-      if (faulted == second && whileCopied) {
-        // The small image was taken whole in its one read before the change:
-        // the document holds it as it was checked.
-        EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
-        EXPECT_NE(ReadFile(output).find(imagesBefore[1]), std::string::npos);
-        continue;
-      }
-      EXPECT_EQ(report.Result, crWriteFailed);
-      EXPECT_NE(report.OutputReason.find("the listed image " + faulted), std::string::npos)
-          << report.OutputReason;
-      ExpectNothingLost(report.Result, withOldDocument, faulted);
     }
   }
 }

@@ -21,7 +21,7 @@ struct TState {
   std::optional<TFaultPlan> Plan;
   int InputOpenings = 0;     // openings of Plan->InputPath so far
   int CheckedInputFd = -1;   // the first opening: the one the header check reads
-  int CopiedInputFd = -1;    // the second opening: the one the copy reads
+  int CopiedInputFd = -1;    // the one the copy reads: the second opening, or the first one kept
   int DocumentFd = -1;       // the file the document is being written to
   unsigned DocumentMode = 0;
   bool ImageReadStarted = false;
@@ -68,10 +68,11 @@ void BeforeReadingOutput(const char* name, int flags) {
   if (rename(Plan().OutputReplacement.c_str(), output.c_str()) == 0) ++State().Struck;
 }
 
-// Applied to a listed file just before the conversion opens it.
-void BeforeOpening(const char* path) {
+// Applied to the listed file between its check and its copy: just before the
+// copy opens it again, or, where the check's opening was kept for the copy,
+// just before the copy's first read.
+void BetweenCheckAndCopy(const char* path) {
   TState& s = State();
-  if (!Armed() || Plan().InputPath != path || ++s.InputOpenings != 2) return;
   const std::string& replacement = Plan().ReplacementPath;
   bool struck = false;
   switch (Plan().InputFault) {
@@ -103,6 +104,21 @@ void BeforeOpening(const char* path) {
       break;
   }
   if (struck) ++s.Struck;
+}
+
+// Applied to a listed file just before the conversion opens it.
+void BeforeOpening(const char* path) {
+  if (!Armed() || Plan().InputPath != path || ++State().InputOpenings != 2) return;
+  BetweenCheckAndCopy(path);
+}
+
+// Applied before each read: images are checked before the document is
+// opened, so a read of the checked opening while it is open is the copy's.
+void BeforeReading(int fd) {
+  TState& s = State();
+  if (!Armed() || fd < 0 || fd != s.CheckedInputFd || s.DocumentFd < 0 || s.CopiedInputFd >= 0) return;
+  s.CopiedInputFd = fd;
+  BetweenCheckAndCopy(Plan().InputPath.c_str());
 }
 
 int AfterOpening(const char* path, int fd) {
@@ -214,6 +230,7 @@ int fstat(int fd, struct stat* st) noexcept {
 // open is the copy of an image.
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   ++readCalls;
+  BeforeReading(fd);
   if (ReadFails(fd)) return Failure(EIO);
   if (Armed() && State().DocumentFd >= 0) State().ImageReadStarted = true;
   const ssize_t answer = INTERPOSE_CALL_NEXT(pread, fd, buffer, count, offset);

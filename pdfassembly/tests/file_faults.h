@@ -13,11 +13,13 @@
 
 namespace filefaults {
 
-// What happens to the listed file InputPath around its second opening, the
-// one that copies it after the header check.
+// What happens to the listed file InputPath between its header check and its
+// copy: around its second opening, the one that copies it after the check,
+// or, where the check's opening is kept for the copy, around the copy's first
+// read.
 enum class TInputFault {
   None,
-  // Just before that opening:
+  // Just before that opening (or read):
   Vanish,              // deleted
   BecomeFifo,          // replaced by a FIFO
   CutToNothing,        // cut to 0 bytes

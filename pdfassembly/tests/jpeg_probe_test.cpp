@@ -471,13 +471,13 @@ TEST(Profile, HashFollowsTheBytesNotTheChunks) {
 }
 
 // Where the image data begins: the marker walk from the frame header's end
-// to the first whole start-of-scan segment.
+// to the first whole start-of-scan segment; and where it ends.
 struct TImageDataCase {
   const char* Name;
   std::string AfterFrame;
   bool Found;
   size_t Start = 0;  // counted from the frame header's end
-  bool EndMarkerAtEnd = false;
+  size_t End = 0;    // the same; 0: no end-of-image marker
 };
 
 void PrintTo(const TImageDataCase& c, std::ostream* os) { *os << c.Name; }
@@ -496,7 +496,7 @@ TEST_P(ImageData, BeginsAfterTheFirstWholeScanHeader) {
   ASSERT_EQ(data.has_value(), c.Found);
   if (!data) return;
   EXPECT_EQ(data->Start, header.size() + c.Start);
-  EXPECT_EQ(data->EndMarkerAtEnd, c.EndMarkerAtEnd);
+  EXPECT_EQ(data->End, c.End == 0 ? 0 : header.size() + c.End);
 }
 
 const std::string kScan = ScanHeader();  // 14 bytes
@@ -506,15 +506,15 @@ const std::string kEnd = Bytes({0xFF, 0xD9});
 INSTANTIATE_TEST_SUITE_P(
     Walks, ImageData,
     ::testing::Values(
-        TImageDataCase{"ScanRightAfterTheFrame", kScan + kData + kEnd, true, 14, true},
+        TImageDataCase{"ScanRightAfterTheFrame", kScan + kData + kEnd, true, 14, 66},
         TImageDataCase{"TablesThenScan", Segment(0xFFDB, std::string(65, '\1')) + Segment(0xFFC4, "abc") + kScan + kEnd,
-                       true, 69 + 7 + 14, true},
-        TImageDataCase{"FillBytesBeforeTheScan", Bytes({0xFF, 0xFF, 0xFF}) + kScan + kEnd, true, 17, true},
-        TImageDataCase{"RestartMarkerStandsAlone", Bytes({0xFF, 0xD3}) + kScan + kEnd, true, 16, true},
-        TImageDataCase{"TemStandsAlone", Bytes({0xFF, 0x01}) + kScan + kEnd, true, 16, true},
-        TImageDataCase{"DataAfterTheEndMarker", kScan + kData + kEnd + "video", true, 14, false},
-        TImageDataCase{"NothingAfterTheScanHeader", kScan, true, 14, false},
-        TImageDataCase{"OnlyTheEndMarkerAfterTheScanHeader", kScan + kEnd, true, 14, true},
+                       true, 69 + 7 + 14, 69 + 7 + 14 + 2},
+        TImageDataCase{"FillBytesBeforeTheScan", Bytes({0xFF, 0xFF, 0xFF}) + kScan + kEnd, true, 17, 19},
+        TImageDataCase{"RestartMarkerStandsAlone", Bytes({0xFF, 0xD3}) + kScan + kEnd, true, 16, 18},
+        TImageDataCase{"TemStandsAlone", Bytes({0xFF, 0x01}) + kScan + kEnd, true, 16, 18},
+        TImageDataCase{"DataAfterTheEndMarker", kScan + kData + kEnd + "video", true, 14, 66},
+        TImageDataCase{"NothingAfterTheScanHeader", kScan, true, 14, 0},
+        TImageDataCase{"OnlyTheEndMarkerAfterTheScanHeader", kScan + kEnd, true, 14, 16},
         TImageDataCase{"NothingAfterTheFrame", "", false},
         TImageDataCase{"EndOfImageFirst", kEnd + kScan + kEnd, false},
         TImageDataCase{"NotAMarker", "\x12" + kScan + kEnd, false},

@@ -527,8 +527,9 @@ TEST_F(AsOrdinaryUser, WritableOutputIsReplaced) {
   EXPECT_EQ(ReadFile(output).substr(0, 8), "%PDF-1.2");
 }
 
-// Every image is opened once to be checked and once to be copied, never two
-// at a time: a list far longer than the process's limit of open files works.
+// A run keeps checked images open for their copy only as far as the
+// process's limit of open files leaves room; the rest are opened again for
+// their copy: a list far longer than the limit works.
 TEST(OutputSafety, ManyMoreImagesThanOpenFilesAllowed) {
   TTempDir dir;
   constexpr int kImages = 20'000;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -361,13 +362,14 @@ TEST(OutputFailures, OutputTheUserMayNotWriteNamesTheSystemsReason) {
 TEST(OutputFailures, DocumentPastTheLargestSizeIsRefusedBeforeAnythingIsWritten) {
   TTempDir dir;
   // Two sparse images of 5 GB each: together past 9,999,999,999 bytes. Their
-  // image data begins, so only the size refuses them.
+  // image data begins and ends, so only the size refuses them.
   const std::string first = dir / "first.jpg";
   const std::string second = dir / "second.jpg";
-  WriteFile(first, JpegHeader(64, 48, 3) + ScanHeader());
-  WriteFile(second, JpegHeader(64, 48, 3) + ScanHeader());
-  ASSERT_EQ(truncate(first.c_str(), 5'000'000'000), 0);
-  ASSERT_EQ(truncate(second.c_str(), 5'000'000'000), 0);
+  for (const std::string& image : {first, second}) {
+    WriteFile(image, JpegHeader(64, 48, 3) + ScanHeader());
+    ASSERT_EQ(truncate(image.c_str(), 5'000'000'000 - 2), 0);
+    std::ofstream(image, std::ios::binary | std::ios::app) << "\xFF\xD9";
+  }
   const std::string output = dir / "out.pdf";
   WriteFile(output, "old document");
   const auto before = dir.Names();

@@ -118,21 +118,34 @@ struct TProbeOutcome {
 // (lengths 0 and 1).
 TProbeOutcome ReadJpegHeader(const TByteSource& bytes);
 
-// Where an accepted photo's image data begins and whether it surely ends.
+// Where an accepted photo's image data begins and where it ends.
 struct TImageData {
   // Just past the first whole start-of-scan segment after the frame header.
   uint64_t Start = 0;
-  // True when the last two bytes were looked at and are the end-of-image
-  // marker; otherwise the copy must find one after Start.
-  bool EndMarkerAtEnd = false;
+  // Just past the end-of-image marker that ends the image data: the size of
+  // the source when its last two bytes are that marker, the marker's end
+  // when data follows it (a video appended by a phone, for instance); 0 when
+  // the data ends before any end-of-image marker, as a photo cut short does.
+  uint64_t End = 0;
 };
 
 // Walks the markers after the frame header (fill bytes skipped, standalone
 // markers without a length) to the first start-of-scan segment that lies
 // wholly inside the source. Nothing when the source ends, an end-of-image
 // marker comes, or a byte other than 0xFF stands where a marker must start,
-// before that. With lookAtTheEnd, the last two bytes are read as well.
-std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd, bool lookAtTheEnd = true);
+// before that. Then finds the image data's end: the last two bytes when they
+// are the end-of-image marker, else the marker that FindEndOfImage finds.
+std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd);
+
+// Follows image data from start, just past a start-of-scan segment, to its
+// end-of-image marker, and answers the position just past that marker; 0
+// when the source ends first. In entropy-coded data, 0xFF followed by 0x00
+// (a stuffed byte) or by a restart marker does not end the scan, and fill
+// bytes may precede any marker; any other marker ends it, and its segment,
+// another scan header included, is stepped over by its length, so that the
+// bytes FF D9 inside a table, a comment or metadata never count. The source
+// is read in large pieces, each looked through for 0xFF at once.
+uint64_t FindEndOfImage(const TByteSource& bytes, uint64_t start);
 
 // How a page shows its image for an EXIF orientation: turned clockwise by
 // Rotate degrees, after the image was mirrored left to right where Mirrored

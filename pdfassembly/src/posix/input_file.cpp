@@ -4,10 +4,13 @@
 #include "input_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include "stat_snapshot.h"
@@ -29,8 +32,25 @@ void Report(TOpenFailure* failure, int error, TFileKind kind = TFileKind::Regula
 
 }  // namespace
 
-// Many descriptors open at once would reach the process's limit.
-const bool kCheckedInputsStayOpen = false;
+// Descriptors a run leaves free for everything else: the document, the
+// profiles read from photos, a window's own files. An eighth of the limit, and
+// at least this many.
+constexpr uint64_t kLeastReserve = 32;
+
+TKeptInputs TKeptInputs::ForRun() {
+  struct rlimit files {};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return TKeptInputs(0);
+  const uint64_t limit = files.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<uint64_t>(files.rlim_cur);
+  const uint64_t reserve = std::max(kLeastReserve, limit / 8);
+  return TKeptInputs(limit > reserve ? limit - reserve : 0);
+}
+
+// A new descriptor is the lowest free number, so its number tells how many
+// are open: it needs no count of its own, and it sees the other files the
+// process holds too.
+bool TKeptInputs::MayKeep(const TInputFile& file) const {
+  return static_cast<uint64_t>(file.Descriptor()) < below_;
+}
 
 TFileSnapshot SnapshotOf(const struct stat& st) {
   return {{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), 0},

@@ -29,8 +29,10 @@ constexpr size_t kLargestPiece = 1u << 30;
 }  // namespace
 
 // Others may read an open input but not change it, so the copy may read the
-// very file the check read; handles are plentiful.
-const bool kCheckedInputsStayOpen = true;
+// very file the check read; handles are plentiful (millions per process).
+TKeptInputs TKeptInputs::ForRun() { return TKeptInputs(UINT64_MAX); }
+
+bool TKeptInputs::MayKeep(const TInputFile&) const { return below_ != 0; }
 
 int TOwnedFile::Close() {
   if (handle_ == kNoFile) return 0;
