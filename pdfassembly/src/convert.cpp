@@ -82,6 +82,8 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options) {
   if (!options.Placement) {
     image.Frame = PixelFrame(image.Info);
   } else {
+    // The page turns as the placement says; the image data stays as stored.
+    image.Info.Orientation = PlacedOrientation(*options.Placement, image.Info.Orientation);
     TImageDensity density;
     if (options.Placement->Resolution == TResolution::FromFile) density = ReadJpegDensity(*file);
     image.Frame = PlaceImage(*options.Placement, image.Info, density);

@@ -188,9 +188,9 @@ bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, in
   TText content;
   content << "q\n";
   if (frame.ClipToMargin) {
-    content << TPoints{frame.Margin} << " " << TPoints{frame.Margin} << " "
-            << TPoints{frame.PageWidth - 2 * frame.Margin} << " "
-            << TPoints{frame.PageHeight - 2 * frame.Margin} << " re W n\n";
+    content << TPoints{frame.Margin.Left} << " " << TPoints{frame.Margin.Bottom} << " "
+            << TPoints{frame.PageWidth - frame.Margin.Across()} << " "
+            << TPoints{frame.PageHeight - frame.Margin.Down()} << " re W n\n";
   }
   if (PageTurn(info.Orientation).Mirrored) {
     content << TPoints{-frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "
