@@ -42,9 +42,11 @@ class TParser {
     if (outputCount_ == 0) return Refused("no output file named (-o OUTPUT.pdf)");
     if (outputCount_ > 1) return Refused("the output file is named more than once");
     if (line_.Output.empty()) return Refused("the output file name is empty");
-    if (line_.Output == "-") return Refused("the document is written to a named file, not to standard output");
     if (line_.Sources.empty()) return Refused("no images named");
     if (std::string problem = StandardInputProblem(); !problem.empty()) return Refused(problem);
+    if (line_.Json && line_.Output == "-" && !line_.DryRun) {
+      return Refused("--json and the document cannot both go to standard output");
+    }
     if (std::string problem = FinishPlacement(); !problem.empty()) return Refused(problem);
     return {line_, {}};
   }

@@ -20,13 +20,14 @@ namespace {
 using pdfassembly::TConvertReport;
 
 // Says on standard error why the run failed, one line per problem.
-void ReportFailures(const TConvertReport& report, const std::vector<std::string>& paths,
-                    const std::string& output) {
+void ReportFailures(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line) {
+  const std::string output = ShownOutput(line);
   for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    const std::string& path = paths.at(problem.Position);
+    const std::string& path = gathered.Paths.at(problem.Position);
     // "-o album.pdf *" run a second time lists the album among the images:
     // "not a JPEG file" would not say why it is there.
-    ReportProblem(path, NameOneFile(path, output) ? "is the output named by -o, not an image" : problem.Reason);
+    const bool isOutput = line.Output != "-" && NameOneFile(path, line.Output);
+    ReportProblem(gathered.Shown(path), isOutput ? "is the output named by -o, not an image" : problem.Reason);
   }
   // The library words a reason for every output failure; only this program
   // knows how to overrule the one refusal that may be overruled.
@@ -72,8 +73,11 @@ int ExitStatusOf(const TConvertReport& report) {
 
 }  // namespace
 
-int RunConversion(const std::vector<std::string>& paths, const TCommandLine& line, bool checkOnly) {
-  const std::string& output = line.Output;
+std::string ShownOutput(const TCommandLine& line) { return line.Output == "-" ? "standard output" : line.Output; }
+
+int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, bool checkOnly) {
+  const std::vector<std::string>& paths = gathered.Paths;
+  const std::string output = ShownOutput(line);
   const double start = MonotonicSeconds();
   TConvertReport report;
   int stopSignal = 0;
@@ -99,6 +103,7 @@ int RunConversion(const std::vector<std::string>& paths, const TCommandLine& lin
     }
     // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
     options.ReplaceOnlyDocuments = !line.Force;
+    if (line.Output == "-") options.Destination = StandardOutputFile();
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();
   }
@@ -108,7 +113,7 @@ int RunConversion(const std::vector<std::string>& paths, const TCommandLine& lin
   // the run answers as written, so that no caller takes the new document for
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
-  ReportFailures(report, paths, output);
+  ReportFailures(report, gathered, line);
   if (report.Result == pdfassembly::crSuccess && !checkOnly) {
     if (line.DryRun) {
       WriteAll(STDOUT_FILENO, output + ": " + Summary(report) + " would be written; nothing written (dry run)\n");

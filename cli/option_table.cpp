@@ -16,7 +16,7 @@ constexpr const char* kPaperWords =
     "A4-portrait A4-landscape Letter-portrait Letter-landscape";
 
 constexpr std::array kOptions = {
-    TOptionSpec{Output, 'o', "output", "FILE", "write the document to FILE"},
+    TOptionSpec{Output, 'o', "output", "FILE", "write the document to FILE; '-' writes it to\nstandard output"},
     TOptionSpec{FilesFrom, 0, "files-from", "LIST",
                 "also read image paths from LIST, one per line;\n'-' reads them from standard input"},
     TOptionSpec{Null, '0', "null", nullptr, "paths in lists are separated by NUL bytes"},

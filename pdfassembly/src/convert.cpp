@@ -355,6 +355,29 @@ TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TDocumentInf
   return plan;
 }
 
+// Writes the checked document into file; false, with the report saying why
+// (an image found cut short, or the failed write), when that fails.
+bool WriteDocumentInto(TFileHandle file, const std::vector<std::string>& paths, TDocumentPlan& plan,
+                       const TConvertOptions& options, uint64_t documentSize, TConvertReport& report) {
+  TFileOutputStream out(file);
+  TDocumentWriter writer(out, paths, plan, options, documentSize);
+  std::string reason;
+  if (!writer.Write(reason)) {
+    // An image whose data proves cut short is unusable like any other: the
+    // run answers its position, and the unfinished document is discarded.
+    if (const std::optional<TImageProblem>& unusable = writer.UnusableImage()) {
+      report.UnusableImages.push_back(*unusable);
+      report.Result = PositionResult(unusable->Position);
+    } else {
+      report.Result = crWriteFailed;
+      report.OutputReason = std::move(reason);
+    }
+    return false;
+  }
+  report.DocumentSize = out.Position();
+  return true;
+}
+
 // The whole run. With checkEvery, every listed path is checked and every
 // unusable one reported; otherwise the check stops at the first.
 TConvertReport RunConversion(const std::vector<std::string>& paths, const std::string& outputPath,
@@ -397,19 +420,25 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return fail(crWriteFailed, kTooLargeReason);
   }
 
+  // A destination given open is written where it stands: there is no file
+  // to create, keep or replace.
+  const bool replacesAFile = options.Destination == kNoFile;
   std::string reason;
-  std::optional<TAtomicOutput> output = TAtomicOutput::Create(outputPath, reason);
-  if (!output) return fail(crBadOutput, reason);
-  // Replacing one of the listed images would destroy the user's photo.
-  if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
-    for (size_t i = 0; i < plan.Images.size(); ++i) {
-      if (SameFile(plan.Images[i].Snapshot, *replaced)) {
-        return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
+  std::optional<TAtomicOutput> output =
+      replacesAFile ? TAtomicOutput::Create(outputPath, reason) : std::optional<TAtomicOutput>();
+  if (replacesAFile) {
+    if (!output) return fail(crBadOutput, reason);
+    // Replacing one of the listed images would destroy the user's photo.
+    if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
+      for (size_t i = 0; i < plan.Images.size(); ++i) {
+        if (SameFile(plan.Images[i].Snapshot, *replaced)) {
+          return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
+        }
       }
     }
-  }
-  if (options.ReplaceOnlyDocuments) {
-    if (std::string why = WhyKeptAsNoDocument(*output); !why.empty()) return fail(crBadOutput, why);
+    if (options.ReplaceOnlyDocuments) {
+      if (std::string why = WhyKeptAsNoDocument(*output); !why.empty()) return fail(crBadOutput, why);
+    }
   }
 
   report.PageCount = plan.Images.size();
@@ -420,19 +449,11 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
-  TFileOutputStream out(output->Descriptor());
-  TDocumentWriter writer(out, paths, plan, options, documentSize);
-  if (!writer.Write(reason)) {
-    // An image whose data proves cut short is unusable like any other: the
-    // run answers its position, and the unfinished document is discarded.
-    if (const std::optional<TImageProblem>& unusable = writer.UnusableImage()) {
-      report.UnusableImages.push_back(*unusable);
-      report.Result = PositionResult(unusable->Position);
-      return report;
-    }
-    return fail(crWriteFailed, reason);
+  if (!WriteDocumentInto(output ? output->Descriptor() : options.Destination, paths, plan, options, documentSize,
+                         report)) {
+    return report;
   }
-  report.DocumentSize = out.Position();
+  if (!output) return report;
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
     return fail(crWriteFailed, error == kStoppedError ? "interrupted" : SystemReason(error));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pdfassembly/document_info.h"
+#include "pdfassembly/file_handle.h"
 #include "pdfassembly/page_placement.h"
 
 namespace pdfassembly {
@@ -85,6 +86,12 @@ struct TConvertOptions {
   bool AcceptGreyscale = false;
   // Texts for the information dictionary; all empty: none is written.
   TDocumentInfo Info;
+
+  // When set, the document is written straight into this open file (a pipe,
+  // standard output) from where it stands, and outputPath only names it in
+  // reasons: nothing is replaced and nothing is put in place, so a failure
+  // leaves what was written there.
+  TFileHandle Destination = kNoFile;
 
   // Checks every image and the output exactly as a run would, counts the
   // document, and answers crSuccess without writing anything.
