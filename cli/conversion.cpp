@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "image_paths.h"
+#include "json_report.h"
 #include "messages.h"
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
@@ -71,6 +72,32 @@ int ExitStatusOf(const TConvertReport& report) {
   return kExitOutputFailed;
 }
 
+// Writes the run's report as JSON on standard output and answers the exit
+// status: status, or 3 when the report could not be written.
+int WriteJsonReport(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line,
+                    int status) {
+  TRunReport json;
+  json.Output = line.Output;
+  json.DryRun = line.DryRun;
+  json.Written = status == kExitWritten && !line.DryRun;
+  if (status == kExitWritten) {
+    json.Pages = report.PageCount;
+    json.Bytes = report.DocumentSize;
+  }
+  for (const TFolderProblem& problem : gathered.FolderProblems) {
+    json.Unusable.push_back({problem.Path, std::nullopt, problem.Reason});
+  }
+  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
+    const std::string& path = gathered.Paths.at(problem.Position);
+    json.Unusable.push_back({gathered.Shown(path), problem.Position + 1, problem.Reason});
+  }
+  json.OutputError = report.OutputReason;
+  json.ExitStatus = status;
+  if (WriteAll(kStandardOutput, JsonReport(json))) return status;
+  ReportProblem("standard output", WriteFailureReason());
+  return status == kExitWritten ? kExitOutputFailed : status;
+}
+
 }  // namespace
 
 std::string ShownOutput(const TCommandLine& line) { return line.Output == "-" ? "standard output" : line.Output; }
@@ -114,6 +141,10 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   ReportFailures(report, gathered, line);
+  // A folder that could not be read leaves the list incomplete: nothing is
+  // written whatever the images came to.
+  const int status = checkOnly && ExitStatusOf(report) == kExitWritten ? kExitUnusableImages : ExitStatusOf(report);
+  if (line.Json) return WriteJsonReport(report, gathered, line, status);
   if (report.Result == pdfassembly::crSuccess && !checkOnly) {
     if (line.DryRun) {
       WriteAll(STDOUT_FILENO, output + ": " + Summary(report) + " would be written; nothing written (dry run)\n");
@@ -123,7 +154,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
       ReportProblem(output, Summary(report) + ", " + seconds);
     }
   }
-  return ExitStatusOf(report);
+  return status;
 }
 
 }  // namespace cli

@@ -40,6 +40,7 @@ constexpr std::array kOptions = {
     TOptionSpec{Subject, 0, "subject", "TEXT", "the document's subject"},
     TOptionSpec{Keywords, 0, "keywords", "TEXT", "the document's keywords"},
     TOptionSpec{DryRun, 'n', "dry-run", nullptr, "check everything and report; write nothing"},
+    TOptionSpec{Json, 0, "json", nullptr, "the report on standard output as one JSON object"},
     TOptionSpec{Verbose, 'v', "verbose", nullptr, "say pages, bytes and time at the end"},
     TOptionSpec{Help, 0, "help", nullptr, "show this help and exit"},
     TOptionSpec{Version, 0, "version", nullptr, "show the version and exit"},

@@ -43,9 +43,5 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
   // A folder that could not be read leaves the list incomplete: the images
   // found are still checked, so that every problem shows in one run, but
   // nothing is written.
-  if (!gathered.FolderProblems.empty()) {
-    const int status = cli::RunConversion(gathered, line, true);
-    return status != cli::kExitWritten ? status : cli::kExitUnusableImages;
-  }
-  return cli::RunConversion(gathered, line);
+  return cli::RunConversion(gathered, line, !gathered.FolderProblems.empty());
 }
