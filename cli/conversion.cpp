@@ -8,6 +8,7 @@
 
 #include "image_paths.h"
 #include "json_report.h"
+#include "outline_plan.h"
 #include "messages.h"
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
@@ -131,6 +132,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
     options.ReplaceOnlyDocuments = !line.Force;
     if (line.Output == "-") options.Destination = StandardOutputFile();
+    if (line.Outline) options.Outline = PlanOutline(gathered);
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();
   }

@@ -47,6 +47,7 @@ TGatheredImages GatherImagePaths(const TCommandLine& line) {
       }
       paths.push_back(gathered.StandardInput->Path());
     } else if (IsFolder(source.Name)) {
+      gathered.Folders.push_back(source.Name);
       const size_t before = paths.size();
       const size_t problemsBefore = gathered.FolderProblems.size();
       ListFolderImages(source.Name, line.Recursive, paths, gathered.FolderProblems);

@@ -22,6 +22,8 @@ struct TGatheredImages {
   std::string Error;
   // A folder that was read and holds no JPEG file (then nothing is converted).
   std::string EmptyFolder;
+  // The folders named as arguments, as named.
+  std::vector<std::string> Folders;
   // The photo named '-', copied from standard input; its path is in Paths.
   std::shared_ptr<TSpooledInput> StandardInput;
 

@@ -49,6 +49,7 @@ struct TDocumentPlan {
   std::vector<TCheckedImage> Images;
   std::vector<TDistinctProfile> Profiles;
   TDocumentInfo Info;
+  TOutline Outline;
 };
 
 // What a check of one listed path came to.
@@ -129,7 +130,8 @@ bool WriteObjects(TOutputStream& out, const TDocumentPlan& plan, ImageObjectWrit
                   ProfileObjectWriter&& writeProfileObject) {
   const std::vector<TCheckedImage>& images = plan.Images;
   const int64_t n = static_cast<int64_t>(images.size());
-  const TObjectNumbers numbers{n, static_cast<int64_t>(plan.Profiles.size()), !plan.Info.Empty()};
+  const TObjectNumbers numbers{n, static_cast<int64_t>(plan.Profiles.size()), !plan.Info.Empty(),
+                               static_cast<int64_t>(plan.Outline.size())};
   std::vector<uint64_t> offsets;
   offsets.reserve(static_cast<size_t>(numbers.XrefSize()));
   auto record = [&] { offsets.push_back(out.Position()); };
@@ -161,6 +163,7 @@ bool WriteObjects(TOutputStream& out, const TDocumentPlan& plan, ImageObjectWrit
     record();
     WriteInfoObject(out, numbers, plan.Info);
   }
+  if (numbers.HasOutline()) WriteOutlineObjects(out, numbers, plan.Outline, offsets);
   const uint64_t xrefOffset = out.Position();
   WriteXrefTable(out, offsets, offsets.size());
   WriteTrailer(out, numbers, xrefOffset);
@@ -212,6 +215,7 @@ uint64_t CountDocumentSize(const TDocumentPlan& plan) {
 // documentSize when it is counted (only when asked for, or near the limit).
 bool TooLarge(const TDocumentPlan& plan, bool countExactly, uint64_t& documentSize) {
   uint64_t bound = kTextBoundPerDocument + InfoTextBound(plan.Info);
+  for (const TOutlineItem& item : plan.Outline) bound += 4 * item.Title.size() + kTextBoundPerImage;
   for (const TCheckedImage& image : plan.Images) bound += image.Snapshot.Size + kTextBoundPerImage;
   for (const TDistinctProfile& profile : plan.Profiles) {
     bound += plan.Images[profile.FirstUse].Profile->Profile.Size + kTextBoundPerImage;
@@ -343,9 +347,10 @@ class TDocumentWriter {
 
 // The plan of a document of the checked images: which profiles it embeds,
 // and the information dictionary's texts.
-TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TDocumentInfo& info) {
+TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TConvertOptions& options) {
   TDocumentPlan plan;
-  plan.Info = info;
+  plan.Info = options.Info;
+  plan.Outline = options.Outline;
   std::vector<std::optional<TPhotoProfile>> profiles;
   profiles.reserve(images.size());
   for (const TCheckedImage& image : images) profiles.push_back(image.Profile);
@@ -378,6 +383,18 @@ bool WriteDocumentInto(TFileHandle file, const std::vector<std::string>& paths, 
   return true;
 }
 
+// Why the outline cannot be written for a document of pageCount pages: an
+// item opens no page of it, or is held by an item not before it.
+std::string OutlineProblem(const TOutline& outline, size_t pageCount) {
+  for (size_t k = 0; k < outline.size(); ++k) {
+    if (outline[k].Page >= pageCount) return "a bookmark opens a page the document does not have";
+    if (outline[k].Parent >= static_cast<int64_t>(k) || outline[k].Parent < -1) {
+      return "a bookmark is held by one that does not come before it";
+    }
+  }
+  return {};
+}
+
 // The whole run. With checkEvery, every listed path is checked and every
 // unusable one reported; otherwise the check stops at the first.
 TConvertReport RunConversion(const std::vector<std::string>& paths, const std::string& outputPath,
@@ -392,6 +409,9 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   if (options.Placement) {
     std::string problem = PlacementProblem(*options.Placement);
     if (!problem.empty()) return fail(crBadOutput, problem);
+  }
+  if (std::string problem = OutlineProblem(options.Outline, paths.size()); !problem.empty()) {
+    return fail(crBadOutput, problem);
   }
 
   std::vector<TCheckedImage> images;
@@ -411,7 +431,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
-  TDocumentPlan plan = PlanDocument(std::move(images), options.Info);
+  TDocumentPlan plan = PlanDocument(std::move(images), options);
   // Every size is known: a document too large for its cross-reference table
   // is refused before anything is written.
   uint64_t documentSize = 0;

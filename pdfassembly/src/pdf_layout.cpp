@@ -87,8 +87,9 @@ bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers) {
        << "<<\n"
           "/Type /Catalog\n"
           "/Pages " << TObjectNumbers::kPageTree << " 0 R\n"
-          "/OpenAction [" << numbers.Page(0) << " 0 R /XYZ -32768 -32768 1 ]\n"
-          ">>\n"
+          "/OpenAction [" << numbers.Page(0) << " 0 R /XYZ -32768 -32768 1 ]\n";
+  if (numbers.HasOutline()) text << "/Outlines " << numbers.OutlineRoot() << " 0 R\n/PageMode /UseOutlines\n";
+  text << ">>\n"
           "endobj\n";
   return WriteText(stream, text.View());
 }

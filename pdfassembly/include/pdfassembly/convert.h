@@ -13,6 +13,7 @@
 
 #include "pdfassembly/document_info.h"
 #include "pdfassembly/file_handle.h"
+#include "pdfassembly/outline.h"
 #include "pdfassembly/page_placement.h"
 
 namespace pdfassembly {
@@ -86,6 +87,8 @@ struct TConvertOptions {
   bool AcceptGreyscale = false;
   // Texts for the information dictionary; all empty: none is written.
   TDocumentInfo Info;
+  // Bookmarks; their pages must be among the document's. Empty: none.
+  TOutline Outline;
 
   // When set, the document is written straight into this open file (a pipe,
   // standard output) from where it stands, and outputPath only names it in
