@@ -43,9 +43,11 @@ class TParser {
     if (outputCount_ == 0) return Refused("no output file named (-o OUTPUT.pdf)");
     if (outputCount_ > 1) return Refused("the output file is named more than once");
     if (line_.Output.empty()) return Refused("the output file name is empty");
-    // The document is put in place whole or not at all, which a stream cannot do.
-    if (line_.Output == "-") return Refused("the document is written to a named file, not to standard output");
     if (line_.Sources.empty()) return Refused("no images named");
+    if (std::string problem = StandardInputProblem(); !problem.empty()) return Refused(problem);
+    if (line_.Json && line_.Output == "-" && !line_.DryRun) {
+      return Refused("--json and the document cannot both go to standard output");
+    }
     if (std::string problem = FinishPlacement(); !problem.empty()) return Refused(problem);
     return {line_, {}};
   }
@@ -57,6 +59,7 @@ class TParser {
     const TOptionSpec* option = FindLongOption(name);
     if (option == nullptr) {
       error_ = "unknown option '--" + std::string(name) + "'";
+      if (const TOptionSpec* nearest = NearestLongOption(name)) error_ += "; did you mean '" + Shown(*nearest) + "'?";
       return;
     }
     if (equals != std::string_view::npos) {
@@ -110,6 +113,13 @@ class TParser {
       case TOptionId::Fit: SetFit(option, value); break;
       case TOptionId::Margin: SetMargin(option, value); break;
       case TOptionId::Dpi: SetDpi(option, value); break;
+      case TOptionId::Rotate: SetRotate(option, value); break;
+      case TOptionId::IgnoreOrientation:
+        placement_.IgnoreOrientation = true;
+        placementAsked_ = true;
+        break;
+      case TOptionId::Outline: line_.Outline = true; break;
+      case TOptionId::Json: line_.Json = true; break;
       case TOptionId::Title: SetText(option, value, line_.Info.Title); break;
       case TOptionId::Author: SetText(option, value, line_.Info.Author); break;
       case TOptionId::Subject: SetText(option, value, line_.Info.Subject); break;
@@ -142,8 +152,8 @@ class TParser {
     const std::optional<TPaper> paper = ParsePaper(value);
     if (!paper) {
       return Bad(option, value,
-                 "A3, A4, A5, Letter, Legal, or WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm;"
-                 " -portrait or -landscape may follow");
+                 "A0 to A6, B0 to B6, Letter, Legal, Tabloid, Ledger, or WxH with mm, cm, in or pt"
+                 " up to 200in, e.g. 210x297mm; -portrait or -landscape may follow");
     }
     if (!PaperSidesInRange(*paper)) return Bad(option, value, "each side from 1pt to 200in (14400pt)");
     placement_.PaperWidth = paper->Width;
@@ -156,15 +166,19 @@ class TParser {
     if (value == "into") placement_.Fit = TFit::Into;
     else if (value == "fill") placement_.Fit = TFit::Fill;
     else if (value == "exact") placement_.Fit = TFit::Exact;
-    else return Bad(option, value, "into, fill or exact");
+    else if (value == "shrink") placement_.Fit = TFit::Shrink;
+    else if (value == "enlarge") placement_.Fit = TFit::Enlarge;
+    else return Bad(option, value, "into, fill, exact, shrink or enlarge");
     fitGiven_ = true;
     placementAsked_ = true;
   }
 
   void SetMargin(const TOptionSpec& option, const std::string& value) {
-    const std::optional<double> margin = ParseLength(value);
-    if (!margin || *margin > kLargestLength) {
-      return Bad(option, value, "a length of 0 or more with mm, cm, in or pt, e.g. 10mm");
+    const std::optional<pdfassembly::TMargins> margin = ParseMargins(value);
+    if (!margin) {
+      return Bad(option, value,
+                 "a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left and"
+                 " right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm");
     }
     placement_.Margin = *margin;
     placementAsked_ = true;
@@ -183,6 +197,23 @@ class TParser {
     placementAsked_ = true;
   }
 
+  void SetRotate(const TOptionSpec& option, const std::string& value) {
+    if (value == "0") placement_.Rotate = 0;
+    else if (value == "90") placement_.Rotate = 90;
+    else if (value == "180") placement_.Rotate = 180;
+    else if (value == "270") placement_.Rotate = 270;
+    else return Bad(option, value, "0, 90, 180 or 270");
+    placementAsked_ = true;
+  }
+
+  // Standard input can give one thing only: a list or one image.
+  std::string StandardInputProblem() const {
+    size_t readers = 0;
+    for (const TPathSource& source : line_.Sources) readers += source.Name == "-" ? 1 : 0;
+    if (readers <= 1) return {};
+    return "standard input is named more than once (as an image '-' or by --files-from -)";
+  }
+
   void Bad(const TOptionSpec& option, const std::string& value, const std::string& expected) {
     error_ = "invalid " + Shown(option) + " '" + value + "' (expected " + expected + ")";
   }
@@ -193,15 +224,17 @@ class TParser {
     if (!placementAsked_) return {};
     if (fitGiven_ && !placement_.HasPaper()) return "--fit needs a --page-size";
     // The photo's own size needs its resolution: from the file unless given.
-    if (placement_.HasPaper() && placement_.Fit == TFit::Exact && !dpiGiven_) {
+    const bool ownSize = placement_.Fit == TFit::Exact || placement_.Fit == TFit::Shrink ||
+                         placement_.Fit == TFit::Enlarge;
+    if (placement_.HasPaper() && ownSize && !dpiGiven_) {
       placement_.Resolution = TResolution::FromFile;
     }
-    if (placement_.HasPaper() &&
-        2 * placement_.Margin >= std::min(placement_.PaperWidth, placement_.PaperHeight)) {
+    if (!pdfassembly::MarginsLeaveRoom(placement_)) {
       return "the margin leaves no room for the photos on the page";
     }
     // Without paper the margins come around the photo, on a page of at most 200in.
-    if (!placement_.HasPaper() && 2 * placement_.Margin >= kLargestLength) {
+    if (!placement_.HasPaper() &&
+        (placement_.Margin.Across() >= kLargestLength || placement_.Margin.Down() >= kLargestLength)) {
       return "--margin must be below 100in (7200pt) without --page-size: pages are at most 200in (14400pt) a side";
     }
     line_.Placement = placement_;

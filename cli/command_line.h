@@ -17,7 +17,7 @@ enum class TAction { Convert, Help, Version };
 // One place image paths come from, in the order the command line names them.
 struct TPathSource {
   bool IsList = false;  // a --files-from list; Name is its path, "-" for standard input
-  std::string Name;     // otherwise the image path itself, or a folder of images
+  std::string Name;     // otherwise the image path itself ("-": standard input), or a folder of images
 };
 
 enum class TSortOrder { None, Name, Date };
@@ -30,11 +30,14 @@ struct TCommandLine {
   bool Force = false;          // replace an existing output even if it is no PDF document
   bool Recursive = false;      // folders are searched all the way down
   TSortOrder Sort = TSortOrder::None;
-  // Set when any of --page-size, --fit, --margin, --dpi is given.
+  // Set when any of --page-size, --fit, --margin, --dpi, --rotate,
+  // --ignore-orientation is given.
   std::optional<pdfassembly::TPagePlacement> Placement;
   // Title, author, subject and keywords as given (Producer and date are the run's).
   pdfassembly::TDocumentInfo Info;
+  bool Outline = false;  // a bookmark per photo (and per folder)
   bool DryRun = false;
+  bool Json = false;     // the report as one JSON object on standard output
   bool Verbose = false;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "image_paths.h"
+#include "json_report.h"
+#include "outline_plan.h"
 #include "messages.h"
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
@@ -21,13 +23,14 @@ namespace {
 using pdfassembly::TConvertReport;
 
 // Says on standard error why the run failed, one line per problem.
-void ReportFailures(const TConvertReport& report, const std::vector<std::string>& paths,
-                    const std::string& output) {
+void ReportFailures(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line) {
+  const std::string output = ShownOutput(line);
   for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    const std::string& path = paths.at(problem.Position);
+    const std::string& path = gathered.Paths.at(problem.Position);
     // "-o album.pdf *" run a second time lists the album among the images:
     // "not a JPEG file" would not say why it is there.
-    ReportProblem(path, NameOneFile(path, output) ? "is the output named by -o, not an image" : problem.Reason);
+    const bool isOutput = line.Output != "-" && NameOneFile(path, line.Output);
+    ReportProblem(gathered.Shown(path), isOutput ? "is the output named by -o, not an image" : problem.Reason);
   }
   // The library words a reason for every output failure; only this program
   // knows how to overrule the one refusal that may be overruled.
@@ -67,10 +70,39 @@ int ExitStatusOf(const TConvertReport& report) {
   return kExitOutputFailed;
 }
 
+// Writes the run's report as JSON on standard output and answers the exit
+// status: status, or 3 when the report could not be written.
+int WriteJsonReport(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line,
+                    int status) {
+  TRunReport json;
+  json.Output = line.Output;
+  json.DryRun = line.DryRun;
+  json.Written = status == kExitWritten && !line.DryRun;
+  if (status == kExitWritten) {
+    json.Pages = report.PageCount;
+    json.Bytes = report.DocumentSize;
+  }
+  for (const TFolderProblem& problem : gathered.FolderProblems) {
+    json.Unusable.push_back({problem.Path, std::nullopt, problem.Reason});
+  }
+  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
+    const std::string& path = gathered.Paths.at(problem.Position);
+    json.Unusable.push_back({gathered.Shown(path), problem.Position + 1, problem.Reason});
+  }
+  json.OutputError = report.OutputReason;
+  json.ExitStatus = status;
+  if (WriteAll(kStandardOutput, JsonReport(json))) return status;
+  ReportProblem("standard output", WriteFailureReason());
+  return status == kExitWritten ? kExitOutputFailed : status;
+}
+
 }  // namespace
 
-int RunConversion(const std::vector<std::string>& paths, const TCommandLine& line, bool checkOnly) {
-  const std::string& output = line.Output;
+std::string ShownOutput(const TCommandLine& line) { return line.Output == "-" ? "standard output" : line.Output; }
+
+int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, bool checkOnly) {
+  const std::vector<std::string>& paths = gathered.Paths;
+  const std::string output = ShownOutput(line);
   const double start = MonotonicSeconds();
   TConvertReport report;
   int stopSignal = 0;
@@ -96,6 +128,8 @@ int RunConversion(const std::vector<std::string>& paths, const TCommandLine& lin
     }
     // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
     options.ReplaceOnlyDocuments = !line.Force;
+    if (line.Output == "-") options.Destination = StandardOutputFile();
+    if (line.Outline) options.Outline = PlanOutline(gathered);
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();
   }
@@ -106,9 +140,13 @@ int RunConversion(const std::vector<std::string>& paths, const TCommandLine& lin
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   if (line.Verbose) {
-    for (const pdfassembly::TImageProblem& note : report.Notes) ReportProblem(paths.at(note.Position), note.Reason);
+    for (const pdfassembly::TImageProblem& note : report.Notes) ReportProblem(gathered.Shown(paths.at(note.Position)), note.Reason);
   }
-  ReportFailures(report, paths, output);
+  ReportFailures(report, gathered, line);
+  // A folder that could not be read leaves the list incomplete: nothing is
+  // written whatever the images came to.
+  const int status = checkOnly && ExitStatusOf(report) == kExitWritten ? kExitUnusableImages : ExitStatusOf(report);
+  if (line.Json) return WriteJsonReport(report, gathered, line, status);
   if (report.Result == pdfassembly::crSuccess && !checkOnly) {
     if (line.DryRun) {
       // The report is all a dry run gives: lost, the run has failed.
@@ -121,7 +159,7 @@ int RunConversion(const std::vector<std::string>& paths, const TCommandLine& lin
       ReportProblem(output, Summary(report) + ", " + seconds);
     }
   }
-  return ExitStatusOf(report);
+  return status;
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "image_paths.h"
 
 namespace cli {
 
@@ -16,13 +17,16 @@ enum TExitStatus : int {
   kExitOutputFailed = 3,
 };
 
-// Converts paths into line.Output with the library, as the line asks for the
+// Converts the gathered paths into line.Output (standard output for "-") with the library, as the line asks for the
 // document, showing progress when standard error is a terminal and stopping on
 // Ctrl-C. An existing output that is not a PDF document is replaced only when
 // line.Force is set. Reports every unusable image and any output failure on
 // standard error, and answers the exit status; when a stop signal stopped the
 // run, it ends the process by that signal instead. With checkOnly (or
 // line.DryRun), everything is checked and nothing written.
-int RunConversion(const std::vector<std::string>& paths, const TCommandLine& line, bool checkOnly = false);
+int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, bool checkOnly = false);
+
+// How messages name the output: "standard output" for "-".
+std::string ShownOutput(const TCommandLine& line);
 
 }  // namespace cli

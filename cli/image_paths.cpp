@@ -23,6 +23,10 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
+std::string TGatheredImages::Shown(const std::string& path) const {
+  return StandardInput && path == StandardInput->Path() ? "standard input" : path;
+}
+
 TGatheredImages GatherImagePaths(const TCommandLine& line) {
   TGatheredImages gathered;
   std::vector<std::string>& paths = gathered.Paths;
@@ -34,7 +38,16 @@ TGatheredImages GatherImagePaths(const TCommandLine& line) {
         return gathered;
       }
       if (!ReadPathList(source.Name, line.NullSeparated, paths, gathered.Error)) return gathered;
+    } else if (source.Name == "-") {
+      std::string reason;
+      gathered.StandardInput = SpoolStandardInput(reason);
+      if (!gathered.StandardInput) {
+        gathered.Error = "standard input: " + reason;
+        return gathered;
+      }
+      paths.push_back(gathered.StandardInput->Path());
     } else if (IsFolder(source.Name)) {
+      gathered.Folders.push_back(source.Name);
       const size_t before = paths.size();
       const size_t problemsBefore = gathered.FolderProblems.size();
       ListFolderImages(source.Name, line.Recursive, paths, gathered.FolderProblems);

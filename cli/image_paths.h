@@ -2,11 +2,13 @@
 // Gathering the image paths named on the command line and in its lists.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "folder_images.h"
+#include "spooled_input.h"
 
 namespace cli {
 
@@ -20,6 +22,14 @@ struct TGatheredImages {
   std::string Error;
   // A folder that was read and holds no JPEG file (then nothing is converted).
   std::string EmptyFolder;
+  // The folders named as arguments, as named.
+  std::vector<std::string> Folders;
+  // The photo named '-', copied from standard input; its path is in Paths.
+  std::shared_ptr<TSpooledInput> StandardInput;
+
+  // How messages name the image at path: "standard input" for the photo
+  // read from there, else the path itself.
+  std::string Shown(const std::string& path) const;
 };
 
 // The images of every source in command-line order, folders standing for the

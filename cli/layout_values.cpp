@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -19,13 +20,28 @@ struct TNamedPaper {
   double WidthMm;
   double HeightMm;
 };
-// Letter and Legal are defined in inches; as millimetres they are exact too.
-constexpr std::array<TNamedPaper, 5> kPapers = {{
+// The ISO 216 A and B series; Letter, Legal and Tabloid are defined in
+// inches, and as millimetres they are exact too. Ledger is Tabloid lying on
+// its side, which is all that tells the two apart.
+constexpr std::array<TNamedPaper, 18> kPapers = {{
+    {"a0", 841, 1189},
+    {"a1", 594, 841},
+    {"a2", 420, 594},
     {"a3", 297, 420},
     {"a4", 210, 297},
     {"a5", 148, 210},
+    {"a6", 105, 148},
+    {"b0", 1000, 1414},
+    {"b1", 707, 1000},
+    {"b2", 500, 707},
+    {"b3", 353, 500},
+    {"b4", 250, 353},
+    {"b5", 176, 250},
+    {"b6", 125, 176},
     {"letter", 215.9, 279.4},
     {"legal", 215.9, 355.6},
+    {"tabloid", 279.4, 431.8},
+    {"ledger", 431.8, 279.4},
 }};
 
 struct TUnit {
@@ -97,6 +113,8 @@ std::optional<TPaper> ParsePaper(std::string_view original) {
   for (const TNamedPaper& named : kPapers) {
     if (text == named.Name) paper = TPaper{named.WidthMm * kPointsPerMillimetre, named.HeightMm * kPointsPerMillimetre};
   }
+  // A paper named wider than high stands that way unless pinned otherwise.
+  if (paper && paper->Width > paper->Height && turn == TPaperTurn::Auto) turn = TPaperTurn::Landscape;
   if (!paper) paper = SizedPaper(text);
   if (!paper) return std::nullopt;
   paper->Turn = turn;
@@ -117,6 +135,24 @@ std::optional<double> ParseLength(std::string_view text) {
   // A bare number is taken only when it is 0, which needs no unit.
   if (!unit && *number != 0) return std::nullopt;
   return *number * unit.value_or(1);
+}
+
+std::optional<pdfassembly::TMargins> ParseMargins(std::string_view text) {
+  std::vector<double> sides;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    const std::optional<double> side = ParseLength(text.substr(start, comma - start));
+    if (!side || *side > kLargestLength) return std::nullopt;
+    sides.push_back(*side);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  switch (sides.size()) {
+    case 1: return pdfassembly::TMargins(sides[0]);
+    case 2: return pdfassembly::TMargins(sides[0], sides[1], sides[0], sides[1]);
+    case 4: return pdfassembly::TMargins(sides[0], sides[1], sides[2], sides[3]);
+    default: return std::nullopt;
+  }
 }
 
 std::optional<double> ParsePositiveNumber(std::string_view text) {

@@ -17,7 +17,7 @@ struct TPaper {
   pdfassembly::TPaperTurn Turn = pdfassembly::TPaperTurn::Auto;
 };
 
-// "A4", "letter", "A5-landscape", "210x297mm", "8.5x11in-portrait", "595x842pt";
+// "A4", "b5", "letter", "Tabloid", "A5-landscape", "210x297mm", "8.5x11in-portrait", "595x842pt";
 // nothing for anything else.
 std::optional<TPaper> ParsePaper(std::string_view text);
 // Whether both sides are 1 to 14400 points.
@@ -25,6 +25,11 @@ bool PaperSidesInRange(const TPaper& paper);
 // "10mm", "0.5in", "1cm", "12pt", "0"; nothing for anything else, negative
 // lengths included.
 std::optional<double> ParseLength(std::string_view text);
+// One length for every side ("10mm"), two for top and bottom, then left and
+// right ("10mm,20mm"), or four for top, right, bottom, left
+// ("5mm,10mm,15mm,20mm"), each as ParseLength reads it and at most
+// kLargestLength; nothing for anything else.
+std::optional<pdfassembly::TMargins> ParseMargins(std::string_view text);
 // A plain number above 0 ("300", "299.5"); nothing otherwise.
 std::optional<double> ParsePositiveNumber(std::string_view text);
 

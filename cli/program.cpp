@@ -7,6 +7,7 @@
 #include "image_paths.h"
 #include "messages.h"
 #include "source_date.h"
+#include "standard_streams.h"
 
 int cli::RunCommandLine(const std::vector<std::string>& args) {
   const cli::TParsedCommandLine parsed = cli::ParseCommandLine(args);
@@ -29,6 +30,11 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
     return cli::kExitUsage;
   }
 
+  // A document on a terminal would only garble it.
+  if (line.Output == "-" && !line.DryRun && cli::IsTerminal(cli::kStandardOutput)) {
+    cli::ReportUsageError("standard output is a terminal; redirect it to a file or a program, or name a file with -o");
+    return cli::kExitUsage;
+  }
   const cli::TGatheredImages gathered = cli::GatherImagePaths(line);
   for (const cli::TFolderProblem& problem : gathered.FolderProblems) {
     cli::ReportProblem(problem.Path, problem.Reason);
@@ -44,9 +50,5 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
   // A folder that could not be read leaves the list incomplete: the images
   // found are still checked, so that every problem shows in one run, but
   // nothing is written.
-  if (!gathered.FolderProblems.empty()) {
-    const int status = cli::RunConversion(gathered.Paths, line, true);
-    return status != cli::kExitWritten ? status : cli::kExitUnusableImages;
-  }
-  return cli::RunConversion(gathered.Paths, line);
+  return cli::RunConversion(gathered, line, !gathered.FolderProblems.empty());
 }

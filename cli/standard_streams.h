@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ bool WriteAll(int stream, std::string_view text);
 
 // The system's words for why the last WriteAll failed.
 std::string WriteFailureReason();
+
+// Standard output as the system's handle of an open file, for the document
+// written there.
+std::intptr_t StandardOutputFile();
 
 // Whether stream is a terminal a person watches.
 bool IsTerminal(int stream);

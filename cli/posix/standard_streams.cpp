@@ -26,6 +26,8 @@ bool WriteAll(int fd, std::string_view text) {
 
 std::string WriteFailureReason() { return std::strerror(errno); }
 
+std::intptr_t StandardOutputFile() { return STDOUT_FILENO; }
+
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
 size_t TerminalColumns(int fd) {

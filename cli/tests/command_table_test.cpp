@@ -111,8 +111,9 @@ const TCommandCase kCommandCases[] = {
      {"-o", "out.pdf", "a.jpg", ""},
      1,
      {"jpeg-to-pdf-cli: : empty path"}},
-    {"DashIsAnImageNamedDash", {"-o", "out.pdf", "-"}, 1,
-     {std::string("jpeg-to-pdf-cli: -: ") + kNoSuchFile}},
+    // '-' alone is standard input; a file of that name is reached as "./-".
+    {"FileNamedDashByItsFolder", {"-o", "out.pdf", "./-"}, 1,
+     {std::string("jpeg-to-pdf-cli: ./-: ") + kNoSuchFile}},
     {"ControlCharactersEscaped",
      {"-o", "out.pdf", "line\nbreak\x1b[2J.jpg"},
      1,
@@ -175,10 +176,6 @@ const TCommandCase kCommandCases[] = {
      2,
      {"jpeg-to-pdf-cli: the output file is named more than once", kTryHelp}},
     {"EmptyOutput", {"-o", "", "a.jpg"}, 2, {"jpeg-to-pdf-cli: the output file name is empty", kTryHelp}},
-    {"OutputToStandardOutput",
-     {"-o", "-", "a.jpg"},
-     2,
-     {"jpeg-to-pdf-cli: the document is written to a named file, not to standard output", kTryHelp}},
     {"OutputOptionWithoutValue", {"a.jpg", "-o"}, 2, {"jpeg-to-pdf-cli: option '-o' needs a value", kTryHelp}},
     {"FilesFromWithoutValue",
      {"-o", "out.pdf", "--files-from"},
@@ -200,18 +197,20 @@ const TCommandCase kCommandCases[] = {
      {std::string("jpeg-to-pdf-cli: missing.txt: ") + kNoSuchFile, kTryHelp}},
     // Layout values that cannot be: said at once, before any image is read.
     {"UnknownPaperSize", {"-o", "out.pdf", "--page-size", "A7", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --page-size 'A7' (expected A3, A4, A5, Letter, Legal, or WxH with mm, cm, in or pt"
-      " up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)", kTryHelp}},
+     {"jpeg-to-pdf-cli: invalid --page-size 'A7' (expected A0 to A6, B0 to B6, Letter, Legal, Tabloid, Ledger, or"
+      " WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)", kTryHelp}},
     {"PaperSizeWithoutUnit", {"-o", "out.pdf", "--page-size=210x297", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --page-size '210x297' (expected A3, A4, A5, Letter, Legal, or WxH with mm, cm, in"
-      " or pt up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)", kTryHelp}},
+     {"jpeg-to-pdf-cli: invalid --page-size '210x297' (expected A0 to A6, B0 to B6, Letter, Legal, Tabloid,"
+      " Ledger, or WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)", kTryHelp}},
     {"NegativeMargin", {"-o", "out.pdf", "--page-size", "A4", "--margin", "-5mm", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --margin '-5mm' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm)",
+     {"jpeg-to-pdf-cli: invalid --margin '-5mm' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
+      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)",
       kTryHelp}},
     {"MarginLeavesNoRoom", {"-o", "out.pdf", "--page-size", "A4", "--margin", "105mm", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: the margin leaves no room for the photos on the page", kTryHelp}},
     {"AbsurdMargin", {"-o", "out.pdf", "--margin", "1000in", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --margin '1000in' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm)",
+     {"jpeg-to-pdf-cli: invalid --margin '1000in' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
+      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)",
       kTryHelp}},
     // Pages are 1pt to 200in a side: what the options alone make outside is refused.
     {"PaperRoundsToZero", {"-o", "out.pdf", "--page-size", "0.00001x0.00001mm", "a.jpg"}, 2,
@@ -228,7 +227,33 @@ const TCommandCase kCommandCases[] = {
     {"DpiZero", {"-o", "out.pdf", "--dpi", "0", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: invalid --dpi '0' (expected auto or a number from 1 to 65535)", kTryHelp}},
     {"UnknownFit", {"-o", "out.pdf", "--page-size", "A4", "--fit=stretch", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --fit 'stretch' (expected into, fill or exact)", kTryHelp}},
+     {"jpeg-to-pdf-cli: invalid --fit 'stretch' (expected into, fill, exact, shrink or enlarge)", kTryHelp}},
+    {"ThreeMargins", {"-o", "out.pdf", "--margin", "1mm,2mm,3mm", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --margin '1mm,2mm,3mm' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
+      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)", kTryHelp}},
+    {"MarginWithAnEmptySide", {"-o", "out.pdf", "--margin", "1mm,", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --margin '1mm,' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
+      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)", kTryHelp}},
+    // The paper may stand either way: side margins wider than its short side leave no room.
+    {"SideMarginsLeaveNoRoom", {"-o", "out.pdf", "--page-size", "A4", "--margin", "0,110mm", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: the margin leaves no room for the photos on the page", kTryHelp}},
+    {"UnknownRotation", {"-o", "out.pdf", "--rotate", "45", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --rotate '45' (expected 0, 90, 180 or 270)", kTryHelp}},
+    {"NegativeRotation", {"-o", "out.pdf", "--rotate=-90", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: invalid --rotate '-90' (expected 0, 90, 180 or 270)", kTryHelp}},
+    {"ValueGivenToIgnoreOrientation", {"--ignore-orientation=yes", "-o", "out.pdf", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: option '--ignore-orientation' takes no value", kTryHelp}},
+    // A mistyped long option names the one meant.
+    {"MistypedOptionChangedLetter", {"--page-sise", "A4", "-o", "out.pdf", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: unknown option '--page-sise'; did you mean '--page-size'?", kTryHelp}},
+    {"MistypedOptionSwappedLetters", {"--ouptut=out.pdf", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: unknown option '--ouptut'; did you mean '--output'?", kTryHelp}},
+    {"MistypedOptionLetterLeftOut", {"-o", "out.pdf", "--recusive", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: unknown option '--recusive'; did you mean '--recursive'?", kTryHelp}},
+    {"OptionCutShort", {"-o", "out.pdf", "--ignore", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: unknown option '--ignore'; did you mean '--ignore-orientation'?", kTryHelp}},
+    {"OptionCutShortBeginsTwo", {"-o", "out.pdf", "--d", "a.jpg"}, 2,
+     {"jpeg-to-pdf-cli: unknown option '--d'", kTryHelp}},
     {"FitWithoutPaper", {"-o", "out.pdf", "--fit", "fill", "a.jpg"}, 2,
      {"jpeg-to-pdf-cli: --fit needs a --page-size", kTryHelp}},
     // Document texts are UTF-8 or refused: a Latin-1 byte, an overlong

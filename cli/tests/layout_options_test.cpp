@@ -23,6 +23,7 @@ using testsupport::RunCommand;
 constexpr double kMillimetre = 72 / 25.4;
 constexpr double kA4Short = 210 * kMillimetre, kA4Long = 297 * kMillimetre;
 constexpr double kA5Short = 148 * kMillimetre, kA5Long = 210 * kMillimetre;
+constexpr double kB5Short = 176 * kMillimetre, kB5Long = 250 * kMillimetre;
 // The photo: 300 x 200 pixels, blue with a red quarter in its stored top-left corner.
 constexpr int kPhotoWidth = 300, kPhotoHeight = 200;
 
@@ -183,6 +184,56 @@ const TPlacementCase kPlacementCases[] = {
     // EXIF 7: turned and mirrored; the stored top-left corner shows bottom right.
     {"TurnedAndMirroredOnPinnedLandscape", {"--page-size", "A4-landscape"}, 7, 0, kA4Long, kA4Short,
      {(kA4Long - 200 * kA4Short / 300) / 2, 0, 200 * kA4Short / 300, kA4Short}, TCorner::BottomRight},
+
+    // The other papers.
+    {"IntoB5", {"--page-size", "b5"}, 1, 0, kB5Long, kB5Short,
+     {0, (kB5Short - 200 * kB5Long / 300) / 2, kB5Long, 200 * kB5Long / 300}},
+    {"TabloidTurnsToThePortraitPhoto", {"--page-size", "Tabloid"}, 6, 0, 792, 1224,
+     {0, (1224 - 300 * 792 / 200.0) / 2, 792, 300 * 792 / 200.0}, TCorner::TopRight},
+    // Ledger is the sheet named lying on its side: it stays so for a portrait photo.
+    {"LedgerStaysLandscape", {"--page-size", "ledger"}, 6, 0, 1224, 792,
+     {(1224 - 200 * 792 / 300.0) / 2, 0, 200 * 792 / 300.0, 792}, TCorner::TopRight},
+    {"LedgerPinnedPortrait", {"--page-size", "Ledger-portrait"}, 1, 0, 792, 1224,
+     {0, (1224 - 200 * 792 / 300.0) / 2, 792, 200 * 792 / 300.0}},
+
+    // Margins per side: top, right, bottom, left as the page is seen.
+    {"FourMarginsWithoutPaper", {"--margin", "5pt,10pt,15pt,20pt"}, 1, 0, 330, 220, {20, 5, 300, 200}},
+    {"FourMarginsOnATurnedPhoto", {"--margin", "5pt,10pt,15pt,20pt"}, 6, 0, 230, 320, {20, 5, 200, 300},
+     TCorner::TopRight},
+    // Room 300 x 280: the photo keeps its size, centred down.
+    {"TwoMarginsOnPaper", {"--page-size", "400x300pt", "--margin", "10pt,50pt"}, 1, 0, 400, 300,
+     {50, 50, 300, 200}},
+    {"SideMarginsOnPinnedLandscape", {"--page-size", "A4-landscape", "--margin", "0,110mm"}, 1, 0, kA4Long,
+     kA4Short, {110 * kMillimetre, (kA4Short - 200 * (kA4Long - 220 * kMillimetre) / 300) / 2,
+                kA4Long - 220 * kMillimetre, 200 * (kA4Long - 220 * kMillimetre) / 300}},
+    // EXIF 8 stands the photo 200 x 300; the room, 240 x 300, is filled at
+    // 1.2 and cut at the margins, the photo's stored top-left bottom left.
+    {"FillCutAtFourMarginsOfATurnedPhoto", {"--page-size", "300x400pt", "--fit", "fill", "--margin",
+     "10pt,20pt,90pt,40pt"}, 8, 0, 300, 400, {40, 10, 240, 300}, TCorner::BottomLeft},
+
+    // Shrink and enlarge: into, but only one way.
+    {"ShrinkKeepsASmallPhoto", {"--page-size", "A4", "--fit", "shrink"}, 1, 0, kA4Long, kA4Short,
+     {(kA4Long - 300) / 2, (kA4Short - 200) / 2, 300, 200}},
+    {"ShrinkKeepsThePhysicalSize", {"--page-size", "A4", "--fit", "shrink"}, 1, 144, kA4Long, kA4Short,
+     {(kA4Long - 150) / 2, (kA4Short - 100) / 2, 150, 100}},
+    {"ShrinkShrinksABigPhoto", {"--page-size", "200x100pt", "--fit", "shrink"}, 1, 0, 200, 100,
+     {25, 0, 150, 100}},
+    {"EnlargeEnlargesASmallPhoto", {"--page-size", "A4", "--fit", "enlarge"}, 1, 0, kA4Long, kA4Short,
+     {0, (kA4Short - 200 * kA4Long / 300) / 2, kA4Long, 200 * kA4Long / 300}},
+    // 300 x 200 on a 200 x 100 page: kept whole, centred, spilling over.
+    {"EnlargeKeepsABigPhoto", {"--page-size", "200x100pt", "--fit", "enlarge"}, 1, 0, 200, 100,
+     {0, 0, 200, 100}},
+
+    // Turns by hand.
+    {"RotateAfterTheExifTurn", {"--rotate", "90"}, 6, 0, 300, 200, {0, 0, 300, 200}, TCorner::BottomRight},
+    {"RotateStandsThePhotoOnPortraitPaper", {"--page-size", "A4", "--rotate=270"}, 1, 0, kA4Short, kA4Long,
+     {(kA4Short - 200 * kA4Long / 300) / 2, 0, 200 * kA4Long / 300, kA4Long}, TCorner::BottomLeft},
+    {"RotateHalfWithMargins", {"--rotate", "180", "--margin", "5pt,10pt,15pt,20pt"}, 1, 0, 330, 220,
+     {20, 5, 300, 200}, TCorner::BottomRight},
+    {"IgnoreOrientation", {"--ignore-orientation"}, 6, 0, 300, 200, {0, 0, 300, 200}},
+    {"IgnoreOrientationThenRotate", {"--ignore-orientation", "--rotate", "270"}, 6, 0, 200, 300,
+     {0, 0, 200, 300}, TCorner::BottomLeft},
+    {"MirroredPhotoRotated", {"--rotate", "90"}, 2, 0, 200, 300, {0, 0, 200, 300}, TCorner::BottomRight},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement, testing::ValuesIn(kPlacementCases),

@@ -156,7 +156,9 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
       close(terminal);
       return setsid() >= 0 && dup2(side, STDERR_FILENO) == STDERR_FILENO &&
              Redirect(in, O_RDONLY, STDIN_FILENO) &&
-             Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO) && close(side) == 0;
+             (call.StdoutOnTerminal ? dup2(side, STDOUT_FILENO) == STDOUT_FILENO
+                                    : Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO)) &&
+             close(side) == 0;
     });
   }
   close(side);
@@ -172,7 +174,7 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   }
   close(terminal);
   Reap(child, run);
-  run.Stdout = testsupport::ReadFile(out);
+  if (!call.StdoutOnTerminal) run.Stdout = testsupport::ReadFile(out);
   return run;
 }
 

@@ -33,6 +33,8 @@ struct TProgramCall {
   TStreamEnd StderrEnd = TStreamEnd::File;
   // RunInTerminal: the terminal's width, when not 0.
   unsigned short Columns = 0;
+  // RunInTerminal: standard output goes to the terminal too.
+  bool StdoutOnTerminal = false;
 };
 
 struct TProgramRun {

@@ -53,6 +53,8 @@ bool WriteToFile(HANDLE file, std::string_view text) {
 
 }  // namespace
 
+std::intptr_t StandardOutputFile() { return reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
 bool WriteAll(int stream, std::string_view text) {
   const HANDLE handle = HandleOf(stream);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {

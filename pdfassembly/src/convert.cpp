@@ -50,6 +50,7 @@ struct TDocumentPlan {
   std::vector<TCheckedImage> Images;
   std::vector<TDistinctProfile> Profiles;
   TDocumentInfo Info;
+  TOutline Outline;
 };
 
 // What a check of one listed path came to.
@@ -87,6 +88,8 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options, const
   if (!options.Placement) {
     image.Frame = PixelFrame(image.Info);
   } else {
+    // The page turns as the placement says; the image data stays as stored.
+    image.Info.Orientation = PlacedOrientation(*options.Placement, image.Info.Orientation);
     TImageDensity density;
     if (options.Placement->Resolution == TResolution::FromFile) density = ReadJpegDensity(*file, &check.Notes);
     image.Frame = PlaceImage(*options.Placement, image.Info, density);
@@ -136,7 +139,8 @@ bool WriteObjects(TOutputStream& out, const TDocumentPlan& plan, ImageObjectWrit
                   ProfileObjectWriter&& writeProfileObject) {
   const std::vector<TCheckedImage>& images = plan.Images;
   const int64_t n = static_cast<int64_t>(images.size());
-  const TObjectNumbers numbers{n, static_cast<int64_t>(plan.Profiles.size()), !plan.Info.Empty()};
+  const TObjectNumbers numbers{n, static_cast<int64_t>(plan.Profiles.size()), !plan.Info.Empty(),
+                               static_cast<int64_t>(plan.Outline.size())};
   std::vector<uint64_t> offsets;
   offsets.reserve(static_cast<size_t>(numbers.XrefSize()));
   auto record = [&] { offsets.push_back(out.Position()); };
@@ -168,6 +172,7 @@ bool WriteObjects(TOutputStream& out, const TDocumentPlan& plan, ImageObjectWrit
     record();
     WriteInfoObject(out, numbers, plan.Info);
   }
+  if (numbers.HasOutline()) WriteOutlineObjects(out, numbers, plan.Outline, offsets);
   const uint64_t xrefOffset = out.Position();
   WriteXrefTable(out, offsets, offsets.size());
   WriteTrailer(out, numbers, xrefOffset);
@@ -219,6 +224,7 @@ uint64_t CountDocumentSize(const TDocumentPlan& plan) {
 // documentSize when it is counted (only when asked for, or near the limit).
 bool TooLarge(const TDocumentPlan& plan, bool countExactly, uint64_t& documentSize) {
   uint64_t bound = kTextBoundPerDocument + InfoTextBound(plan.Info);
+  for (const TOutlineItem& item : plan.Outline) bound += 4 * item.Title.size() + kTextBoundPerImage;
   for (const TCheckedImage& image : plan.Images) bound += image.Snapshot.Size + kTextBoundPerImage;
   for (const TDistinctProfile& profile : plan.Profiles) {
     bound += plan.Images[profile.FirstUse].Profile->Profile.Size + kTextBoundPerImage;
@@ -339,9 +345,10 @@ class TDocumentWriter {
 
 // The plan of a document of the checked images: which profiles it embeds,
 // and the information dictionary's texts.
-TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TDocumentInfo& info) {
+TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TConvertOptions& options) {
   TDocumentPlan plan;
-  plan.Info = info;
+  plan.Info = options.Info;
+  plan.Outline = options.Outline;
   std::vector<std::optional<TPhotoProfile>> profiles;
   profiles.reserve(images.size());
   for (const TCheckedImage& image : images) profiles.push_back(image.Profile);
@@ -349,6 +356,34 @@ TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TDocumentInf
   for (size_t i = 0; i < images.size(); ++i) images[i].ProfileIndex = use[i];
   plan.Images = std::move(images);
   return plan;
+}
+
+// Writes the checked document into file; false, with the report saying why
+// (an image found cut short, or the failed write), when that fails.
+bool WriteDocumentInto(TFileHandle file, const std::vector<std::string>& paths, TDocumentPlan& plan,
+                       const TConvertOptions& options, uint64_t documentSize, TConvertReport& report) {
+  TFileOutputStream out(file);
+  TDocumentWriter writer(out, paths, plan, options, documentSize);
+  std::string reason;
+  if (!writer.Write(reason)) {
+    report.Result = crWriteFailed;
+    report.OutputReason = std::move(reason);
+    return false;
+  }
+  report.DocumentSize = out.Position();
+  return true;
+}
+
+// Why the outline cannot be written for a document of pageCount pages: an
+// item opens no page of it, or is held by an item not before it.
+std::string OutlineProblem(const TOutline& outline, size_t pageCount) {
+  for (size_t k = 0; k < outline.size(); ++k) {
+    if (outline[k].Page >= pageCount) return "a bookmark opens a page the document does not have";
+    if (outline[k].Parent >= static_cast<int64_t>(k) || outline[k].Parent < -1) {
+      return "a bookmark is held by one that does not come before it";
+    }
+  }
+  return {};
 }
 
 // The whole run. With checkEvery, every listed path is checked and every
@@ -365,6 +400,9 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   if (options.Placement) {
     std::string problem = PlacementProblem(*options.Placement);
     if (!problem.empty()) return fail(crBadOutput, problem);
+  }
+  if (std::string problem = OutlineProblem(options.Outline, paths.size()); !problem.empty()) {
+    return fail(crBadOutput, problem);
   }
 
   std::vector<TCheckedImage> images;
@@ -386,7 +424,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
-  TDocumentPlan plan = PlanDocument(std::move(images), options.Info);
+  TDocumentPlan plan = PlanDocument(std::move(images), options);
   // Every size is known: a document too large for its cross-reference table
   // is refused before anything is written.
   uint64_t documentSize = 0;
@@ -395,19 +433,25 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return fail(crWriteFailed, kTooLargeReason);
   }
 
+  // A destination given open is written where it stands: there is no file
+  // to create, keep or replace.
+  const bool replacesAFile = options.Destination == kNoFile;
   std::string reason;
-  std::optional<TAtomicOutput> output = TAtomicOutput::Create(outputPath, reason);
-  if (!output) return fail(crBadOutput, reason);
-  // Replacing one of the listed images would destroy the user's photo.
-  if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
-    for (size_t i = 0; i < plan.Images.size(); ++i) {
-      if (SameFile(plan.Images[i].Snapshot, *replaced)) {
-        return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
+  std::optional<TAtomicOutput> output =
+      replacesAFile ? TAtomicOutput::Create(outputPath, reason) : std::optional<TAtomicOutput>();
+  if (replacesAFile) {
+    if (!output) return fail(crBadOutput, reason);
+    // Replacing one of the listed images would destroy the user's photo.
+    if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
+      for (size_t i = 0; i < plan.Images.size(); ++i) {
+        if (SameFile(plan.Images[i].Snapshot, *replaced)) {
+          return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
+        }
       }
     }
-  }
-  if (options.ReplaceOnlyDocuments) {
-    if (std::string why = WhyKeptAsNoDocument(*output); !why.empty()) return fail(crBadOutput, why);
+    if (options.ReplaceOnlyDocuments) {
+      if (std::string why = WhyKeptAsNoDocument(*output); !why.empty()) return fail(crBadOutput, why);
+    }
   }
 
   report.PageCount = plan.Images.size();
@@ -418,10 +462,11 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
-  TFileOutputStream out(output->Descriptor());
-  TDocumentWriter writer(out, paths, plan, options, documentSize);
-  if (!writer.Write(reason)) return fail(crWriteFailed, reason);
-  report.DocumentSize = out.Position();
+  if (!WriteDocumentInto(output ? output->Descriptor() : options.Destination, paths, plan, options, documentSize,
+                         report)) {
+    return report;
+  }
+  if (!output) return report;
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
     return fail(crWriteFailed, error == kStoppedError ? "interrupted" : SystemReason(error));

@@ -247,4 +247,14 @@ TPageTurn PageTurn(int32_t orientation) {
   }
 }
 
+int32_t TurnedOrientation(int32_t orientation, int degrees) {
+  const TPageTurn turn = PageTurn(orientation);
+  const int rotate = ((turn.Rotate + degrees) % 360 + 360) % 360;
+  for (int32_t candidate = 1; candidate <= 8; ++candidate) {
+    const TPageTurn other = PageTurn(candidate);
+    if (other.Rotate == rotate && other.Mirrored == turn.Mirrored) return candidate;
+  }
+  return orientation;
+}
+
 }  // namespace pdfassembly

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "pdfassembly/jpeg_reader.h"
+
 namespace pdfassembly {
 namespace {
 
@@ -39,7 +41,6 @@ std::pair<double, double> SeenPaper(const TPagePlacement& placement, double seen
   return landscape ? std::pair{longer, shorter} : std::pair{shorter, longer};
 }
 
-
 // The frame brought within the page sides readers show: a page longer than
 // kLargestPageSide is scaled down whole, image and margin with it; a side
 // still shorter than kSmallestPageSide is widened about the image.
@@ -48,7 +49,8 @@ TPageFrame WithinPageSides(TPageFrame frame) {
   if (longer > kLargestPageSide) {
     const double scale = kLargestPageSide / longer;
     for (double* length : {&frame.PageWidth, &frame.PageHeight, &frame.ImageX, &frame.ImageY, &frame.ImageWidth,
-                           &frame.ImageHeight, &frame.Margin}) {
+                           &frame.ImageHeight, &frame.Margin.Top, &frame.Margin.Right, &frame.Margin.Bottom,
+                           &frame.Margin.Left}) {
       *length *= scale;
     }
     frame.PageWidth = std::min(frame.PageWidth, kLargestPageSide);  // against rounding up
@@ -66,10 +68,60 @@ TPageFrame WithinPageSides(TPageFrame frame) {
 
 bool WithinPageSide(double side) { return side >= kSmallestPageSide && side <= kLargestPageSide; }
 
+// The scale that brings a photo seen so wide and high into the room inside
+// the margins, as the fit asks; 1 keeps its own size.
+double FitScale(TFit fit, double roomAcross, double roomDown, double seenWidth, double seenHeight) {
+  const double into = std::min(roomAcross / seenWidth, roomDown / seenHeight);
+  switch (fit) {
+    case TFit::Into: return into;
+    case TFit::Fill: return std::max(roomAcross / seenWidth, roomDown / seenHeight);
+    case TFit::Exact: return 1;
+    case TFit::Shrink: return std::min(1.0, into);
+    case TFit::Enlarge: return std::max(1.0, into);
+  }
+  return 1;
+}
+
+bool AllFiniteAndNotNegative(const TMargins& margins) {
+  for (const double side : {margins.Top, margins.Right, margins.Bottom, margins.Left}) {
+    if (!std::isfinite(side) || side < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
+TMargins TMargins::TurnedBy(int degrees) const {
+  // A clockwise quarter turn brings the left margin to the top.
+  TMargins turned = *this;
+  for (int quarter = 0; quarter < ((degrees / 90) % 4 + 4) % 4; ++quarter) {
+    turned = TMargins(turned.Left, turned.Top, turned.Right, turned.Bottom);
+  }
+  return turned;
+}
+
+bool MarginsLeaveRoom(const TPagePlacement& placement) {
+  if (!placement.HasPaper()) return true;
+  const double shorter = std::min(placement.PaperWidth, placement.PaperHeight);
+  const double longer = std::max(placement.PaperWidth, placement.PaperHeight);
+  const TMargins& margin = placement.Margin;
+  const bool portraitFits = margin.Across() < shorter && margin.Down() < longer;
+  const bool landscapeFits = margin.Across() < longer && margin.Down() < shorter;
+  switch (placement.Turn) {
+    case TPaperTurn::Portrait: return portraitFits;
+    case TPaperTurn::Landscape: return landscapeFits;
+    case TPaperTurn::Auto: return portraitFits && landscapeFits;
+  }
+  return false;
+}
+
+int32_t PlacedOrientation(const TPagePlacement& placement, int32_t orientation) {
+  return TurnedOrientation(placement.IgnoreOrientation ? 1 : orientation, placement.Rotate);
+}
+
 std::string PlacementProblem(const TPagePlacement& placement) {
-  if (!std::isfinite(placement.Margin) || placement.Margin < 0) return "the margin must be 0 or more";
+  if (!AllFiniteAndNotNegative(placement.Margin)) return "the margin must be 0 or more";
+  if (placement.Rotate % 90 != 0) return "pages turn by quarter turns only";
   if (placement.Resolution == TResolution::Given &&
       !(placement.DotsPerInch >= kLeastPlausibleDpi && placement.DotsPerInch <= kMostPlausibleDpi)) {
     return "the resolution must be 1 to 100000 dots per inch";
@@ -78,10 +130,10 @@ std::string PlacementProblem(const TPagePlacement& placement) {
     if (!WithinPageSide(placement.PaperWidth) || !WithinPageSide(placement.PaperHeight)) {
       return "the paper's sides must be 1 to 14400 points";
     }
-    if (2 * placement.Margin >= std::min(placement.PaperWidth, placement.PaperHeight)) {
+    if (!MarginsLeaveRoom(placement)) {
       return "the margins leave no room for the photo";
     }
-  } else if (2 * placement.Margin >= kLargestPageSide) {
+  } else if (placement.Margin.Across() >= kLargestPageSide || placement.Margin.Down() >= kLargestPageSide) {
     return "the margins leave no room for the photo on the largest page";
   }
   return {};
@@ -102,20 +154,17 @@ TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
   // page's own space, where /Rotate turns it again for the viewer.
   const double seenWidth = quarter ? storedHeight : storedWidth;
   const double seenHeight = quarter ? storedWidth : storedHeight;
-  const double margin = placement.Margin;
+  const TMargins& margin = placement.Margin;
 
   double pageWidth, pageHeight, scale = 1;
   if (!placement.HasPaper()) {
-    pageWidth = seenWidth + 2 * margin;
-    pageHeight = seenHeight + 2 * margin;
+    pageWidth = seenWidth + margin.Across();
+    pageHeight = seenHeight + margin.Down();
   } else {
     std::tie(pageWidth, pageHeight) = SeenPaper(placement, seenWidth, seenHeight);
-    const double roomAcross = pageWidth - 2 * margin;
-    const double roomDown = pageHeight - 2 * margin;
     // An image without area has nothing to scale.
     if (seenWidth > 0 && seenHeight > 0) {
-      if (placement.Fit == TFit::Into) scale = std::min(roomAcross / seenWidth, roomDown / seenHeight);
-      if (placement.Fit == TFit::Fill) scale = std::max(roomAcross / seenWidth, roomDown / seenHeight);
+      scale = FitScale(placement.Fit, pageWidth - margin.Across(), pageHeight - margin.Down(), seenWidth, seenHeight);
     }
   }
 
@@ -124,11 +173,13 @@ TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
   frame.PageHeight = quarter ? pageWidth : pageHeight;
   frame.ImageWidth = storedWidth * scale;
   frame.ImageHeight = storedHeight * scale;
-  // Centred: a turn of the page about its centre keeps the image centred.
-  frame.ImageX = (frame.PageWidth - frame.ImageWidth) / 2;
-  frame.ImageY = (frame.PageHeight - frame.ImageHeight) / 2;
-  frame.ClipToMargin = placement.HasPaper() && placement.Fit == TFit::Fill && margin > 0;
-  frame.Margin = margin;
+  // The margins as they lie on the page before /Rotate turns it: the seen
+  // ones turned back. Centred in the room they leave, the image stays
+  // centred there when the page is turned.
+  frame.Margin = margin.TurnedBy(360 - PageTurn(info.Orientation).Rotate);
+  frame.ImageX = frame.Margin.Left + (frame.PageWidth - frame.Margin.Across() - frame.ImageWidth) / 2;
+  frame.ImageY = frame.Margin.Bottom + (frame.PageHeight - frame.Margin.Down() - frame.ImageHeight) / 2;
+  frame.ClipToMargin = placement.HasPaper() && placement.Fit == TFit::Fill && !(margin == TMargins());
   return WithinPageSides(frame);
 }
 

@@ -90,8 +90,9 @@ bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers) {
        << "<<\n"
           "/Type /Catalog\n"
           "/Pages " << TObjectNumbers::kPageTree << " 0 R\n"
-          "/OpenAction [" << numbers.Page(0) << " 0 R /XYZ -32768 -32768 1 ]\n"
-          ">>\n"
+          "/OpenAction [" << numbers.Page(0) << " 0 R /XYZ -32768 -32768 1 ]\n";
+  if (numbers.HasOutline()) text << "/Outlines " << numbers.OutlineRoot() << " 0 R\n/PageMode /UseOutlines\n";
+  text << ">>\n"
           "endobj\n";
   return WriteText(stream, text.View());
 }
@@ -195,9 +196,9 @@ bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, in
   TText content;
   content << "q\n";
   if (frame.ClipToMargin) {
-    content << TPoints{frame.Margin} << " " << TPoints{frame.Margin} << " "
-            << TPoints{frame.PageWidth - 2 * frame.Margin} << " "
-            << TPoints{frame.PageHeight - 2 * frame.Margin} << " re W n\n";
+    content << TPoints{frame.Margin.Left} << " " << TPoints{frame.Margin.Bottom} << " "
+            << TPoints{frame.PageWidth - frame.Margin.Across()} << " "
+            << TPoints{frame.PageHeight - frame.Margin.Down()} << " re W n\n";
   }
   if (PageTurn(info.Orientation).Mirrored) {
     content << TPoints{-frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "

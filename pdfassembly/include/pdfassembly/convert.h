@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "pdfassembly/document_info.h"
+#include "pdfassembly/file_handle.h"
+#include "pdfassembly/outline.h"
 #include "pdfassembly/page_placement.h"
 
 namespace pdfassembly {
@@ -89,6 +91,14 @@ struct TConvertOptions {
   bool AcceptGreyscale = false;
   // Texts for the information dictionary; all empty: none is written.
   TDocumentInfo Info;
+  // Bookmarks; their pages must be among the document's. Empty: none.
+  TOutline Outline;
+
+  // When set, the document is written straight into this open file (a pipe,
+  // standard output) from where it stands, and outputPath only names it in
+  // reasons: nothing is replaced and nothing is put in place, so a failure
+  // leaves what was written there.
+  TFileHandle Destination = kNoFile;
 
   // Checks every image and the output exactly as a run would, counts the
   // document, and answers crSuccess without writing anything.

@@ -155,5 +155,8 @@ struct TPageTurn {
   bool Mirrored = false;
 };
 TPageTurn PageTurn(int32_t orientation);
+// The EXIF orientation (1 to 8) that turns a page as orientation does, then
+// clockwise by degrees more (0, 90, 180 or 270).
+int32_t TurnedOrientation(int32_t orientation, int degrees);
 
 }  // namespace pdfassembly

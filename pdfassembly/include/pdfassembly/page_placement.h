@@ -17,6 +17,26 @@ enum class TFit {
   Into,   // the whole image, as large as fits inside the margins, centred
   Fill,   // covers the area inside the margins, centred; what spills is cut off
   Exact,  // the image's own physical size (from its resolution), centred, even if it spills
+  Shrink,   // as Into, but never larger than the image's own physical size
+  Enlarge,  // as Into, but never smaller than the image's own physical size (it may spill)
+};
+
+// White space on each side of the photo, in points, as the page is seen.
+struct TMargins {
+  double Top = 0;
+  double Right = 0;
+  double Bottom = 0;
+  double Left = 0;
+
+  // The same margin on every side.
+  constexpr TMargins(double all = 0) : Top(all), Right(all), Bottom(all), Left(all) {}
+  constexpr TMargins(double top, double right, double bottom, double left)
+      : Top(top), Right(right), Bottom(bottom), Left(left) {}
+  constexpr double Across() const { return Left + Right; }
+  constexpr double Down() const { return Top + Bottom; }
+  // The same margins on a page turned clockwise by degrees (0, 90, 180, 270).
+  TMargins TurnedBy(int degrees) const;
+  bool operator==(const TMargins&) const = default;
 };
 
 // Which way up the paper stands.
@@ -50,12 +70,24 @@ struct TPagePlacement {
   double PaperHeight = 0;
   TPaperTurn Turn = TPaperTurn::Auto;
   TFit Fit = TFit::Into;
-  double Margin = 0;
+  TMargins Margin;
   TResolution Resolution = TResolution::Pixels;
   double DotsPerInch = 0;  // when Resolution is Given
+  // Every page turned clockwise by this much (0, 90, 180 or 270) after its
+  // EXIF orientation; with IgnoreOrientation, the EXIF orientation is not read.
+  int Rotate = 0;
+  bool IgnoreOrientation = false;
 
   bool HasPaper() const { return PaperWidth > 0 && PaperHeight > 0; }
 };
+
+// Whether the margins leave room for a photo on the paper whichever way up
+// the placement may stand it (always, without paper).
+bool MarginsLeaveRoom(const TPagePlacement& placement);
+
+// The orientation a photo of EXIF orientation has under the placement: as
+// stored when it ignores orientations, then turned by its Rotate.
+int32_t PlacedOrientation(const TPagePlacement& placement, int32_t orientation);
 
 // Why a placement cannot place any image (a margin that leaves no room, a size
 // or resolution that is not a positive finite number); empty when it can.
@@ -83,9 +115,10 @@ struct TPageFrame {
   double ImageY = 0;
   double ImageWidth = 0;
   double ImageHeight = 0;
-  // When set, painting is clipped to the area inside Margin.
+  // When set, painting is clipped to the area inside Margin (in the page's
+  // own, unturned space).
   bool ClipToMargin = false;
-  double Margin = 0;
+  TMargins Margin;
   // Set when the page had to be scaled down or widened into the page sides.
   bool Resized = false;
 };

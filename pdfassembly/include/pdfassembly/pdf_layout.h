@@ -10,6 +10,7 @@
 
 #include "pdfassembly/document_info.h"
 #include "pdfassembly/jpeg_probe.h"
+#include "pdfassembly/outline.h"
 #include "pdfassembly/output_stream.h"
 #include "pdfassembly/page_placement.h"
 
@@ -19,11 +20,13 @@ namespace pdfassembly {
 // 1 catalog, 2 page tree, then the pages, the image objects and the content
 // streams, one of each per image, in image order; then the distinct colour
 // profiles the images carry, in order of first use; then the information
-// dictionary, when the document has one.
+// dictionary, when the document has one; then the outline's root and its
+// items in outline order, when it has an outline.
 struct TObjectNumbers {
   int64_t ImageCount = 0;
   int64_t ProfileCount = 0;
   bool HasInfo = false;
+  int64_t OutlineItemCount = 0;
 
   static constexpr int64_t kCatalog = 1;
   static constexpr int64_t kPageTree = 2;
@@ -32,8 +35,13 @@ struct TObjectNumbers {
   constexpr int64_t Content(int64_t i) const { return 2 * ImageCount + 3 + i; }
   constexpr int64_t Profile(int64_t k) const { return 3 * ImageCount + 3 + k; }
   constexpr int64_t Info() const { return 3 * ImageCount + 3 + ProfileCount; }
+  constexpr int64_t OutlineRoot() const { return Info() + (HasInfo ? 1 : 0); }
+  constexpr int64_t OutlineItem(int64_t k) const { return OutlineRoot() + 1 + k; }
+  constexpr bool HasOutline() const { return OutlineItemCount > 0; }
   // Objects 1 to ObjectCount() exist.
-  constexpr int64_t ObjectCount() const { return 3 * ImageCount + 2 + ProfileCount + (HasInfo ? 1 : 0); }
+  constexpr int64_t ObjectCount() const {
+    return 3 * ImageCount + 2 + ProfileCount + (HasInfo ? 1 : 0) + (HasOutline() ? OutlineItemCount + 1 : 0);
+  }
   // Entries of the cross-reference table and the trailer's /Size: the free
   // entry and one per object.
   constexpr int64_t XrefSize() const { return ObjectCount() + 1; }
@@ -88,6 +96,11 @@ bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, in
                         const TJpegInfo& info, const TPageFrame& frame);
 // Writes the information dictionary (numbers.HasInfo must be set).
 bool WriteInfoObject(TOutputStream& stream, const TObjectNumbers& numbers, const TDocumentInfo& info);
+// Writes the outline's root and items (numbers.HasOutline() must be set),
+// adding each object's offset to offsets; every item opens its page fitted
+// to the window, and every item holding others is open.
+bool WriteOutlineObjects(TOutputStream& stream, const TObjectNumbers& numbers, const TOutline& outline,
+                         std::vector<uint64_t>& offsets);
 // Writes the cross-reference section for count objects whose offsets are given.
 // Fails, writing nothing, when an offset does not fit the ten-digit field.
 bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets, size_t count);

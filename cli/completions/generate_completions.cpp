@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// Writes the shell completions of jpeg-to-pdf-cli for bash, zsh or fish from
+// the one table of options, when the program is built:
+//   generate_completions bash|zsh|fish OUTPUT
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "option_table.h"
+
+namespace {
+
+using cli::TOptionSpec;
+
+// The help on one line: shells show one line per option.
+std::string OneLine(const TOptionSpec& option) {
+  std::string help = option.Help;
+  for (char& c : help) c = c == '\n' ? ' ' : c;
+  return help;
+}
+
+// Whether the option's value is a file name.
+bool TakesFile(const TOptionSpec& option) {
+  return option.ValueName != nullptr &&
+         (std::string_view(option.ValueName) == "FILE" || std::string_view(option.ValueName) == "LIST");
+}
+
+// text with each of the characters in special preceded by a backslash.
+std::string Escaped(std::string_view text, std::string_view special) {
+  std::string out;
+  for (const char c : text) {
+    if (special.find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// text for inside single quotes of a shell, each quote ended, escaped and begun again.
+std::string InQuotes(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out;
+}
+
+std::string SingleQuoted(std::string_view text) { return "'" + InQuotes(text) + "'"; }
+
+std::string Bash() {
+  std::string names, fileOptions, valueCases, noValue;
+  for (const TOptionSpec& option : cli::Options()) {
+    names += std::string(names.empty() ? "" : " ") + "--" + option.Long;
+    if (option.Short != 0) names += std::string(" -") + option.Short;
+    if (option.ValueName == nullptr) continue;
+    std::string spelled = std::string("--") + option.Long;
+    if (option.Short != 0) spelled += std::string("|-") + option.Short;
+    if (option.Words != nullptr) {
+      valueCases += "    " + spelled + ") COMPREPLY=($(compgen -W " + SingleQuoted(option.Words) +
+                    " -- \"$cur\")); return ;;\n";
+    } else if (TakesFile(option)) {
+      fileOptions += (fileOptions.empty() ? "" : "|") + spelled;
+    } else {
+      noValue += (noValue.empty() ? "" : "|") + spelled;
+    }
+  }
+  return "# bash completion for jpeg-to-pdf-cli, made from its table of options.\n"
+         "_jpeg_to_pdf_cli() {\n"
+         "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" prev=\"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+         "  # --option=value comes as three words: the option, '=' and the value.\n"
+         "  if [[ $cur == = ]]; then cur=''; elif [[ $prev == = && $COMP_CWORD -ge 2 ]]; then\n"
+         "    prev=\"${COMP_WORDS[COMP_CWORD-2]}\"\n"
+         "  fi\n"
+         "  case \"$prev\" in\n" +
+         valueCases + "    " + fileOptions +
+         ") compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+         "    " + noValue + ") COMPREPLY=(); return ;;\n"
+         "  esac\n"
+         "  if [[ $cur == -* ]]; then\n"
+         "    COMPREPLY=($(compgen -W " + SingleQuoted(names) + " -- \"$cur\"))\n"
+         "    return\n"
+         "  fi\n"
+         "  compopt -o filenames 2>/dev/null\n"
+         "  COMPREPLY=($(compgen -d -- \"$cur\") $(compgen -f -X '!*.[jJ][pP][gG]' -- \"$cur\")\n"
+         "             $(compgen -f -X '!*.[jJ][pP][eE][gG]' -- \"$cur\"))\n"
+         "}\n"
+         "complete -F _jpeg_to_pdf_cli jpeg-to-pdf-cli\n";
+}
+
+std::string Zsh() {
+  std::string specs;
+  for (const TOptionSpec& option : cli::Options()) {
+    const std::string help = "[" + InQuotes(Escaped(OneLine(option), "[]:\\")) + "]";
+    const std::string suffix = option.ValueName == nullptr ? "" : "=";
+    std::string names = std::string("--") + option.Long + suffix;
+    std::string spec;
+    if (option.Short != 0) {
+      const std::string shortName = std::string("-") + option.Short + (option.ValueName == nullptr ? "" : "+");
+      spec = "'(-" + std::string(1, option.Short) + " --" + option.Long + ")'{" + shortName + "," + names + "}'" +
+             help;
+    } else {
+      spec = "'" + names + help;
+    }
+    if (option.ValueName != nullptr) {
+      spec += ":" + Escaped(option.ValueName, ":\\") + ":";
+      if (option.Words != nullptr) spec += "(" + std::string(option.Words) + ")";
+      else if (TakesFile(option)) spec += "_files";
+      else spec += " ";
+    }
+    specs += "  " + spec + "' \\\n";
+  }
+  return "#compdef jpeg-to-pdf-cli\n"
+         "# zsh completion for jpeg-to-pdf-cli, made from its table of options.\n"
+         "_arguments -s -S \\\n" +
+         specs +
+         "  '*:image or folder:_files -g \"*.(#i)(jpg|jpeg)(-.)\"'\n";
+}
+
+std::string Fish() {
+  std::string lines = "# fish completion for jpeg-to-pdf-cli, made from its table of options.\n"
+                      "complete -c jpeg-to-pdf-cli -f\n"
+                      "complete -c jpeg-to-pdf-cli -k -a '(__fish_complete_suffix .jpeg; __fish_complete_suffix "
+                      ".jpg; __fish_complete_directories)'\n";
+  for (const TOptionSpec& option : cli::Options()) {
+    std::string line = "complete -c jpeg-to-pdf-cli";
+    if (option.Short != 0) line += std::string(" -s ") + option.Short;
+    line += std::string(" -l ") + option.Long;
+    if (option.Words != nullptr) line += " -x -a " + SingleQuoted(option.Words);
+    else if (TakesFile(option)) line += " -r -F";
+    else if (option.ValueName != nullptr) line += " -x";
+    lines += line + " -d " + SingleQuoted(OneLine(option)) + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: generate_completions bash|zsh|fish OUTPUT\n");
+    return 2;
+  }
+  const std::string_view shell = argv[1];
+  const std::string text = shell == "bash" ? Bash() : shell == "zsh" ? Zsh() : shell == "fish" ? Fish() : "";
+  if (text.empty()) return 2;
+  std::ofstream out(argv[2], std::ios::binary);
+  out << text;
+  return out.flush() ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+// Standard input as a photo on Windows: not offered yet. The library opens
+// photos denying others write access, which a file still held open for
+// writing (FILE_FLAG_DELETE_ON_CLOSE, the way to have it go away) would refuse.
+#include "spooled_input.h"
+
+namespace cli {
+
+std::unique_ptr<TSpooledInput> SpoolStandardInput(std::string& reason) {
+  reason = "a photo is read from standard input only on POSIX systems";
+  return nullptr;
+}
+
+}  // namespace cli
