@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the page placement: any pixel size, EXIF orientation, resolution the
-// file states and placement options. Every placement PlacementProblem takes
+// file states and placement options (fits, margins per side, turns). Every placement PlacementProblem takes
 // gives pages of 1 to 14400 points a side and finite lengths throughout, and
 // the page and content objects are written without undefined behaviour (the
 // fuzz build runs under UBSan) and with the page's sides as placed; the
@@ -45,7 +45,8 @@ class TFields {
 
 bool Finite(const TPageFrame& frame) {
   for (double length : {frame.PageWidth, frame.PageHeight, frame.ImageX, frame.ImageY, frame.ImageWidth,
-                        frame.ImageHeight, frame.Margin}) {
+                        frame.ImageHeight, frame.Margin.Top, frame.Margin.Right, frame.Margin.Bottom,
+                        frame.Margin.Left}) {
     if (!std::isfinite(length)) return false;
   }
   return true;
@@ -75,15 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   density.DownDpi = fields.Number(raw & 2);
   TPagePlacement placement;
   placement.Turn = static_cast<TPaperTurn>(kinds % 3);
-  placement.Fit = static_cast<TFit>(kinds / 3 % 3);
-  placement.Resolution = static_cast<TResolution>(kinds / 9 % 3);
-  const bool paper = kinds / 27 % 2 == 1;
+  placement.Fit = static_cast<TFit>(kinds / 3 % 5);
+  placement.Resolution = static_cast<TResolution>(kinds / 15 % 3);
+  const bool paper = kinds / 45 % 2 == 1;
+  placement.IgnoreOrientation = kinds / 90 % 2 == 1;
+  placement.Rotate = static_cast<int16_t>(fields.Word());
   const double paperWidth = fields.Number(raw & 4), paperHeight = fields.Number(raw & 8);
   if (paper) {
     placement.PaperWidth = paperWidth;
     placement.PaperHeight = paperHeight;
   }
-  placement.Margin = fields.Number(raw & 16);
+  placement.Margin = TMargins(fields.Number(raw & 16), fields.Number(raw & 64), fields.Number(raw & 128),
+                              fields.Number(raw & 16));
   placement.DotsPerInch = fields.Number(raw & 32);
 
   // The default page: the pixel size, whatever it is.
@@ -93,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Written(info, pixels);
 
   if (!PlacementProblem(placement).empty()) return 0;
+  // The page turns as the options say, as a conversion turns it.
+  info.Orientation = PlacedOrientation(placement, info.Orientation);
   const TPageFrame frame = PlaceImage(placement, info, density);
   FUZZ_CHECK(Finite(frame), "a length is not finite: page %g x %g, image %g %g %g %g", frame.PageWidth,
              frame.PageHeight, frame.ImageX, frame.ImageY, frame.ImageWidth, frame.ImageHeight);
