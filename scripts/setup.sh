@@ -14,7 +14,7 @@ packages=(
   dpkg-dev lintian file man-db         # building the Debian package and checking it:
   appstream desktop-file-utils         #   its software-centre description and menu entry
   g++-mingw-w64-x86-64-posix googletest  # cross-building the Windows programs and their tests
-  wine wine64                          # running the Windows tests
+  wine wine64 inotify-tools            # running the Windows tests; a watch that kills a run at a file's creation
   ghostscript imagemagick              # colour profiles and a colour-managed conversion for the profile tests
   nsis zip x11-utils                   # the Windows setup program and .zip; finding its window
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's faults that need the host: its Wine process killed by
-# the host at a step of its writing, a full drive, a document past 4 GiB.
+# the host at a step of its writing or the moment its temporary file appears,
+# the replace guard raced by the host, a full drive, a document past 4 GiB.
 # Run by scripts/windows_test.sh inside its Wine prefix (WINEPREFIX set):
 #   scripts/windows_faults.sh WINDOWS_TESTS_FOLDER SCRATCH_FOLDER
 # The document past 4 GiB is written only where the disk has room for it
@@ -63,19 +64,123 @@ killed_by_host() {
   wait "$wine_pid" 2>/dev/null || true
   exec {hold}>&-
   settle
+  # Once the document has the destination's name, a kill leaves it there:
+  # only its temporary name goes.
+  if [ "$step" = linked ]; then
+    before=$( (echo "$before"; echo out.pdf) | sort -u | grep .)
+    qpdf --check "$folder/out.pdf" >/dev/null 2>&1 || fail "killed at $step ($old): no whole document in place"
+  elif [ "$old" = old ] && ! cmp -s "$folder/out.pdf" "$scratch/old-document"; then
+    fail "killed at $step ($old): the old document changed"
+  fi
   if [ "$(listing "$folder")" != "$before" ]; then
     fail "killed at $step ($old): the folder holds $(listing "$folder" | tr '\n' ' ')"
   fi
-  if [ "$old" = old ] && ! cmp -s "$folder/out.pdf" "$scratch/old-document"; then
-    fail "killed at $step ($old): the old document changed"
-  fi
 }
 
-for run in "created new" "created old" "copying new" "copying old" "flushed old"; do
+for run in "created new" "created old" "copying new" "copying old" "flushed old" "linked new" "linked old"; do
   # shellcheck disable=SC2086
   killed_by_host $run
 done
-echo "Killed by the host at each step: the destination as it was, no temporary file."
+echo "Killed by the host at each step: the destination as it was (or the whole document, once linked), no temporary file."
+
+# --- A kill at the temporary file's creation, seen by a watch ---------------
+# The plain writer, killed by the host the moment a watch on the folder
+# (inotify) sees the temporary file appear: the file is created marked to be
+# deleted on close, so no kill leaves it. (The gated writer above stops
+# right after the creation call; this kill comes from outside, unannounced.)
+killed_at_creation() {
+  local old=$1 try=$2
+  local folder=$scratch/watched-$old-$try
+  mkdir "$folder"
+  cp testdata/baseline-420.jpg "$folder/a.jpg"
+  cp testdata/progressive-comment.jpg "$folder/b.jpg"
+  [ "$old" = old ] && cp "$scratch/old-document" "$folder/out.pdf"
+  local before
+  before=$(listing "$folder")
+  local events watch_pid line wine_pid
+  exec {events}< <(exec inotifywait -m -e create --format '%f' "$folder" 2>&1)
+  watch_pid=$!
+  while read -r line <&"$events" && [ "$line" != "Watches established." ]; do :; done
+  wine "$writer" "Z:$folder/out.pdf" "Z:$folder/a.jpg" "Z:$folder/b.jpg" "Z:$folder/a.jpg" >/dev/null 2>&1 &
+  wine_pid=$!
+  while read -r line <&"$events"; do
+    case $line in .jpeg-to-pdf-*) kill -KILL "$wine_pid" 2>/dev/null || true; break ;; esac
+  done
+  wait "$wine_pid" 2>/dev/null || true
+  kill "$watch_pid" 2>/dev/null || true
+  exec {events}<&-
+  settle
+  local after
+  after=$(listing "$folder")
+  if [ "$after" = "$before" ]; then
+    watched_kills=$((watched_kills + 1))
+  elif [ "$after" = "$( (echo "$before"; echo out.pdf) | sort -u | grep .)" ] &&
+      qpdf --check "$folder/out.pdf" >/dev/null 2>&1; then
+    watched_late=$((watched_late + 1))  # the run ended before the kill came
+  else
+    fail "killed at the creation ($old, try $try): the folder holds $(echo "$after" | tr '\n' ' ')"
+  fi
+}
+
+if command -v inotifywait >/dev/null; then
+  watched_kills=0 watched_late=0
+  for try in 1 2 3 4; do
+    killed_at_creation new "$try"
+    killed_at_creation old "$try"
+  done
+  echo "Killed at the creation by a watch: $watched_kills of 8 runs killed before the document was in place," \
+       "$watched_late ended first; no temporary file left."
+else
+  echo "SKIPPED: the kill at the creation needs inotifywait (inotify-tools)." >&2
+fi
+
+# --- The replace guard raced by the host ------------------------------------
+# The gated writer, replacing only documents, stops once the first image is
+# copied (the output checked); the host puts a photo at the output (a new
+# file where none stood, one moved over the old document, the old document
+# overwritten in place: Windows' sharing rules do not bind the host, so the
+# held file does not keep it out) and lets the writer go. The commit finds
+# the destination changed: -1, the photo whole, no temporary file.
+raced_by_host() {
+  local race=$1
+  local folder=$scratch/raced-$race gate=$scratch/gate-raced-$race
+  mkdir "$folder" "$gate"
+  cp testdata/baseline-420.jpg "$folder/a.jpg"
+  cp testdata/progressive-comment.jpg "$folder/b.jpg"
+  [ "$race" != new ] && printf '%%PDF-1.4 old document\n' >"$folder/out.pdf"
+  mkfifo "$gate/in" "$gate/out"
+  wine "$gated_writer" --only-documents copying "Z:$folder/out.pdf" "Z:$folder/a.jpg" "Z:$folder/b.jpg" \
+    <"$gate/in" >"$gate/out" 2>"$gate/err" &
+  local wine_pid=$!
+  exec {hold}>"$gate/in"
+  local answer=
+  read -r answer <"$gate/out" || true
+  answer=${answer%$'\r'}
+  [ "$answer" = "at copying" ] || fail "raced ($race): the writer answered '$answer'"
+  case $race in
+    new) cp testdata/baseline-420.jpg "$folder/out.pdf" ;;
+    moved) cp testdata/baseline-420.jpg "$folder/photo.tmp" && mv "$folder/photo.tmp" "$folder/out.pdf" ;;
+    in-place) cat testdata/baseline-420.jpg >"$folder/out.pdf" ;;
+  esac
+  exec {hold}>&-
+  local status=0
+  wait "$wine_pid" || status=$?
+  settle
+  local message
+  message=$(tr -d '\r' <"$gate/err")
+  if [ "$status" -ne 1 ] || [ "$message" != "result -1: changed while the document was written; not replaced" ]; then
+    fail "raced ($race): the writer ended with $status: $message"
+  fi
+  cmp -s "$folder/out.pdf" testdata/baseline-420.jpg || fail "raced ($race): the photo at the output changed"
+  if [ "$(listing "$folder" | tr '\n' ' ')" != "a.jpg b.jpg out.pdf " ]; then
+    fail "raced ($race): the folder holds $(listing "$folder" | tr '\n' ' ')"
+  fi
+}
+
+for race in new moved in-place; do
+  raced_by_host "$race"
+done
+echo "The replace guard raced by the host: the photo kept, -1, no temporary file."
 
 # --- A full drive -----------------------------------------------------------
 # A 2 MiB tmpfs as drive X:, holding an old document; the new one (three

@@ -14,12 +14,18 @@
 //                             has been flushed to the disk (before it takes
 //                             its place), or once it has been renamed over
 //                             the old output (after).
+//   CLI_TEST_GATE=FIFO        the document, once written, waits before it
+//                             takes its place (at the commit's first step)
+//                             until FIFO, opened for reading, ends: a test
+//                             opens it for writing to learn that the program
+//                             is there, and closes it to let it go on.
 //   CLI_TEST_NO_UNNAMED_FILES=1  the folder refuses unnamed files (O_TMPFILE),
 //                             as some file systems do, so that the document
 //                             is written under a temporary name that a killed
 //                             program would leave behind.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -74,6 +80,19 @@ bool RefusedUnnamedFile(int flags) {
   return true;
 }
 
+// Waits at the gate named by CLI_TEST_GATE, once, when asked to.
+void Gate() {
+  static const char* fifo = std::getenv("CLI_TEST_GATE");
+  static bool passed = false;
+  if (fifo == nullptr || passed) return;
+  passed = true;
+  const int fd = INTERPOSE_CALL_NEXT(open, fifo, O_RDONLY | O_CLOEXEC, 0);
+  char byte;
+  while (fd >= 0 && read(fd, &byte, 1) > 0) {
+  }
+  if (fd >= 0) close(fd);
+}
+
 }  // namespace
 
 // Every opening: an unnamed file refused when asked, the others passed on and
@@ -110,6 +129,11 @@ int close(int fd) {
   return INTERPOSE_CALL_NEXT(close, fd);
 }
 
+int fchmod(int fd, mode_t mode) noexcept {
+  Gate();
+  return INTERPOSE_CALL_NEXT(fchmod, fd, mode);
+}
+
 int fsync(int fd) {
   const int answer = INTERPOSE_CALL_NEXT(fsync, fd);
   AfterStep("fsync", answer);
@@ -118,6 +142,12 @@ int fsync(int fd) {
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
   const int answer = INTERPOSE_CALL_NEXT(renameat, fromFolder, from, toFolder, to);
+  AfterStep("rename", answer);
+  return answer;
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) noexcept {
+  const int answer = INTERPOSE_CALL_NEXT(renameat2, fromFolder, from, toFolder, to, flags);
   AfterStep("rename", answer);
   return answer;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "atomic_output.h"
@@ -114,19 +115,34 @@ bool StopRequested(const TConvertOptions& options) {
   return options.StopRequested != nullptr && options.StopRequested->load(std::memory_order_relaxed);
 }
 
+constexpr std::string_view kPdfSignature = "%PDF-";
+
+// Whether a file that starts with start may be replaced where only PDF
+// documents may be: a PDF document, or an empty file, which holds nothing to
+// lose (the shell's "> out.pdf" leaves one).
+bool IsDocumentStart(std::string_view start) { return start.empty() || start == kPdfSignature; }
+
 // Why the existing file output would replace must be kept when only PDF
-// documents may be replaced; empty when it may go. An empty file holds
-// nothing to lose (the shell's "> out.pdf" leaves one).
-std::string WhyKeptAsNoDocument(const TAtomicOutput& output) {
-  constexpr std::string_view kPdfSignature = "%PDF-";
+// documents may be replaced; empty when it may go. From here on the output
+// replaces only that file, and only while it still starts so, or, where no
+// file stands, nothing.
+std::string WhyKeptAsNoDocument(TAtomicOutput& output) {
   TOpenFailure failure;
-  const std::optional<std::string> start = output.ReplacedFileStart(kPdfSignature.size(), failure);
+  const std::optional<std::string> start =
+      output.GuardReplacement({kPdfSignature.size(), IsDocumentStart}, failure);
   if (!start) {
     return "cannot be read to tell whether it is a PDF document (" + OpenFailureReason(failure) + ")" +
            std::string(kNotReplaced);
   }
-  if (start->empty() || *start == kPdfSignature) return {};
+  if (IsDocumentStart(*start)) return {};
   return "is not a PDF document" + std::string(kNotReplaced);
+}
+
+// Why the document was not put in place, from the commit's error code.
+std::string CommitFailure(int error) {
+  if (error == kStoppedError) return "interrupted";
+  if (error == kChangedError) return "changed while the document was written" + std::string(kNotReplaced);
+  return SystemReason(error);
 }
 
 // Writes the document's objects front to back: header, catalog, page tree,
@@ -469,7 +485,9 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   if (!output) return report;
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
   if (const int error = output->Commit(options.StopRequested)) {
-    return fail(crWriteFailed, error == kStoppedError ? "interrupted" : SystemReason(error));
+    // Another file stands at the destination, or the old one was rewritten,
+    // since the check: it is kept, as the check would have kept it.
+    return fail(error == kChangedError ? crBadOutput : crWriteFailed, CommitFailure(error));
   }
   return report;
 }

@@ -149,5 +149,9 @@ std::optional<uint64_t> NextDataAt(TFileHandle file, uint64_t position);
 // The error code a commit answers when a stop was asked for before the
 // document took its place; no system error has this value.
 constexpr int kStoppedError = -1;
+// The error code a guarded commit answers when the file at the destination is
+// no longer the one checked, or no longer starts as it did; the destination
+// keeps that file.
+constexpr int kChangedError = -2;
 
 }  // namespace pdfassembly

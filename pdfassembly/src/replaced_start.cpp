@@ -25,4 +25,11 @@ std::optional<std::string> ReadReplacedStart(TFileHandle file, const TFileIdenti
   return bytes;
 }
 
+bool StillAsChecked(TFileHandle file, const TFileIdentity& found, const TFileIdentity& checked,
+                    const TReplaceCondition& condition) {
+  TOpenFailure failure;
+  const std::optional<std::string> start = ReadReplacedStart(file, found, checked, condition.StartSize, failure);
+  return start && condition.Accepts(*start);
+}
+
 }  // namespace pdfassembly

@@ -6,10 +6,19 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "input_file.h"
 
 namespace pdfassembly {
+
+// What the file a document replaces must still be when the document takes its
+// place: the file that was checked, whose first StartSize bytes (fewer if it
+// is shorter) Accepts still takes.
+struct TReplaceCondition {
+  size_t StartSize = 0;
+  bool (*Accepts)(std::string_view start) = nullptr;
+};
 
 // The first count bytes (fewer if it is shorter) of file, opened at the
 // destination and found to be the file found, when that is still the file
@@ -19,5 +28,10 @@ namespace pdfassembly {
 std::optional<std::string> ReadReplacedStart(TFileHandle file, const TFileIdentity& found,
                                              const TFileIdentity& replaced, size_t count,
                                              TOpenFailure& failure);
+
+// Whether file, opened where the document is about to go and found to be the
+// file found, is still the file checked and still starts as condition asks.
+bool StillAsChecked(TFileHandle file, const TFileIdentity& found, const TFileIdentity& checked,
+                    const TReplaceCondition& condition);
 
 }  // namespace pdfassembly

@@ -513,6 +513,95 @@ TEST_F(FaultedConversion, PhotoSwappedOverTheOutputIsNotTakenForTheDocument) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"first.jpg", "out.pdf", "second.jpg"}));
 }
 
+// Where only documents may be replaced, the document replaces only the file
+// the check saw, as the check saw it: a photo that another program puts at
+// the output while the document is written (a new file where none stood, one
+// renamed over the old document, or the old document overwritten in place)
+// is kept, the run answers crBadOutput and nothing is left beside it. The
+// window's call, which asked before replacing, replaces whatever stands
+// there, as before. Where the file system cannot swap two names or rename
+// without replacing, a last look just before the rename still sees these.
+struct TRaceCase {
+  const char* Name;
+  TOutputRace Race;
+  bool UnnamedFile;
+  bool RenameFlags;
+  bool OnlyDocuments;
+};
+
+void PrintTo(const TRaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class RacedOutput : public FaultedConversion, public ::testing::WithParamInterface<TRaceCase> {};
+
+TEST_P(RacedOutput, KeepsWhatAppearedWhereOnlyDocumentsGo) {
+  const TRaceCase& c = GetParam();
+  const bool oldDocument = c.Race != TOutputRace::NewFileAppears;
+  const std::string oldBytes = "%PDF-1.4\nthe user's old document\n";
+  const std::string photo = PaddedTo(JpegHeader(64, 48, 3), 900);
+  fs::remove(output);
+  if (oldDocument) WriteFile(output, oldBytes);
+  std::string raced = photo;
+  if (c.Race == TOutputRace::OverwrittenInPlace) raced = photo.substr(0, 16) + oldBytes.substr(16);
+  TArmedFaults armed({.RefuseUnnamedFile = !c.UnnamedFile,
+                      .OutputPath = output,
+                      .OutputRace = c.Race,
+                      .OutputRaceBytes = c.Race == TOutputRace::OverwrittenInPlace ? photo.substr(0, 16) : photo,
+                      .NoRenameFlags = !c.RenameFlags});
+  TConvertOptions options;
+  options.ReplaceOnlyDocuments = c.OnlyDocuments;
+  const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output, options);
+  EXPECT_GE(FaultsStruck(), 1) << "the race happened";
+  std::vector<std::string> names = {"first.jpg", "out.pdf", "second.jpg"};
+  if (c.OnlyDocuments) {
+    EXPECT_EQ(Outcome(report), "-1 changed while the document was written; not replaced");
+    EXPECT_TRUE(ReadFile(output) == raced) << "the photo is kept";
+  } else {
+    EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
+    EXPECT_EQ(CheckDocument(output, {{first, 640, 480, false}, {second, 300, 200, true}}), "");
+  }
+  EXPECT_EQ(dir.Names(), names) << "nothing left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PuttingInPlace, RacedOutput,
+    ::testing::Values(
+        TRaceCase{"NewFileUnnamed", TOutputRace::NewFileAppears, true, true, true},
+        TRaceCase{"NewFileNamed", TOutputRace::NewFileAppears, false, true, true},
+        TRaceCase{"NewFileNamedNoRenameFlags", TOutputRace::NewFileAppears, false, false, true},
+        TRaceCase{"MovedOverUnnamed", TOutputRace::MovedOver, true, true, true},
+        TRaceCase{"MovedOverNamed", TOutputRace::MovedOver, false, true, true},
+        TRaceCase{"MovedOverNoRenameFlags", TOutputRace::MovedOver, true, false, true},
+        TRaceCase{"InPlaceUnnamed", TOutputRace::OverwrittenInPlace, true, true, true},
+        TRaceCase{"InPlaceNamed", TOutputRace::OverwrittenInPlace, false, true, true},
+        TRaceCase{"InPlaceNoRenameFlags", TOutputRace::OverwrittenInPlace, true, false, true},
+        TRaceCase{"WindowNewFile", TOutputRace::NewFileAppears, true, true, false},
+        TRaceCase{"WindowMovedOver", TOutputRace::MovedOver, true, true, false},
+        TRaceCase{"WindowInPlace", TOutputRace::OverwrittenInPlace, false, true, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The guarded commit changes nothing where nothing races it: a new document
+// takes its name and an old one is replaced, with or without the file
+// system's swap and no-replace renames, and nothing is left beside it.
+TEST_F(FaultedConversion, UnracedDocumentTakesItsPlaceWhereOnlyDocumentsGo) {
+  for (const bool oldDocument : {false, true}) {
+    for (const bool unnamedFile : {true, false}) {
+      for (const bool renameFlags : {true, false}) {
+        SCOPED_TRACE(std::string(oldDocument ? "old document" : "new") + (unnamedFile ? ", unnamed" : ", named") +
+                     (renameFlags ? "" : ", no rename flags"));
+        fs::remove(output);
+        if (oldDocument) WriteFile(output, "%PDF-1.4\nold\n");
+        TArmedFaults armed({.RefuseUnnamedFile = !unnamedFile, .NoRenameFlags = !renameFlags});
+        TConvertOptions options;
+        options.ReplaceOnlyDocuments = true;
+        const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output, options);
+        EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
+        EXPECT_EQ(CheckDocument(output, {{first, 640, 480, false}, {second, 300, 200, true}}), "");
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"first.jpg", "out.pdf", "second.jpg"}));
+      }
+    }
+  }
+}
+
 // Where /proc does not show the file-creation mask, a new document still
 // takes the mode the mask allows, learnt from an empty file made and removed
 // in its folder. The mask is never set, not even for a moment: it belongs to

@@ -51,6 +51,16 @@ bool WriteInto(const std::string& path, const std::string& bytes, off_t offset) 
   return written;
 }
 
+// Makes a new file at path holding bytes, without passing through this
+// program's own open.
+bool WriteNew(const std::string& path, const std::string& bytes) {
+  const int fd = INTERPOSE_CALL_NEXT(open, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  INTERPOSE_CALL_NEXT(close, fd);
+  return written;
+}
+
 // True, with errno set, when path must not open by the armed plan.
 bool Hidden(const char* path) {
   if (!Armed() || !Plan().HideProcessStatus || std::strcmp(path, "/proc/self/status") != 0) return false;
@@ -66,6 +76,29 @@ void BeforeReadingOutput(const char* name, int flags) {
   const std::string& output = Plan().OutputPath;
   if (output.substr(output.rfind('/') + 1) != name) return;
   if (rename(Plan().OutputReplacement.c_str(), output.c_str()) == 0) ++State().Struck;
+}
+
+// Applied to the output path at the commit's first step on the document fd.
+void AtCommit(int fd) {
+  TState& s = State();
+  if (!Armed() || fd != s.DocumentFd || Plan().OutputRace == TOutputRace::None || s.Struck != 0) return;
+  const std::string& output = Plan().OutputPath;
+  const std::string& bytes = Plan().OutputRaceBytes;
+  bool struck = false;
+  switch (Plan().OutputRace) {
+    case TOutputRace::NewFileAppears:
+      struck = WriteNew(output, bytes);
+      break;
+    case TOutputRace::MovedOver:
+      struck = WriteNew(output + ".racer", bytes) && rename((output + ".racer").c_str(), output.c_str()) == 0;
+      break;
+    case TOutputRace::OverwrittenInPlace:
+      struck = WriteInto(output, bytes, 0);
+      break;
+    case TOutputRace::None:
+      break;
+  }
+  if (struck) ++s.Struck;
 }
 
 // Applied to the listed file between its check and its copy: just before the
@@ -252,6 +285,11 @@ ssize_t write(int fd, const void* buffer, size_t count) {
   return answer;
 }
 
+int fchmod(int fd, mode_t mode) noexcept {
+  AtCommit(fd);
+  return INTERPOSE_CALL_NEXT(fchmod, fd, mode);
+}
+
 int fsync(int fd) {
   if (Armed() && fd == State().DocumentFd && Plan().CommitFault == TCommitFault::Fsync) {
     return Failure(EIO);
@@ -291,6 +329,14 @@ mode_t umask(mode_t mask) noexcept {
 int renameat(int fromDirFd, const char* from, int toDirFd, const char* to) noexcept {
   if (Armed() && Plan().CommitFault == TCommitFault::Rename) return Failure(EIO);
   return INTERPOSE_CALL_NEXT(renameat, fromDirFd, from, toDirFd, to);
+}
+
+int renameat2(int fromDirFd, const char* from, int toDirFd, const char* to, unsigned flags) noexcept {
+  if (Armed() && Plan().CommitFault == TCommitFault::Rename) return Failure(EIO);
+  if (Armed() && Plan().NoRenameFlags && (flags & (RENAME_EXCHANGE | RENAME_NOREPLACE)) != 0) {
+    return Failure(EINVAL);
+  }
+  return INTERPOSE_CALL_NEXT(renameat2, fromDirFd, from, toDirFd, to, flags);
 }
 
 }  // extern "C"

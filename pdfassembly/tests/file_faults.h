@@ -2,9 +2,10 @@
 // Faults injected into this test program's own file calls, so that the rare
 // failures of a conversion happen on purpose and at an exact point. The program
 // that links file_faults.cpp defines the opening calls (through the test
-// interposition library), fstat, pread, write, fsync, linkat, close, renameat
-// and umask itself; each passes the call on to the C library (or to the
-// sanitizer runtime before it) unless an armed plan says otherwise.
+// interposition library), fstat, pread, write, fchmod, fsync, linkat, close,
+// renameat, renameat2 and umask itself; each passes the call on to the C
+// library (or to the sanitizer runtime before it) unless an armed plan says
+// otherwise.
 // With no plan armed nothing changes, but reads are counted.
 #pragma once
 
@@ -49,6 +50,16 @@ enum class TCommitFault {
   Rename,  // moving it over the output path
 };
 
+// What another program does to the output path while the document is
+// written, after the check of the old output: struck at the commit's first
+// step, so that the document is whole and about to take its place.
+enum class TOutputRace {
+  None,
+  NewFileAppears,      // made where none stood
+  MovedOver,           // written beside the output and renamed over it
+  OverwrittenInPlace,  // written over the output's first bytes, in place
+};
+
 struct TFaultPlan {
   std::string InputPath = {};
   TInputFault InputFault = TInputFault::None;
@@ -63,6 +74,13 @@ struct TFaultPlan {
   // existing output to read its first bytes.
   std::string OutputPath = {};
   std::string OutputReplacement = {};
+  // At the commit, OutputRaceBytes put at OutputPath as OutputRace says.
+  TOutputRace OutputRace = TOutputRace::None;
+  std::string OutputRaceBytes = {};
+  // The file system cannot swap two names (RENAME_EXCHANGE) or rename without
+  // replacing (RENAME_NOREPLACE), as some network and FUSE file systems:
+  // renameat2 with either answers EINVAL.
+  bool NoRenameFlags = false;
   // When not -1: once part of an image has been written to the document,
   // write one byte to this descriptor and wait, forever, to be killed.
   int PauseMidImageFd = -1;

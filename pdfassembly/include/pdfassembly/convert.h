@@ -80,7 +80,12 @@ struct TConvertOptions {
   // is a PDF document (begins with "%PDF-") or empty; any other is kept, and
   // the run answers crBadOutput with a reason ending in kNotReplaced, before
   // anything is written. The check reads the very file the document would
-  // replace. (The window asks before replacing and leaves this false.)
+  // replace, and the document then replaces only that file, and only if it
+  // still starts so when the document takes its place (or, where no file
+  // stood, only where none stands then): otherwise the run answers
+  // crBadOutput, "changed while the document was written; not replaced", and
+  // the file there is kept. (The window asks before replacing and leaves this
+  // false.)
   bool ReplaceOnlyDocuments = false;
 
   // The document itself. None of these given, it is the default document,
@@ -106,7 +111,8 @@ struct TConvertOptions {
 };
 
 // The end of the reason why ReplaceOnlyDocuments kept an existing output:
-// "is not a PDF document; not replaced".
+// "is not a PDF document; not replaced", "changed while the document was
+// written; not replaced".
 inline constexpr std::string_view kNotReplaced = "; not replaced";
 
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every

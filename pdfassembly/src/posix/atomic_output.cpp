@@ -244,7 +244,9 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
   return output;
 }
 
-std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenFailure& failure) const {
+std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition,
+                                                           TOpenFailure& failure) {
+  guard_ = condition;
   if (!replaced_) return std::string();
   // Opened through the folder and checked by identity: the bytes read are
   // those of the very file Commit would replace, not of whatever a path
@@ -260,7 +262,7 @@ std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenF
     failure = {errno, TFileKind::Regular, false};
     return std::nullopt;
   }
-  return ReadReplacedStart(fd, SnapshotOf(st).Identity, replaced_->Identity, count, failure);
+  return ReadReplacedStart(fd, SnapshotOf(st).Identity, replaced_->Identity, condition.StartSize, failure);
 }
 
 // Opens the file the document is written to: unnamed where the file system
@@ -330,16 +332,84 @@ int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
       if (closeError != 0) unlinkat(dirFd_.Get(), name_.c_str(), 0);
       return closeError;
     }
-    // A file of that name appeared meanwhile: it is replaced like an old file.
     if (error != EEXIST) return error;
+    // A file of that name appeared meanwhile: a guarded commit keeps it,
+    // any other replaces it like an old file.
+    if (guard_) return kChangedError;
   }
   if (unnamed_) {
     if (const int error = GiveTemporaryName()) return error;
   }
   if (const int error = fd_.Close()) return error;
+  if (!guard_) return Rename();
+  return replaced_ ? ExchangeForChecked() : RenameWhereNothingStands();
+}
+
+// Renames the document over whatever stands at the destination. Answers 0 or
+// the errno.
+int TAtomicOutput::Rename() {
   if (renameat(dirFd_.Get(), tempName_.c_str(), dirFd_.Get(), name_.c_str()) != 0) return errno;
   tempName_.clear();
   return 0;
+}
+
+// Renames the document to the destination only while no file stands there.
+// Answers 0, kChangedError or the errno.
+int TAtomicOutput::RenameWhereNothingStands() {
+  const int folder = dirFd_.Get();
+  if (renameat2(folder, tempName_.c_str(), folder, name_.c_str(), RENAME_NOREPLACE) == 0) {
+    tempName_.clear();
+    return 0;
+  }
+  if (errno == EEXIST) return kChangedError;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot rename without replacing (some network and FUSE
+  // file systems): a last look, then the plain rename.
+  struct stat st {};
+  if (fstatat(folder, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return kChangedError;
+  return Rename();
+}
+
+// Swaps the document with the file at the destination in one step, then
+// looks at the file it took the place of: the checked one, as checked, goes;
+// any other goes back to its name, over the document. Answers 0,
+// kChangedError or the errno.
+int TAtomicOutput::ExchangeForChecked() {
+  const int folder = dirFd_.Get();
+  if (renameat2(folder, tempName_.c_str(), folder, name_.c_str(), RENAME_EXCHANGE) != 0) {
+    // The checked file is gone: nothing of it is lost where nothing stands.
+    if (errno == ENOENT) return RenameWhereNothingStands();
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system cannot swap two names (some network and FUSE file
+    // systems): a last look, then the plain rename.
+    if (!StillAsCheckedAt(name_)) return kChangedError;
+    return Rename();
+  }
+  if (StillAsCheckedAt(tempName_)) {
+    // Where the old file cannot be removed, the destructor tries again.
+    if (unlinkat(folder, tempName_.c_str(), 0) == 0) tempName_.clear();
+    return 0;
+  }
+  // The hidden name holds another's file now: it is never removed, whatever
+  // comes of putting it back.
+  const std::string theirs = std::exchange(tempName_, {});
+  if (renameat(folder, theirs.c_str(), folder, name_.c_str()) != 0) return errno;
+  return kChangedError;
+}
+
+// Whether name in the destination's folder is the file checked, still
+// starting as the guard asks.
+bool TAtomicOutput::StillAsCheckedAt(const std::string& name) const {
+  struct stat st {};
+  const int folder = dirFd_.Get();
+  // Looked at before it is opened: anything else (a FIFO, a device) is never opened.
+  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      !(SnapshotOf(st).Identity == replaced_->Identity)) {
+    return false;
+  }
+  TFileDescriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.IsOpen() || fstat(file.Get(), &st) != 0) return false;
+  return StillAsChecked(file.Get(), SnapshotOf(st).Identity, replaced_->Identity, *guard_);
 }
 
 TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept
@@ -349,7 +419,8 @@ TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept
       tempName_(std::exchange(other.tempName_, {})),
       unnamed_(other.unnamed_),
       finalMode_(other.finalMode_),
-      replaced_(other.replaced_) {}
+      replaced_(other.replaced_),
+      guard_(other.guard_) {}
 
 TAtomicOutput::~TAtomicOutput() {
   if (!tempName_.empty()) unlinkat(dirFd_.Get(), tempName_.c_str(), 0);

@@ -11,6 +11,7 @@
 
 #include "file_descriptor.h"
 #include "input_file.h"
+#include "replaced_start.h"
 
 namespace pdfassembly {
 
@@ -38,16 +39,20 @@ class TAtomicOutput {
   TFileHandle Descriptor() const { return fd_.Get(); }
   // The file that Commit would replace, if one exists.
   const std::optional<TFileSnapshot>& ReplacedFile() const { return replaced_; }
-  // The first count bytes (fewer if it is shorter) of the file Commit would
-  // replace, read from that very file; empty when none is replaced. Nothing,
-  // with failure set, when it cannot be read or another file has taken its
-  // name since Create.
-  std::optional<std::string> ReplacedFileStart(size_t count, TOpenFailure& failure) const;
+  // The first condition.StartSize bytes (fewer if it is shorter) of the file
+  // Commit would replace, read from that very file; empty when none is
+  // replaced. Nothing, with failure set, when it cannot be read or another
+  // file has taken its name since Create. From now on Commit replaces only
+  // what stands at the destination now: that file, while its start still
+  // passes condition.Accepts, or, where no file stands, nothing.
+  std::optional<std::string> GuardReplacement(const TReplaceCondition& condition, TOpenFailure& failure);
   // Closes the document and puts it at the destination. Answers 0, or the errno
   // of the step that failed, with the destination unchanged and nothing left
   // beside it. When stopRequested is set and has become true by the time the
   // document would take its place (the flush to the disk before may take
-  // seconds), nothing is put in place and kStoppedError is answered.
+  // seconds), nothing is put in place and kStoppedError is answered. When the
+  // replacement is guarded and the destination is no longer as checked,
+  // kChangedError, the destination keeping what it holds.
   int Commit(const std::atomic<bool>* stopRequested = nullptr);
 
  private:
@@ -56,6 +61,10 @@ class TAtomicOutput {
   int OpenTemporary();
   int LinkUnnamed(const std::string& name);
   int GiveTemporaryName();
+  int Rename();
+  int RenameWhereNothingStands();
+  int ExchangeForChecked();
+  bool StillAsCheckedAt(const std::string& name) const;
 
   TFileDescriptor dirFd_;  // the destination's folder
   std::string name_;       // the destination's name in that folder
@@ -64,6 +73,7 @@ class TAtomicOutput {
   bool unnamed_ = false;   // opened with O_TMPFILE: no name until Commit
   mode_t finalMode_ = 0;   // the permissions the document takes once complete
   std::optional<TFileSnapshot> replaced_;
+  std::optional<TReplaceCondition> guard_;  // set: Commit replaces only what was checked
 };
 
 }  // namespace pdfassembly

@@ -6,11 +6,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <random>
-#include <vector>
 
 #include "file_information.h"
+#include "file_names.h"
 #include "reasons.h"
 #include "replaced_start.h"
 #include "wide_path.h"
@@ -19,10 +18,6 @@ namespace pdfassembly {
 namespace {
 
 constexpr int kMaxNameAttempts = 100;
-// FileRenameInfoEx (Windows 10 1607), which the compiler's headers declare
-// only under a version test that can never hold.
-constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-
 HANDLE Native(TFileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 int LastError() { return static_cast<int>(GetLastError()); }
@@ -34,41 +29,6 @@ std::wstring TemporaryName() {
   wchar_t name[64];
   std::swprintf(name, 64, L".jpeg-to-pdf-%016llx.tmp", static_cast<unsigned long long>(value));
   return name;
-}
-
-// Marks the open file to be deleted when its last handle closes, or clears the mark.
-bool MarkForDeletion(HANDLE file, bool mark) {
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = mark ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-}
-
-// Renames the open file to target (\\?\ form), replacing a file there: with
-// POSIX semantics where the volume offers them (a reader of the old document
-// that shares deletion keeps reading it), else the classic replace. Answers 0
-// or the Win32 error code.
-int RenameOver(HANDLE file, const std::wstring& target) {
-  const std::wstring name = NativePath(target);
-  const size_t nameBytes = name.size() * sizeof(wchar_t);
-  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
-  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  info->RootDirectory = nullptr;
-  info->FileNameLength = static_cast<DWORD>(nameBytes);
-  std::memcpy(info->FileName, name.data(), nameBytes);
-  const DWORD size = static_cast<DWORD>(buffer.size());
-
-  info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
-  if (SetFileInformationByHandle(file, kFileRenameInfoEx, info, size)) return 0;
-  const DWORD error = GetLastError();
-  // Before Windows 10 1607, and on volumes without them, no POSIX semantics.
-  if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION &&
-      error != ERROR_CALL_NOT_IMPLEMENTED) {
-    return static_cast<int>(error);
-  }
-  info->Flags = 0;
-  info->ReplaceIfExists = TRUE;
-  if (SetFileInformationByHandle(file, FileRenameInfo, info, size)) return 0;
-  return LastError();
 }
 
 // The path an open file is known by, symbolic links and junctions resolved;
@@ -172,12 +132,16 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
   return output;
 }
 
-std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenFailure& failure) const {
+std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition,
+                                                           TOpenFailure& failure) {
+  guard_ = condition;
   if (!replaced_) return std::string();
-  // Read without keeping anyone else from the file; checked by identity, so
-  // that the bytes are those of the very file Commit would replace.
-  HANDLE handle = CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Held from here to the commit, sharing reading alone: meanwhile no other
+  // program may write it, rename it, delete it or put another file in its
+  // place. Checked by identity, so that the bytes are those of the very file
+  // Commit would replace.
+  HANDLE handle = CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     failure = {LastError(), TFileKind::Regular, false};
     return std::nullopt;
@@ -188,25 +152,48 @@ std::optional<std::string> TAtomicOutput::ReplacedFileStart(size_t count, TOpenF
     failure = {LastError(), TFileKind::Regular, false};
     return std::nullopt;
   }
-  return ReadReplacedStart(file.Get(), info->Snapshot.Identity, replaced_->Identity, count, failure);
+  std::optional<std::string> start =
+      ReadReplacedStart(file.Get(), info->Snapshot.Identity, replaced_->Identity, condition.StartSize, failure);
+  if (start) checked_ = std::move(file);
+  return start;
+}
+
+// What stands at the destination by the commit, against what the guard checked.
+TAtomicOutput::TDestination TAtomicOutput::DestinationNow() const {
+  // Every sharing allowed, so that the held file opens as well.
+  HANDLE handle = CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? TDestination::Nothing : TDestination::Changed;
+  }
+  TOwnedFile file(reinterpret_cast<TFileHandle>(handle));
+  std::optional<TFileInformation> info = InformationOf(file.Get());
+  if (!info || info->Folder) return TDestination::Changed;
+  return StillAsChecked(file.Get(), info->Snapshot.Identity, replaced_->Identity, *guard_) ? TDestination::Checked
+                                                                                          : TDestination::Changed;
 }
 
 // Creates the hidden file the document is written to, for this process's use
-// alone, and marks it to be deleted when it is closed, whether by the
-// destructor or by the system when the process dies. Answers 0 or the error.
+// alone, to be deleted when it is closed, whether by the destructor or by the
+// system when the process dies. Where the volume links files, the mark comes
+// with the creation, so that no moment exists in which a kill leaves the file;
+// elsewhere it follows at once, since the mark set so can never be cleared.
+// Answers 0 or the error.
 int TAtomicOutput::OpenTemporary() {
   const std::wstring folder = FolderOf(target_);
+  linked_ = VolumeLinksFiles(folder);
+  const DWORD flags = FILE_ATTRIBUTE_HIDDEN | (linked_ ? FILE_FLAG_DELETE_ON_CLOSE : 0);
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const std::wstring path = folder + L"\\" + TemporaryName();
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_HIDDEN, nullptr);
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const int error = LastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
       return error;
     }
     file_ = TOwnedFile(reinterpret_cast<TFileHandle>(handle));
-    if (!MarkForDeletion(handle, true)) {
+    if (!linked_ && !MarkForDeletion(handle, true)) {
       const int error = LastError();
       file_.Close();
       DeleteFileW(path.c_str());
@@ -217,6 +204,20 @@ int TAtomicOutput::OpenTemporary() {
   return ERROR_FILE_EXISTS;
 }
 
+// Gives the document the destination's name, replacing a file there when
+// replace is set: linked there, the temporary name going when the file is
+// closed, or, where the volume does not link files, unmarked and renamed
+// there. Answers 0 or the error; the document is still deleted when closed
+// unless it is in place.
+int TAtomicOutput::PutInPlace(bool replace) {
+  HANDLE handle = Native(file_.Get());
+  if (linked_) return LinkOver(handle, target_, replace);
+  if (!MarkForDeletion(handle, false)) return LastError();
+  const int error = RenameOver(handle, target_, replace);
+  if (error != 0) MarkForDeletion(handle, true);
+  return error;
+}
+
 int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
   if (!file_.IsOpen()) return ERROR_INVALID_HANDLE;
   HANDLE handle = Native(file_.Get());
@@ -225,18 +226,28 @@ int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
   if (replaced_ && !FlushFileBuffers(handle)) return LastError();
   // The last moment a stop can be honoured: from here on the name moves.
   if (stopRequested != nullptr && stopRequested->load()) return kStoppedError;
-  // The document shows once in place: no longer hidden, no longer to be deleted.
+  // The document shows once in place: no longer hidden.
   FILE_BASIC_INFO visible{};
   visible.FileAttributes = FILE_ATTRIBUTE_NORMAL;
   if (!SetFileInformationByHandle(handle, FileBasicInfo, &visible, sizeof visible)) return LastError();
-  if (!MarkForDeletion(handle, false)) return LastError();
-  if (const int error = RenameOver(handle, target_)) {
-    // Deleted again when closed, by the destructor.
-    MarkForDeletion(handle, true);
+  // A guarded commit replaces only the file it checked, as checked, and puts
+  // the document where nothing stood only where nothing stands. The checked
+  // file, held till now, is let go just before it is replaced: Windows
+  // replaces no file that is open.
+  bool replace = true;
+  if (guard_) {
+    const TDestination now = replaced_ ? DestinationNow() : TDestination::Nothing;
+    if (now == TDestination::Changed) return kChangedError;
+    replace = now == TDestination::Checked;
+    checked_.Close();
+  }
+  if (const int error = PutInPlace(replace)) {
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return kChangedError;
     if (error == ERROR_ACCESS_DENIED && HeldByAnother(target_)) return ERROR_SHARING_VIOLATION;
     return error;
   }
-  // The document is in place; a failure to close now changes nothing of it.
+  // The document is in place; closing it removes the temporary name, if it
+  // has one still, and a failure to close changes nothing of the document.
   file_.Close();
   return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdfassembly/convert.h"
@@ -60,7 +61,7 @@ class TGatedProgram {
     answer_ = answer_.substr(0, answer_.find_first_of("\r\n"));
   }
   ~TGatedProgram() {
-    CloseHandle(toChild_);  // the program's input ends: it goes on and ends
+    if (toChild_ != nullptr) CloseHandle(toChild_);  // the program's input ends: it goes on and ends
     Wait();
     CloseHandle(fromChild_);
   }
@@ -69,6 +70,18 @@ class TGatedProgram {
 
   // The program's first line, without its line end.
   const std::string& Answer() const { return answer_; }
+  // Lets the program go on from the gate and waits until it ends; answers its
+  // exit code.
+  DWORD LetGo() {
+    CloseHandle(std::exchange(toChild_, nullptr));
+    DWORD code = 0;
+    if (process_ != nullptr) {
+      WaitForSingleObject(process_, INFINITE);
+      GetExitCodeProcess(process_, &code);
+    }
+    Wait();
+    return code;
+  }
   // Ends the program where it stands, as the system ends a program that is
   // killed, and waits until it is gone: its handles are closed by then.
   void Kill() {
@@ -130,6 +143,13 @@ class Win32Files : public ::testing::Test {
     return Outcome(ConvertJpegsToPdfReporting(paths, out));
   }
 
+  // The document the library writes for paths, made in a folder of its own.
+  static std::string Document(const std::vector<std::string>& paths) {
+    TTempDir elsewhere;
+    const std::string document = elsewhere / "expected.pdf";
+    return ConvertJpegsToPdf(paths, document) == crSuccess ? ReadFile(document) : "";
+  }
+
   TTempDir dir;
   std::string photo, output;
 };
@@ -159,9 +179,10 @@ TEST_F(Win32Files, DestinationHeldWithoutDeleteSharingAnswersMinusThree) {
 
 // A run killed at any step of its writing leaves the destination as it was
 // (absent, or the old document whole) and no temporary file: the temporary
-// file is marked to be deleted on close, and the system closes a killed
-// program's handles. The writer stops at the step (a gate) and is killed
-// there; a run let go at the same gate ends as any other.
+// file is created to be deleted on close, and the system closes a killed
+// program's handles. Killed once the document has its name, it leaves the
+// document in place and only that. The writer stops at the step (a gate) and
+// is killed there; a run let go at the same gate ends as any other.
 TEST_F(Win32Files, RunKilledAtAnyStepLeavesTheDestinationAsItWas) {
   const std::string second = dir / "second.jpg";
   WriteFile(second, JpegFile(64, 48, 3, 900));
@@ -172,6 +193,7 @@ TEST_F(Win32Files, RunKilledAtAnyStepLeavesTheDestinationAsItWas) {
   } cases[] = {
       {"created", false, true}, {"created", true, true}, {"copying", false, true},
       {"copying", true, true},  {"flushed", true, true},  {"flushed", true, false},
+      {"linked", false, true},  {"linked", true, true},
   };
   for (const auto& c : cases) {
     const std::string name = std::string(c.Step) + (c.OldDocument ? " over an old document" : "") +
@@ -187,11 +209,16 @@ TEST_F(Win32Files, RunKilledAtAnyStepLeavesTheDestinationAsItWas) {
       TGatedProgram writer(SiblingProgram(GATED_WRITER_EXE),
                            {Wide(c.Step), Wide(output), Wide(photo), Wide(second), Wide(photo)});
       ASSERT_EQ(writer.Answer(), std::string("at ") + c.Step) << name;
-      // The temporary file is there beside the destination at the step.
-      EXPECT_EQ(dir.Names().size(), before.size() + 1) << name;
+      // The temporary file is there beside the destination at the step (and
+      // once linked, the document too).
+      const bool linked = std::string(c.Step) == "linked";
+      EXPECT_EQ(dir.Names().size(), before.size() + 1 + (linked && !c.OldDocument ? 1 : 0)) << name;
       if (c.Killed) writer.Kill();
     }
-    if (c.Killed) {
+    if (c.Killed && std::string(c.Step) == "linked") {
+      EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg", "second.jpg"})) << name;
+      EXPECT_EQ(ReadFile(output), Document({photo, second, photo})) << name;
+    } else if (c.Killed) {
       EXPECT_EQ(dir.Names(), before) << name;
       if (c.OldDocument) {
         EXPECT_EQ(ReadFile(output), "old document") << name;
@@ -201,6 +228,47 @@ TEST_F(Win32Files, RunKilledAtAnyStepLeavesTheDestinationAsItWas) {
       EXPECT_EQ(ReadFile(output).rfind("%PDF-1.2", 0), 0u) << name;
     }
   }
+}
+
+// Where only documents may be replaced (the command line without --force),
+// the old document is held from its check until it is replaced: meanwhile no
+// other program may write it, move another file over it or delete it, and the
+// run replaces it as checked. A file another program makes where none stood
+// is kept: the run answers -1, "changed while the document was written; not
+// replaced", and nothing is left beside it.
+TEST_F(Win32Files, GuardedOutputIsNotRacedByOtherPrograms) {
+  const std::string second = dir / "second.jpg";
+  WriteFile(second, JpegFile(64, 48, 3, 900));
+  const std::string photoBytes = ReadFile(photo);
+  const std::vector<std::wstring> run = {L"--only-documents", L"copying", Wide(output), Wide(photo), Wide(second)};
+  {
+    WriteFile(output, "%PDF-1.4 old document");
+    const std::string other = dir / "other.jpg";
+    WriteFile(other, photoBytes);
+    TGatedProgram writer(SiblingProgram(GATED_WRITER_EXE), run);
+    ASSERT_EQ(writer.Answer(), "at copying");
+    const std::wstring target = Wide(output);
+    HANDLE write = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(write, INVALID_HANDLE_VALUE) << "written in place";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    if (write != INVALID_HANDLE_VALUE) CloseHandle(write);
+    EXPECT_FALSE(MoveFileExW(Wide(other).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) << "moved over";
+    EXPECT_FALSE(DeleteFileW(target.c_str())) << "deleted";
+    EXPECT_EQ(writer.LetGo(), 0u);
+    EXPECT_EQ(ReadFile(output), Document({photo, second}));
+    EXPECT_EQ(ReadFile(other), photoBytes);
+    fs::remove(other);
+  }
+  {
+    fs::remove(output);
+    TGatedProgram writer(SiblingProgram(GATED_WRITER_EXE), run);
+    ASSERT_EQ(writer.Answer(), "at copying");
+    WriteFile(output, photoBytes);
+    EXPECT_EQ(writer.LetGo(), 1u);
+    EXPECT_EQ(ReadFile(output), photoBytes);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg", "second.jpg"}));
 }
 
 // A program writing an input keeps the run from holding it still: that input

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// The refusal to replace anything but a PDF document holds for the whole run,
+// not only at its check: another program that puts a photo at the output
+// while the document is written loses nothing. The program built with the
+// test hooks waits at a gate (a FIFO) once the document is written, before it
+// takes its place; the test puts the photo there meanwhile, then lets it go.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "program_runner.h"
+#include "test_support.h"
+
+namespace clitest {
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+// Runs call with the program held at the gate while race acts; answers the
+// run and whether the program reached the gate.
+TProgramRun RunRaced(TProgramCall call, const std::string& fifo, const std::function<void()>& race,
+                     bool& reachedGate) {
+  if (mkfifo(fifo.c_str(), 0600) != 0) {
+    ADD_FAILURE() << "no FIFO";
+    return {};
+  }
+  call.Environment.push_back("CLI_TEST_GATE=" + fifo);
+  reachedGate = false;
+  std::thread racer([&] {
+    // Opens once the program opens it to read: the program is at the gate.
+    const int gate = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (gate < 0) return;
+    reachedGate = true;
+    race();
+    close(gate);  // the program reads the end and goes on
+  });
+  const TProgramRun run = RunProgram(call);
+  // A program that ended without reaching the gate leaves the racer waiting:
+  // an opening to read lets it go.
+  const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  racer.join();
+  if (unblock >= 0) close(unblock);
+  unlink(fifo.c_str());
+  return run;
+}
+
+struct TRaceCase {
+  const char* Name;
+  const char* Output;
+  std::function<void(const TImageFolder&, const std::string& photo)> Race;
+};
+
+// What another program does while the document is written: it puts a photo
+// where the document is about to go.
+const TRaceCase kRaces[] = {
+    {"NewFileAppearsAtANewOutput", "new.pdf",
+     [](const TImageFolder& folder, const std::string& photo) { WriteFile(folder / "new.pdf", photo); }},
+    {"PhotoMovedOverTheOldDocument", "out.pdf",
+     [](const TImageFolder& folder, const std::string& photo) {
+       WriteFile(folder / "moved.jpg", photo);
+       rename((folder / "moved.jpg").c_str(), (folder / "out.pdf").c_str());
+     }},
+    {"OldDocumentOverwrittenInPlace", "out.pdf",
+     [](const TImageFolder& folder, const std::string& photo) {
+       struct stat before {};
+       stat((folder / "out.pdf").c_str(), &before);
+       WriteFile(folder / "out.pdf", photo);  // truncates and writes the same file
+       struct stat after {};
+       stat((folder / "out.pdf").c_str(), &after);
+       EXPECT_EQ(before.st_ino, after.st_ino) << "overwritten in place";
+     }},
+};
+
+void PrintTo(const TRaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class RacedOutput : public testing::TestWithParam<TRaceCase> {};
+
+// Without --force the photo is kept, the run answers 3 with the reason, and
+// nothing is left beside it; with --force the document replaces whatever
+// stands there, as asked.
+TEST_P(RacedOutput, PhotoIsKeptUnlessForced) {
+  const TRaceCase& c = GetParam();
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "--force" : "without --force");
+    TImageFolder folder;
+    const std::string photo = ReadFile(folder / "a.jpg");
+    std::vector<std::string> names = folder.Names();
+    if (std::string(c.Output) == "new.pdf") names.push_back("new.pdf");
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> args = {"-o", c.Output, "b.jpg", "a.jpg"};
+    if (force) args.insert(args.begin(), "--force");
+    bool reachedGate = false;
+    testsupport::TTempDir gates;
+    const TProgramRun run = RunRaced({.Program = HookedCliProgram(), .Args = args, .Folder = folder.Path()},
+                                     gates / "gate", [&] { c.Race(folder, photo); }, reachedGate);
+    EXPECT_TRUE(reachedGate);
+    if (force) {
+      EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+      EXPECT_TRUE(ReadFile(folder / c.Output) == folder.LibraryDocument({"b.jpg", "a.jpg"}));
+    } else {
+      EXPECT_EQ(run.ExitStatus, 3);
+      EXPECT_EQ(run.Stderr, std::string("jpeg-to-pdf-cli: ") + c.Output +
+                                ": changed while the document was written; not replaced (use --force to "
+                                "replace it)\n");
+      EXPECT_TRUE(ReadFile(folder / c.Output) == photo) << "the photo is whole";
+    }
+    EXPECT_EQ(folder.Names(), names) << "nothing left beside it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RacedOutput, testing::ValuesIn(kRaces),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace clitest
