@@ -111,6 +111,8 @@ wineserver -w  # the uninstaller runs on from a copy of itself
 if wine reg query "$uninstall_key" >/dev/null 2>&1; then installer_fails "the uninstall key is left behind"; fi
 echo "Installer: silent install, window and silent uninstall passed."
 unset DISPLAY
+# From a fresh prefix, each install mode leaves no file or key behind.
+bash scripts/windows_setup_test.sh
 
 windows_tests=build/windows/pdfassembly/tests
 scratch=$(mktemp -d)
