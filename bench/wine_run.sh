@@ -53,21 +53,22 @@ cleanup() {
   rm -rf "$prefix" "$out"
 }
 trap cleanup EXIT
-wineboot -i >/dev/null 2>&1
 wineserver -p
+wineboot -i >/dev/null 2>&1
 
 winpath() { echo "Z:${1//\//\\}"; }
 echo "before: $(uptime)"
-farm-bench -n "$runs" -- wine "$floor" "$(winpath "$out/empty.bin")" "$(winpath "$inputs/empty.txt")"
+farm-bench -n "$runs" -- wine "$floor" "$(winpath "$out/empty.bin")" "$(winpath "$inputs/empty.txt")" --empty
 for set in photos small; do
   list=$(winpath "$inputs/$set.txt")
   du -sh --apparent-size "$inputs/$set" | sed "s|$inputs/||; s|^|input: |"
   cli_command="wine $cli -o $(winpath "$out/$set.pdf") --files-from $list"
-  floor_command="wine $floor $(winpath "$out/$set.bin") $list"
-  held_command="wine $floor --held $(winpath "$out/$set-held.bin") $list"
+  # farm-bench splits these as a shell does: the backslashes go in quotes.
+  floor_command="wine $floor '$(winpath "$out/$set.bin")' '$list'"
+  held_command="wine $floor --held '$(winpath "$out/$set-held.bin")' '$list'"
   echo "== $set: the build against the floor"
-  farm-bench -n "$runs" --timeout 900 -- $cli_command --vs "$floor_command"
+  farm-bench -n "$runs" --timeout 900 --vs "$floor_command" -- $cli_command
   echo "== $set: the build against the held floor"
-  farm-bench -n "$runs" --timeout 900 -- $cli_command --vs "$held_command"
+  farm-bench -n "$runs" --timeout 900 --vs "$held_command" -- $cli_command
 done
 echo "after: $(uptime)"

@@ -6,6 +6,7 @@
 // GetFileInformationByHandleEx) and held open until its copy, as the library
 // holds every checked input.
 //   jpeg_to_pdf_copy_floor [--held] OUTPUT LIST   (LIST: UTF-8 paths, one a line)
+//   jpeg_to_pdf_copy_floor OUTPUT LIST --empty    (the start alone: LIST is empty)
 #include <windows.h>
 
 #include <cstdio>
@@ -69,11 +70,18 @@ bool CopyAll(HANDLE input, HANDLE output, std::vector<char>& buffer) {
 
 int main(int argc, char** argv) {
   const bool held = argc == 4 && std::string(argv[1]) == "--held";
-  if (argc != 3 + int(held)) {
+  const bool empty = argc == 4 && std::string(argv[3]) == "--empty";
+  if (argc != 3 + int(held || empty)) {
     std::fprintf(stderr, "usage: jpeg_to_pdf_copy_floor [--held] OUTPUT LIST\n");
     return 2;
   }
   const std::vector<std::wstring> paths = ReadList(argv[2 + int(held)]);
+  // A list that could not be read would time nothing but the start.
+  if (paths.empty() != empty) {
+    std::fprintf(stderr, "jpeg_to_pdf_copy_floor: %s: %s\n", argv[2 + int(held)],
+                 empty ? "not empty" : "no paths read");
+    return 2;
+  }
   std::vector<HANDLE> inputs;
   if (held) {
     inputs.reserve(paths.size());
