@@ -17,6 +17,8 @@ WINDOWS_TARGETS=(
 )
 # The command line's tests start a program without standard streams through it.
 WINDOWS_TARGETS+=(jpeg_to_pdf_cli_launcher)
+# Windows' own floor for the benchmark under Wine (bench/wine_run.sh).
+WINDOWS_TARGETS+=(jpeg_to_pdf_copy_floor)
 
 # A folder once configured for the build machine's own compiler keeps it,
 # whatever toolchain file is given later: start it again.
@@ -28,12 +30,15 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64
 cmake --build build/windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
 
 # The setup program (NSIS, a 64-bit installer that 64-bit Wine runs) and a
-# portable .zip of the programs.
+# portable .zip of the programs, each with the licence; the texts get Windows'
+# line ends, which every editor there shows.
 version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+sed 's/$/\r/' LICENSE >build/windows/LICENSE.txt
+sed 's/$/\r/' packaging/windows/README.txt >build/windows/README.txt
 makensis -V2 -DVERSION="$version" -DBUILD_DIR="$root/build/windows" \
-  -DICON="$root/build/windows/win32window/jpeg-to-pdf.ico" \
+  -DICON="$root/build/windows/win32window/jpeg-to-pdf.ico" -DLICENSE_FILE="$root/build/windows/LICENSE.txt" \
   -DOUT_FILE="$root/build/windows/jpeg-to-pdf-$version-setup.exe" packaging/windows/jpeg-to-pdf.nsi
-portable=(build/windows/win32window/jpeg-to-pdf.exe)
+portable=(build/windows/win32window/jpeg-to-pdf.exe build/windows/LICENSE.txt build/windows/README.txt)
 [ -f build/windows/cli/jpeg-to-pdf-cli.exe ] && portable+=(build/windows/cli/jpeg-to-pdf-cli.exe)
 rm -f "build/windows/jpeg-to-pdf-$version-portable.zip"
 zip -q -j "build/windows/jpeg-to-pdf-$version-portable.zip" "${portable[@]}"

@@ -62,11 +62,19 @@ ctest --test-dir build/windows --output-on-failure -E '^win32window_tests$'
 
 # The window's tests need an X display: a private Xvfb, in a Wine session of
 # their own (the headless one above ends first, so the desktop process that
-# the window tests start sees the display).
+# the window tests start sees the display), with a window manager that gives
+# the keyboard to the active dialog as a desktop does (typing into the file
+# dialogs is among the tests).
 wineserver -w
 source scripts/x_server.sh
 start_x_server
-trap 'stop_x_servers; cleanup' EXIT
+openbox_ready=$(mktemp -u)
+openbox --sm-disable --startup "touch $openbox_ready" >/dev/null 2>&1 &
+openbox_pid=$!
+trap 'kill "$openbox_pid" 2>/dev/null; stop_x_servers; cleanup' EXIT
+for _ in $(seq 100); do [ -e "$openbox_ready" ] && break; sleep 0.1; done
+[ -e "$openbox_ready" ] || { echo "openbox did not start on display $DISPLAY" >&2; exit 1; }
+rm -f "$openbox_ready"
 ctest --test-dir build/windows --output-on-failure --no-tests=error -R '^win32window_tests$'
 wineserver -w
 
@@ -103,10 +111,12 @@ wineserver -w  # the uninstaller runs on from a copy of itself
 if wine reg query "$uninstall_key" >/dev/null 2>&1; then installer_fails "the uninstall key is left behind"; fi
 echo "Installer: silent install, window and silent uninstall passed."
 unset DISPLAY
+# From a fresh prefix, each install mode leaves no file or key behind.
+bash scripts/windows_setup_test.sh
 
 windows_tests=build/windows/pdfassembly/tests
 scratch=$(mktemp -d)
-trap 'stop_x_servers; cleanup; rm -rf "$scratch"' EXIT
+trap 'kill "$openbox_pid" 2>/dev/null; stop_x_servers; cleanup; rm -rf "$scratch"' EXIT
 bash scripts/windows_faults.sh "$windows_tests" "$scratch"
 
 # The command line: Linux-built tests (in a Linux build of their own, inside

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <thread>
+#include <utility>
 
 #include "busy_cursor.h"
 #include "resource_ids.h"
@@ -19,6 +20,18 @@ constexpr UINT_PTR kLongRunTimer = 1;
 constexpr UINT kProgressed = WM_APP + 1;
 constexpr UINT kFinished = WM_APP + 2;
 const wchar_t kNoticeClass[] = L"TConversionRunNotices";
+
+// The program's icon on the dialog's title bar and in the task switcher,
+// rather than the system's default one, at the sizes the system asks for.
+void ShowProgramIcon(HWND dialog) {
+  const HINSTANCE program = GetModuleHandleW(nullptr);
+  const UINT dpi = GetDpiForWindow(dialog);
+  for (const auto& [kind, side] : {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
+    const int size = GetSystemMetricsForDpi(side, dpi);
+    const HANDLE icon = LoadImageW(program, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, size, size, LR_SHARED);
+    if (icon) SendMessageW(dialog, WM_SETICON, WPARAM(kind), reinterpret_cast<LPARAM>(icon));
+  }
+}
 
 }  // namespace
 
@@ -154,6 +167,7 @@ LRESULT CALLBACK TConversionRun::NoticeProcedure(HWND window, UINT message, WPAR
 INT_PTR CALLBACK TConversionRun::ProgressProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    ShowProgramIcon(dialog);
     return TRUE;
   }
   auto* run = reinterpret_cast<TConversionRun*>(GetWindowLongPtrW(dialog, DWLP_USER));

@@ -5,6 +5,7 @@
 
 #include "conversion_run.h"
 #include "pdfassembly/convert.h"
+#include "resource_ids.h"
 #include "result_message.h"
 #include "wide_text.h"
 #include "windowlogic/button_states.h"
@@ -77,8 +78,8 @@ void TForm1::RegisterWindowClass(HINSTANCE instance) {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProcedure;
   windowClass.hInstance = instance;
-  // The program's icon is resource 1; a program without one (the tests) gets the system's.
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  // A program without an icon of its own gets the system's.
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   windowClass.lpszClassName = kClassName;

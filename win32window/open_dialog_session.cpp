@@ -2,6 +2,7 @@
 #include "open_dialog_session.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include "preview_pane.h"
 #include "resource_ids.h"
@@ -65,18 +66,12 @@ std::wstring HighlightedName(HWND dialog, const std::vector<std::wstring>& names
   return names.size() == 1 ? names.front() : std::wstring();
 }
 
-std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
-  if (name.size() > 1 && (name[1] == L':' || (name[0] == L'\\' && name[1] == L'\\'))) return name;  // a full path
-  if (folder.empty()) return {};
-  return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
-}
-
 // The pane shows the highlighted file of the dialog.
 void FollowHighlight(HWND hook, HWND dialog) {
   TPreviewPane* pane = TPreviewPane::OfWindow(GetDlgItem(hook, IDC_PREVIEW_PANE));
   if (!pane) return;
   const std::wstring name = HighlightedName(dialog, NamesInNameBox(DialogText(dialog, CDM_GETSPEC)));
-  const std::wstring path = name.empty() ? std::wstring() : InFolder(DialogText(dialog, CDM_GETFOLDERPATH), name);
+  const std::wstring path = name.empty() ? std::wstring() : PathInFolder(DialogText(dialog, CDM_GETFOLDERPATH), name);
   const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) pane->Clear();
   else pane->ShowFile(path);
@@ -93,8 +88,17 @@ void MakeRoomForSelection(TOpenDialogSession& session, HWND dialog, OPENFILENAME
   info.nMaxFile = DWORD(session.Buffer.size());
 }
 
-// The hook's own message: the selection has changed (once for a burst of changes).
+// The hook's own messages: the selection has changed (once for a burst of
+// changes); the dialog is set up and waits for the keyboard.
 constexpr UINT kSelectionChanged = WM_APP + 1;
+constexpr UINT kDialogReady = WM_APP + 2;
+
+// The keyboard goes to the name box, its text selected, as in the system's
+// own dialog without a hook: a name typed at once replaces the one shown, and
+// Enter opens it.
+void FocusNameBox(HWND dialog) {
+  if (const HWND box = NameBoxOf(dialog)) SendMessageW(dialog, WM_NEXTDLGCTL, WPARAM(box), TRUE);
+}
 
 UINT_PTR CALLBACK HookProcedure(HWND hook, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
@@ -105,6 +109,10 @@ UINT_PTR CALLBACK HookProcedure(HWND hook, UINT message, WPARAM, LPARAM lParam) 
   auto* session = reinterpret_cast<TOpenDialogSession*>(GetWindowLongPtrW(hook, DWLP_USER));
   if (!session) return FALSE;
   const HWND dialog = GetParent(hook);
+  if (message == kDialogReady) {
+    FocusNameBox(dialog);
+    return TRUE;
+  }
   if (message == kSelectionChanged) {
     session->SelectionChangePending = false;
     FollowHighlight(hook, dialog);
@@ -113,7 +121,12 @@ UINT_PTR CALLBACK HookProcedure(HWND hook, UINT message, WPARAM, LPARAM lParam) 
   if (message != WM_NOTIFY) return FALSE;
   const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lParam);
   switch (notice->hdr.code) {
-    case CDN_INITDONE:  // the name the dialog opens again with
+    case CDN_INITDONE:
+      // Once the dialog has placed its own focus, after this notice; posted
+      // messages come before any key typed meanwhile.
+      PostMessageW(hook, kDialogReady, 0, 0);
+      FollowHighlight(hook, dialog);  // the name the dialog opens again with
+      break;
     case CDN_FOLDERCHANGE:
       FollowHighlight(hook, dialog);
       break;
@@ -150,6 +163,17 @@ void TOpenDialogSession::Attach(OPENFILENAMEW& dialog) {
   dialog.lCustData = reinterpret_cast<LPARAM>(this);
   dialog.lpstrFile = Buffer.data();
   dialog.nMaxFile = DWORD(Buffer.size());
+}
+
+std::wstring PathInFolder(const std::wstring& folder, const std::wstring& name) {
+  if (name.size() > 1 && (name[1] == L':' || (name[0] == L'\\' && name[1] == L'\\'))) return name;  // a full path
+  if (folder.empty()) return {};
+  return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+}
+
+HWND NameBoxOf(HWND dialog) {
+  if (const HWND combo = GetDlgItem(dialog, cmb13)) return combo;  // explorer style
+  return GetDlgItem(dialog, edt1);
 }
 
 std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText) {

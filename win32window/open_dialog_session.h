@@ -29,5 +29,11 @@ struct TOpenDialogSession {
   void Attach(OPENFILENAMEW& dialog);
 };
 
+// The path of `name` in `folder`: a name that is a full path (C:\... or
+// \\server\...) stands as it is; empty when a relative name has no folder.
+std::wstring PathInFolder(const std::wstring& folder, const std::wstring& name);
+// A file dialog's name box: a combo box in the explorer-style dialogs, an
+// edit box in others.
+HWND NameBoxOf(HWND dialog);
 // The names in a file dialog's name box: one name, or several in double quotes.
 std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText);

@@ -44,11 +44,10 @@ std::vector<std::wstring> PathsOfMultiSelection(const wchar_t* result, size_t fi
     paths.emplace_back(result);  // one file: its full path
     return paths;
   }
-  std::wstring folder(result);
-  const wchar_t* name = result + folder.size() + 1;
-  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-  for (; *name; name += wcslen(name) + 1)
-    paths.push_back(folder + name);
+  const std::wstring folder(result);
+  // Full paths typed into the name box come as typed, after the folder.
+  for (const wchar_t* name = result + folder.size() + 1; *name; name += wcslen(name) + 1)
+    paths.push_back(PathInFolder(folder, name));
   return paths;
 }
 

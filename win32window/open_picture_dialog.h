@@ -24,5 +24,6 @@ class TOpenPictureDialog {
 };
 
 // The full paths in a multi-select result: either one full path, or the folder
-// followed by the names in it, each ended by a zero, the whole ended by two.
+// followed by the names in it (or full paths, as typed), each ended by a zero,
+// the whole ended by two.
 std::vector<std::wstring> PathsOfMultiSelection(const wchar_t* result, size_t fileOffset);

@@ -132,6 +132,49 @@ TEST(WindowsListRefused, ListIsTheOutputByAnyWindowsSpelling) {
   }
 }
 
+// A path in the \\.\ form that goes on into a drive's folders is a file like
+// any other, as an image and as the output; only what names a device is
+// refused. (Z: is Wine's drive for the host's root.)
+TEST(WindowsPaths, DevicePrefixedDrivePathsAreFiles) {
+  TImageFolder folder;
+  std::string prefixed = "\\\\.\\Z:" + folder.Path();
+  std::ranges::replace(prefixed, '/', '\\');
+  const TProgramRun run = RunProgram({.Args = {"-o", prefixed + "\\new.pdf", prefixed + "\\a.jpg", "b.jpg"},
+                                      .Folder = folder.Path()});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_TRUE(testsupport::ReadFile(folder / "new.pdf") == folder.LibraryDocument({"a.jpg", "b.jpg"}))
+      << "the document differs from the Linux build's";
+
+  struct {
+    std::vector<std::string> Args;
+    int ExitStatus;
+  } devices[] = {
+      {{"-o", "out.pdf", "\\\\.\\Z:"}, 1},
+      {{"-o", "out.pdf", "\\\\.\\COM1"}, 1},
+      {{"-o", "\\\\.\\Z:", "a.jpg"}, 3},
+      {{"-o", "\\\\.\\PhysicalDrive0", "a.jpg"}, 3},
+  };
+  for (const auto& device : devices) {
+    const TProgramRun refused = RunProgram({.Args = device.Args, .Folder = folder.Path()});
+    EXPECT_EQ(refused.ExitStatus, device.ExitStatus) << device.Args.back() << ": " << refused.Stderr;
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+}
+
+// The help is the manual as Windows has it: its shells' examples and Ctrl+C,
+// no Unix signal and no Unix tool.
+TEST(WindowsHelp, SpeaksOfWindows) {
+  const TProgramRun run = RunProgram({.Args = {"--help"}});
+  EXPECT_EQ(run.ExitStatus, 0);
+  for (const char* shown : {"Ctrl+C", "PowerShell", "cmd.exe", "dir /b", "--files-from", "--page-size"}) {
+    EXPECT_NE(run.Stdout.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_FALSE(std::regex_search(run.Stdout, std::regex("SIG[A-Z]+"))) << "a Unix signal";
+  for (const char* unix : {"find ", "xargs", "sort -z", "shell shows status"}) {
+    EXPECT_EQ(run.Stdout.find(unix), std::string::npos) << unix;
+  }
+}
+
 // What a console shows, without the cursor and line-end codes Wine's console
 // adds when it draws its screen on the terminal.
 std::string ConsoleText(const std::string& shown) {

@@ -2,9 +2,10 @@
 #include "dialog_script.h"
 
 #include <commctrl.h>
-#include <dlgs.h>
 
 #include <vector>
+
+#include "open_dialog_session.h"
 
 namespace {
 
@@ -14,13 +15,6 @@ bool IsDialogWindow(HWND window) {
   wchar_t className[32] = {};
   GetClassNameW(window, className, 32);
   return std::wstring(className) == L"#32770";
-}
-
-// The name box of a file dialog: a combo box in the explorer-style dialogs, an
-// edit box in others.
-HWND FileNameBox(HWND dialog) {
-  if (HWND combo = GetDlgItem(dialog, cmb13)) return combo;
-  return GetDlgItem(dialog, edt1);
 }
 
 }  // namespace
@@ -96,9 +90,9 @@ std::wstring MessageBoxText(HWND box) {
   return found;
 }
 
-void TypeFileName(HWND dialog, const std::wstring& text) { SetWindowTextW(FileNameBox(dialog), text.c_str()); }
+void TypeFileName(HWND dialog, const std::wstring& text) { SetWindowTextW(NameBoxOf(dialog), text.c_str()); }
 
-std::wstring FileNameBoxText(HWND dialog) { return WindowText(FileNameBox(dialog)); }
+std::wstring FileNameBoxText(HWND dialog) { return WindowText(NameBoxOf(dialog)); }
 
 void PressButton(HWND dialog, int id) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
@@ -152,6 +146,30 @@ TPreviewPane* PreviewPaneOf(HWND dialog) { return TPreviewPane::OfWindow(Preview
 void WaitForPreview(const TPreviewPane& pane) {
   MSG message;
   while (pane.Decoding() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TypeKeys(HWND dialog, const std::wstring& text) {
+  std::vector<INPUT> keys;
+  for (const wchar_t c : text) {
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    if (c == L'\r') {
+      key.ki.wVk = VK_RETURN;
+    } else {
+      key.ki.wScan = c;
+      key.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    keys.push_back(key);
+    key.ki.dwFlags |= KEYEVENTF_KEYUP;
+    keys.push_back(key);
+  }
+  SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (IsDialogMessageW(dialog, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

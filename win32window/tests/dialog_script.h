@@ -47,6 +47,10 @@ std::wstring WindowText(HWND window);
 std::wstring MessageBoxText(HWND box);
 // Puts `text` into a file dialog's name box.
 void TypeFileName(HWND dialog, const std::wstring& text);
+// Types `text` on the keyboard, to whichever window has the focus, and lets
+// `dialog` read the keys as its modal loop does (Enter presses its default
+// button); '\r' is the Enter key.
+void TypeKeys(HWND dialog, const std::wstring& text);
 // What a file dialog's name box holds.
 std::wstring FileNameBoxText(HWND dialog);
 // The list inside a file dialog's file view.

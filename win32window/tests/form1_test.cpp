@@ -307,6 +307,7 @@ TEST_F(Form1Test, TabMovesThroughTheEnabledControlsInOrderAndEnterOrSpacePresses
 struct TSeenProgress {
   std::wstring caption, text;
   bool windowEnabled = true, cancelEnabled = false, visibleAfterCancel = true;
+  HICON smallIcon = nullptr, bigIcon = nullptr;
 };
 
 class LongConversion : public Form1Test {
@@ -330,6 +331,8 @@ class LongConversion : public Form1Test {
       seen.text = WindowText(GetDlgItem(dialog, IDC_PROGRESS_TEXT));
       seen.windowEnabled = IsWindowEnabled(form.Handle()) != FALSE;
       seen.cancelEnabled = IsWindowEnabled(GetDlgItem(dialog, IDCANCEL)) != FALSE;
+      seen.smallIcon = reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0));
+      seen.bigIcon = reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0));
       act(dialog);
       seen.visibleAfterCancel = IsWindowVisible(dialog) != FALSE;
       gate.Open();
@@ -353,6 +356,9 @@ TEST_F(LongConversion, ShowsItsProgressWhileTheWindowWaitsAndEndsWithTheOutcome)
   EXPECT_EQ(progress.text, L"0 / 2 sehife");
   EXPECT_FALSE(progress.windowEnabled) << "the window takes input during the run";
   EXPECT_TRUE(progress.cancelEnabled);
+  // The program's icon on its title bar, not the system's default one.
+  EXPECT_NE(progress.smallIcon, nullptr);
+  EXPECT_NE(progress.bigIcon, nullptr);
   EXPECT_EQ(outcome.text, L"\rUgurla cevrildi !");
   EXPECT_EQ(FileContent(InFolder(L"out.pdf")).substr(0, 8), "%PDF-1.2");
   EXPECT_TRUE(IsWindowEnabled(form.Handle()));

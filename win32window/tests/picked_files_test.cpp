@@ -2,7 +2,7 @@
 // The files the open dialog hands over: selected in its file view, they come
 // in the view's order; typed, in the order typed; and a selection of thousands
 // of files, whose names overflow the dialog's first buffer, comes whole from
-// one opening of the dialog.
+// one opening of the dialog. Both file dialogs take typing at once.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -17,7 +17,11 @@
 #include "dialog_script.h"
 #include "jpeg_fixture.h"
 #include "open_picture_dialog.h"
+#include "preview_decoder.h"
+#include "preview_worker.h"
+#include "save_dialog.h"
 #include "test_folder.h"
+#include "test_gate.h"
 
 namespace {
 
@@ -73,6 +77,59 @@ TEST_F(PickedFiles, ComeInTheViewsOrderWhenSelectedAndInTheTypedOrderWhenTyped) 
   });
   ASSERT_TRUE(dialog.Execute(nullptr));
   EXPECT_EQ(dialog.Files(), (std::vector<std::wstring>{InFolder(L"d.jpg"), InFolder(L"c.jpg")}));
+}
+
+// The dialog takes the keyboard as soon as it shows, as the system's own does
+// without a preview: the names typed replace the one it opens with, and Enter
+// picks them, while the preview pane is still busy with that name.
+TEST_F(PickedFiles, TypedAtOnceWhileThePreviewWorks) {
+  const std::wstring first = InFolder(L"first photo.jpg"), second = InFolder(L"second photo.jpg");
+  WriteFile(first, QuartersJpeg(64, 48));
+  WriteFile(second, QuartersJpeg(48, 64));
+  TOpenPictureDialog dialog;
+  TDialogScript script;
+  // Picked once, the first photo is the name the dialog opens with next time,
+  // and the pane previews it.
+  script.Then([&](HWND d) {
+    TypeFileName(d, first);
+    PressButton(d, IDOK);
+  });
+  ASSERT_TRUE(dialog.Execute(nullptr));
+  TGate gate;
+  TPreviewWorker::Instance().SetDecoder(
+      [&](const std::wstring& path, windowlogic::TPixelSize bound, const std::function<bool()>& abandoned) {
+        gate.Pass();
+        return DecodePreview(path, bound, abandoned);
+      });
+  std::wstring nameBox;
+  script.Then([&](HWND d) {
+    gate.WaitUntilReached();
+    nameBox = FileNameBoxText(d);
+    TypeKeys(d, L"\"" + first + L"\" \"" + second + L"\"\r");
+    // A dialog that ignored the keys is cancelled: the test fails rather than waits.
+    PressButton(d, IDCANCEL);
+  });
+  const bool picked = dialog.Execute(nullptr);
+  gate.Open();
+  TPreviewWorker::Instance().SetDecoder(DecodePreview);
+  ASSERT_TRUE(picked) << "Enter did not confirm the typed names";
+  EXPECT_TRUE(script.Finished());
+  EXPECT_NE(nameBox.find(L"first photo.jpg"), std::wstring::npos) << "the dialog did not open with the last pick";
+  EXPECT_EQ(dialog.Files(), (std::vector<std::wstring>{first, second}));
+}
+
+// The save dialog takes the keyboard at once too: a path typed and Enter.
+TEST_F(PickedFiles, SaveDialogTypedAtOnce) {
+  const std::wstring document = InFolder(L"typed album.pdf");
+  TSaveDialog dialog;
+  TDialogScript script;
+  script.Then([&](HWND d) {
+    TypeKeys(d, document + L"\r");
+    PressButton(d, IDCANCEL);  // unless Enter has closed it
+  });
+  ASSERT_TRUE(dialog.Execute(nullptr)) << "Enter did not confirm the typed name";
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(dialog.FileName(), document);
 }
 
 TEST_F(PickedFiles, ASelectionWhoseNamesOverflowTheFirstBufferComesWholeFromOneOpeningOfTheDialog) {

@@ -11,6 +11,17 @@ bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
+// Whether a name after \\.\ goes on into a file system's folders: a drive
+// (C:\...), a volume by its GUID (Volume{...}\...) or a share (UNC\...).
+// What else follows \\.\ is a device: PhysicalDrive0, COM1, pipe\..., a bare
+// volume C: (the disk itself, not its root folder).
+bool IsFileSystemName(const std::wstring& name) {
+  const bool drive = name.size() >= 3 && (name[0] | 0x20) >= L'a' && (name[0] | 0x20) <= L'z' && name[1] == L':' && name[2] == L'\\';
+  const bool volume = _wcsnicmp(name.c_str(), L"Volume{", 7) == 0 && name.find(L"}\\") != std::wstring::npos;
+  const bool share = _wcsnicmp(name.c_str(), L"UNC\\", 4) == 0 && name.size() > 4;
+  return drive || volume || share;
+}
+
 }  // namespace
 
 std::optional<std::wstring> Widen(const std::string& utf8) {
@@ -67,8 +78,12 @@ TWidePath LongPath(const std::string& path) {
     if (answer.Error == 0) answer.Error = ERROR_INVALID_NAME;
     return answer;
   }
-  if (StartsWith(full, L"\\\\.\\") || StartsWith(full, L"\\\\?\\")) {
-    answer.Device = StartsWith(full, L"\\\\.\\");
+  if (StartsWith(full, L"\\\\.\\")) {
+    // \\.\C:\folder\photo.jpg is an ordinary file, as \\?\C:\... is.
+    const std::wstring name = full.substr(4);
+    answer.Device = !IsFileSystemName(name);
+    answer.Path = answer.Device ? full : L"\\\\?\\" + name;
+  } else if (StartsWith(full, L"\\\\?\\")) {
     answer.Path = full;
   } else if (StartsWith(full, L"\\\\")) {
     answer.Path = L"\\\\?\\UNC\\" + full.substr(2);

@@ -16,13 +16,14 @@ std::string Narrow(const std::wstring& wide);
 // Where a path leads, for the file calls.
 struct TWidePath {
   std::wstring Path;    // absolute, \\?\ or \\?\UNC\ form
-  bool Device = false;  // a device rather than a file: CON, NUL, COM1, aux.jpg, \\.\...
+  bool Device = false;  // a device rather than a file: CON, NUL, aux.jpg, \\.\COM1, \\.\C:
   int Error = 0;        // the Win32 error code when the path could not be made absolute
 };
 
 // The absolute \\?\ form of path, resolved against the current folder now.
 // Trailing dots and blanks of names fall away as Windows drops them; a path
-// already in \\?\ form is taken literally.
+// already in \\?\ form is taken literally; \\.\C:\folder\photo.jpg is a file
+// like any other, in \\?\ form too.
 TWidePath LongPath(const std::string& path);
 
 // The NT form (\??\...) of a \\?\ path, as the file-information calls take names.

@@ -332,6 +332,7 @@ TEST_F(Win32Files, OutputNamingAnInputIsRefusedInEverySpelling) {
       {"upper case", upper},
       {"forward slashes", slashes},
       {"long form", Utf8(L"\\\\?\\") + fs::absolute(long_).string()},
+      {"device form", Utf8(L"\\\\.\\") + fs::absolute(long_).string()},
       {"trailing dot", long_ + "."},
       {"trailing blank", long_ + " "},
       {"hard link", dir / "hard-link.jpg"},
@@ -360,7 +361,10 @@ TEST_F(Win32Files, DevicesAndFoldersAreUnusable) {
       {"COM1", "not a regular file (device)"},
       {dir / "aux.jpg", "not a regular file (device)"},
       {"\\\\.\\PhysicalDrive0", "not a regular file (device)"},
+      {"\\\\.\\COM1", "not a regular file (device)"},
       {"\\\\.\\pipe\\photo.jpg", "not a regular file (device)"},
+      {"\\\\.\\C:", "not a regular file (device)"},
+      {"\\\\.\\c:", "not a regular file (device)"},
       {dir / "folder.jpg", "not a regular file (folder)"},
   };
   for (const auto& c : cases) {
@@ -369,11 +373,45 @@ TEST_F(Win32Files, DevicesAndFoldersAreUnusable) {
     ASSERT_EQ(report.UnusableImages.size(), 1u) << c.Path;
     EXPECT_EQ(report.UnusableImages[0].Reason, c.Reason) << c.Path;
   }
-  for (const std::string& device : {std::string("NUL"), std::string("CON"), dir / "folder.jpg"}) {
+  for (const std::string& device : {std::string("NUL"), std::string("CON"), std::string("\\\\.\\C:"),
+                                    std::string("\\\\.\\COM1"), dir / "folder.jpg"}) {
     const std::string outcome = Run({photo}, device);
     EXPECT_EQ(outcome.rfind("-1 ", 0), 0u) << device << ": " << outcome;
   }
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.jpg", "photo.jpg"}));
+}
+
+// A \\.\ path that goes on into a drive's folders names an ordinary file,
+// as the same path in \\?\ form does: it is read as a photo and written as
+// the document, by its plain spelling, with . and .. resolved.
+TEST_F(Win32Files, DevicePrefixedDrivePathsAreFiles) {
+  fs::create_directory(dir / "folder");
+  const std::string absolute = fs::absolute(dir.Path()).string();
+  const std::string prefixed = Utf8(L"\\\\.\\") + absolute;
+  const std::string slashes = "//./" + absolute;
+  struct {
+    const char* Name;
+    std::string Input;
+    std::string Output;
+  } cases[] = {
+      {"as input", prefixed + "\\photo.jpg", output},
+      {"as output", photo, prefixed + "\\out.pdf"},
+      {"both, through a folder and back", prefixed + "\\folder\\..\\photo.jpg", prefixed + "\\folder\\..\\out.pdf"},
+      {"forward slashes", slashes + "/photo.jpg", slashes + "/out.pdf"},
+  };
+  ASSERT_EQ(Run({photo}, output), "-2 ");
+  const std::string expected = ReadFile(output);
+  for (const auto& c : cases) {
+    fs::remove(output);
+    EXPECT_EQ(Run({c.Input}, c.Output), "-2 ") << c.Name;
+    EXPECT_TRUE(ReadFile(output) == expected) << c.Name;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "out.pdf", "photo.jpg"})) << c.Name;
+  }
+  // The root folder of a drive is a folder, not the volume.
+  const std::string root = Utf8(L"\\\\.\\") + absolute.substr(0, 3);
+  TConvertReport report = ConvertJpegsToPdfReporting({root}, output);
+  ASSERT_EQ(report.UnusableImages.size(), 1u) << root;
+  EXPECT_EQ(report.UnusableImages[0].Reason, "not a regular file (folder)") << root;
 }
 
 // Every checked photo stays open until its copy: more photos than a POSIX
