@@ -23,13 +23,12 @@ WINDOWS_TARGETS+=(jpeg_to_pdf_cli_launcher)
 if [ -f build/windows/CMakeCache.txt ] && ! grep -q 'mingw32' build/windows/CMakeCache.txt; then
   rm -rf build/windows/CMakeCache.txt build/windows/CMakeFiles
 fi
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
-cmake --build build/windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
 
 # The setup program (NSIS, a 64-bit installer that 64-bit Wine runs) and a
 # portable .zip of the programs.
-version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+source build/windows/project_facts.sh   # the project's version
 makensis -V2 -DVERSION="$version" -DBUILD_DIR="$root/build/windows" \
   -DICON="$root/build/windows/win32window/jpeg-to-pdf.ico" \
   -DOUT_FILE="$root/build/windows/jpeg-to-pdf-$version-setup.exe" packaging/windows/jpeg-to-pdf.nsi
