@@ -8,14 +8,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh
-echo "Building the benchmark in release mode in build/bench-release (about half a minute the first time)"
-cmake -S . -B build/bench-release -DCMAKE_BUILD_TYPE=Release \
-      -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF >/dev/null
-cmake --build build/bench-release -j "$(nproc)" --target jpeg_to_pdf_bench >/dev/null
+bash scripts/setup.sh bench
+echo "Building the benchmark in release mode in build/bench (about half a minute the first time)"
+cmake --preset bench >/dev/null
+cmake --build build/bench -j "$(nproc)" --target jpeg_to_pdf_bench >/dev/null
 
 # Other work on the machine shows in the figures: the load is printed around them.
 echo "Running the benchmark (the first run also makes its inputs in bench/out/inputs)"
 echo "before: $(uptime)"
-build/bench-release/bench/jpeg_to_pdf_bench --folder bench/out "$@"
+build/bench/bench/jpeg_to_pdf_bench --folder bench/out "$@"
 echo "after: $(uptime)"

@@ -42,11 +42,11 @@ include(CPack)
 
 # The test run packs this build and checks the package as scripts/package.sh
 # does (that script builds it with Debian's compiler flags instead).
-if(JPEG_TO_PDF_TESTS AND JPEG_TO_PDF_GUI)
+if(JPEG_TO_PDF_TESTS AND jpeg_to_pdf_qt_window)
   add_test(NAME package_check
     COMMAND bash -c [[rm -rf package-check && "$0" --config CPackConfig.cmake -B package-check >/dev/null &&
-                      bash "$1" package-check/jpeg-to-pdf_*_amd64.deb]]
+                      bash "$1" package-check/jpeg-to-pdf_*_amd64.deb .]]
             ${CMAKE_CPACK_COMMAND} ${PROJECT_SOURCE_DIR}/scripts/check_package.sh
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(package_check PROPERTIES TIMEOUT 600)
+  set_tests_properties(package_check PROPERTIES TIMEOUT 600 LABELS package)
 endif()

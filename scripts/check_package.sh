@@ -3,10 +3,13 @@
 # of packaging/expected-files.txt, that its desktop entry, software-centre
 # description and man pages pass Debian's validators, that its programs are
 # stripped, and that lintian finds no error. Prints lintian's other findings.
-#   bash scripts/check_package.sh build/package/jpeg-to-pdf_1.0_amd64.deb
+#   bash scripts/check_package.sh DEB [BUILD_FOLDER]
+# BUILD_FOLDER, the folder the package was built in (by default the DEB's),
+# says the project's version and id (project_facts.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deb=$(realpath "$1")
+source "${2:-$(dirname "$deb")}/project_facts.sh"
 failures=0
 fail() { echo "package check: $*" >&2; failures=$((failures + 1)); }
 
@@ -15,7 +18,6 @@ trap 'rm -rf "$work"' EXIT
 
 # Control fields.
 field() { dpkg-deb --field "$deb" "$1"; }
-version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
 [ "$(field Package)" = jpeg-to-pdf ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
@@ -29,7 +31,6 @@ done
 [ "$(field Description | sed -n 2p)" != "" ] || fail "no long description"
 
 # File list: exactly the expected files.
-app_id=$(sed -n 's/^set(JPEG_TO_PDF_APP_ID \(.*\))$/\1/p' "$root/CMakeLists.txt")
 grep -v '^#' "$root/packaging/expected-files.txt" | sed "s/@APP_ID@/$app_id/" | sort >"$work/expected"
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/actual"
 if ! diff -u "$work/expected" "$work/actual" >"$work/files.diff"; then
@@ -51,7 +52,12 @@ for page in "$work"/tree/usr/share/man/man*/*; do
     fail "man cannot show $(basename "$page")"
   [ -z "$warnings" ] || fail "man warns on $(basename "$page"): $warnings"
   grep -q '^NAME' "$work/page.txt" || fail "$(basename "$page") shows no NAME section"
+  zcat -f "$page" | grep '^\.TH' | sed 's/\\-/-/g' | grep -qF "jpeg-to-pdf $version" ||
+    fail "$(basename "$page") does not name version $version in its header"
 done
+changelog=$work/tree/usr/share/doc/jpeg-to-pdf/changelog.gz
+zcat "$changelog" | head -1 | grep -qF "jpeg-to-pdf ($version)" ||
+  fail "the changelog's latest entry is not version $version: $(zcat "$changelog" | head -1)"
 while IFS= read -r -d '' program; do
   file -b "$program" | grep -q 'not stripped' && fail "$(basename "$program") is not stripped"
   readelf -d "$program" | grep -Eq 'RPATH|RUNPATH' && fail "$(basename "$program") carries a library search path"

@@ -12,10 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${FUZZ_SECONDS:-60}
 
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DJPEG_TO_PDF_FUZZ=ON -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_TESTS=OFF -DJPEG_TO_PDF_BENCH=OFF \
-      ${JPEG_TO_PDF_TESTDATA_DIR:+"-DJPEG_TO_PDF_TESTDATA_DIR=$JPEG_TO_PDF_TESTDATA_DIR"} >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+cmake --preset fuzz ${JPEG_TO_PDF_TESTDATA_DIR:+"-DJPEG_TO_PDF_TESTDATA_DIR=$JPEG_TO_PDF_TESTDATA_DIR"} >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 # The same folder the tests read, as the build's cache holds it.
 testdata=$(sed -n 's/^JPEG_TO_PDF_TESTDATA_DIR:PATH=//p' build/fuzz/CMakeCache.txt)

@@ -15,11 +15,11 @@ case "${1:-}" in
   *) echo "usage: bash scripts/package.sh [--try]" >&2; exit 2 ;;
 esac
 
-bash scripts/setup.sh
+bash scripts/setup.sh package
 
 build=build/package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_TESTS=OFF -DJPEG_TO_PDF_BENCH=OFF \
+cmake --preset package \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j "$(nproc)"
@@ -27,7 +27,7 @@ rm -f "$build"/jpeg-to-pdf_*.deb
 (cd "$build" && cpack >/dev/null)
 deb=$(ls "$build"/jpeg-to-pdf_*_amd64.deb)
 echo "Built $deb"
-bash scripts/check_package.sh "$deb"
+bash scripts/check_package.sh "$deb" "$build"
 
 if [ "${1:-}" = --try ]; then
   bash scripts/try_package.sh "$deb"

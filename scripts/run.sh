@@ -10,8 +10,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-bash scripts/setup.sh
+bash scripts/setup.sh window
 build=build/release
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake --preset release >/dev/null
 cmake --build "$build" --target jpeg-to-pdf -j "$(nproc)"
 exec "$build/app/jpeg-to-pdf"

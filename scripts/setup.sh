@@ -1,23 +1,72 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any
-# is missing; does nothing when all are there.
+# Installs the Debian packages that a purpose needs, when any is missing; does
+# nothing when all are there.
+#   bash scripts/setup.sh [PURPOSE...]
+#     cli      build the library and the command line
+#     window   build and open the window (Qt 6)
+#     quick    the quick tests (scripts/test.sh quick): the library's and the
+#              command line's tests with the PDF readers they check with
+#     test     every test (scripts/test.sh): the window's on an X server, the
+#              fuzzers, the Debian package and the Windows build under Wine
+#     long     the long tests besides (a pristine Debian 12 made by debootstrap)
+#     windows  cross-build the Windows programs and the setup program
+#     package  build the Debian package and check it
+#     bench    the benchmarks (bench/run.sh, mainwindow/bench/run.sh)
+#     format   the formatter (scripts/format.sh)
+#   Without a purpose: window and test, what the README's two commands need.
 set -euo pipefail
 
-packages=(
-  cmake g++ make libgtest-dev          # build and unit tests
-  qpdf poppler-utils libjpeg-turbo-progs  # real PDF readers; cjpeg makes test and benchmark JPEGs
-  mupdf-tools                          # a second reader that must draw documents without complaint
-  qt6-base-dev xvfb xauth              # the window, and an X server for its tests
-  libimage-exiftool-perl               # exiftool writes the EXIF orientation of test photos
-  openbox                              # a window manager for the window tests that concern frames
-  clang libclang-rt-14-dev             # fuzzing with libFuzzer
-  dpkg-dev lintian file man-db         # building the Debian package and checking it:
-  appstream desktop-file-utils         #   its software-centre description and menu entry
-  g++-mingw-w64-x86-64-posix googletest  # cross-building the Windows programs and their tests
-  wine wine64 inotify-tools            # running the Windows tests; a watch that kills a run at a file's creation
-  ghostscript imagemagick              # colour profiles and a colour-managed conversion for the profile tests
-  nsis zip x11-utils                   # the Windows setup program and .zip; finding its window
-)
+# The packages of each purpose; a purpose that builds on another names it first.
+packages_for() {
+  case "$1" in
+    cli) echo cmake g++ make ;;
+    window) packages_for cli; echo qt6-base-dev ;;
+    # The real PDF readers; cjpeg makes test JPEGs, exiftool writes their EXIF
+    # orientation, ghostscript and imagemagick make colour profiles and a
+    # colour-managed conversion for the profile tests; man checks the man page.
+    quick)
+      packages_for cli; packages_for format
+      echo libgtest-dev qpdf poppler-utils libjpeg-turbo-progs libimage-exiftool-perl ghostscript imagemagick man-db
+      echo mupdf-tools                 # a second reader that must draw documents without complaint
+      ;;
+    test)
+      packages_for quick; packages_for window; packages_for package; packages_for windows
+      echo xvfb xauth openbox          # an X server for the window tests, a window manager for those on frames
+      echo clang libclang-rt-14-dev    # fuzzing with libFuzzer
+      echo zsh fish                    # the shell completions are tried in each shell
+      ;;
+    long) packages_for test; echo debootstrap ;;
+    windows)
+      packages_for cli
+      echo g++-mingw-w64-x86-64-posix googletest  # the cross compiler; GoogleTest's sources for its tests
+      echo wine wine64 xvfb xauth x11-utils       # running the Windows tests, the window's on an X server
+      echo openbox inotify-tools                  # a window manager for the dialogs; a watch that kills a run at a file's creation
+      echo imagemagick groff-base nsis zip        # the icon, the manual in --help, the setup program and .zip
+      echo qpdf poppler-utils libjpeg-turbo-progs libimage-exiftool-perl libgtest-dev
+      ;;
+    package)
+      packages_for window
+      echo dpkg-dev lintian file man-db appstream desktop-file-utils  # the package and its checks
+      echo debootstrap xvfb xauth x11-utils imagemagick               # trying it in a minimal Debian 12 (--try)
+      ;;
+    bench) packages_for window; echo libjpeg-turbo-progs ;;
+    format) echo clang-format ;;
+    *)
+      echo "scripts/setup.sh: unknown purpose '$1' (cli, window, quick, test, long, windows, package, bench, format)" >&2
+      exit 2
+      ;;
+  esac
+}
+
+purposes=("$@")
+[ ${#purposes[@]} -gt 0 ] || purposes=(window test)
+packages=()
+for purpose in "${purposes[@]}"; do
+  list=$(packages_for "$purpose") || exit 2
+  read -r -a words <<<"$(echo $list)"
+  packages+=("${words[@]}")
+done
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
 
 missing=()
 for p in "${packages[@]}"; do

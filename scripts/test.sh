@@ -1,15 +1,52 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the library's and the command line's
-# tests under AddressSanitizer and UBSan, a minute of fuzzing per target, then every test in
-# a release build (the window's against an X server of their own, and a check of
-# the Debian package packed from that build), then the Windows build's tests
-# under Wine.
+# Builds and runs the tests, in one of two tiers:
+#   bash scripts/test.sh quick   the library's, the command line's and the window
+#                                logic's tests and the fuzz replays, in one debug
+#                                build (the dev preset, build/dev/): a few minutes,
+#                                for the edit-build-test loop; then the formatting
+#   bash scripts/test.sh         every test, what CI runs: the library's and the
+#                                command line's tests under AddressSanitizer and
+#                                UBSan, a minute of fuzzing per target, then every
+#                                test in a release build (the window's against an X
+#                                server of their own, and a check of the Debian
+#                                package packed from that build), then the Windows
+#                                build's tests under Wine
+# With JPEG_TO_PDF_LONG_TESTS=1 the full run adds the long tests: the Windows
+# build holding 20,000 photos (JPEG_TO_PDF_LONG_WINDOWS_TESTS=1, which may also
+# be set alone) and the plain build on a pristine Debian 12
+# (scripts/pristine_build.sh; needs root and the network).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
 
-bash scripts/setup.sh
+# Whether every C++ file is laid out as .clang-format says, so that the quick
+# tier keeps it so (scripts/format.sh --check). Turned on once the whole tree
+# has been formatted (bash scripts/format.sh).
+format_check=no
+
+case "${1:-}" in
+  quick)
+    bash scripts/setup.sh quick
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev -j "$jobs"
+    ctest --preset quick -j "$jobs"
+    if [ "$format_check" = yes ]; then
+      bash scripts/format.sh --check
+    fi
+    exit 0
+    ;;
+  "") ;;
+  *) echo "usage: bash scripts/test.sh [quick]" >&2; exit 2 ;;
+esac
+
+long=${JPEG_TO_PDF_LONG_TESTS:-0}
+if [ "$long" = 1 ]; then
+  bash scripts/setup.sh test long
+  export JPEG_TO_PDF_LONG_WINDOWS_TESTS=1
+else
+  bash scripts/setup.sh test
+fi
 
 # An X server of our own for the window tests, on a display it finds free.
 source scripts/x_server.sh
@@ -18,19 +55,16 @@ start_x_server
 # Here the window tests must run: without a display they fail rather than skip.
 export JPEG_TO_PDF_REQUIRE_DISPLAY=1
 
-cmake -S . -B build/sanitize -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF -DJPEG_TO_PDF_SANITIZE=ON \
-      -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 bash scripts/fuzz.sh
 
-# The window tests whose outcome depends on window frames, run again under a
-# real window manager on the same display: dialogs fitting the screen, the
-# outcome box's width, centring by the frame.
+# The window tests whose outcome depends on window frames (label
+# window_manager: dialogs fitting the screen, the outcome box's width, centring
+# by the frame), run again under a real window manager on the same display.
 run_window_tests_under_openbox() {
-  local tests=$1
   local ready
   ready=$(mktemp -u)
   # openbox runs its start-up command once it manages the display.
@@ -45,25 +79,23 @@ run_window_tests_under_openbox() {
   rm -f "$ready"
   local status=0
   # Told that a window manager runs, the centring tests wait for its frames.
-  JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox "$tests" --gtest_filter='Dialogs/DialogFit.*:DialogFitAtDoubleScale.*:Results/OutcomeBoxShape.*:ResultMessage.*:FormLayout.WindowIsCentredOnTheScreen' \
-    || status=$?
+  JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox ctest --preset window-manager --no-tests=error || status=$?
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true
   return $status
 }
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$jobs"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
 window_manager_status=0
-run_window_tests_under_openbox build/release/mainwindow/tests/mainwindow_tests || window_manager_status=$?
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+run_window_tests_under_openbox || window_manager_status=$?
+ctest --preset release -j "$jobs"
 # The Windows build: cross-built, its tests run under Wine, its document
-# compared with this release build's. Its long tests (20,000 held photos,
-# minutes under Wine) run when the run so far leaves room in CI's 90 minutes.
-if [ "$SECONDS" -lt $((50 * 60)) ]; then
-  export JPEG_TO_PDF_LONG_WINDOWS_TESTS=1
-fi
+# compared with this release build's.
 (unset DISPLAY; bash scripts/windows_test.sh build/release)
+if [ "$long" = 1 ]; then
+  bash scripts/pristine_build.sh
+fi
 if [ "$window_manager_status" -ne 0 ]; then
   echo "The window tests under openbox failed (see above)." >&2
   exit "$window_manager_status"

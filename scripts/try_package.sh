@@ -16,10 +16,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "Trying the package needs root (debootstrap, chroot, mounts): sudo bash scripts/package.sh --try" >&2
   exit 1
 fi
-mirror=http://deb.debian.org/debian
 try=$root/build/try
-tarball=$try/bookworm-minbase.tgz     # the downloaded base system, kept for the next run
-sysroot=$try/root
 screenshot=$root/build/package/try-screenshot.png
 preview=$root/build/package/try-preview.png
 
@@ -34,51 +31,17 @@ if [ ${#need[@]} -ne 0 ]; then
 fi
 
 source scripts/x_server.sh
-unmount_all() {
-  local target
-  for target in $(findmnt -rn -o TARGET | grep "^$sysroot/" | sort -r); do umount "$target"; done
-}
-remove_sysroot() {
-  unmount_all
-  if findmnt -rn -o TARGET | grep -q "^$sysroot/"; then
-    echo "Still mounted under $sysroot; not removing it" >&2
-    return 1
-  fi
-  rm -rf "$sysroot"
-}
-trap 'stop_x_servers; remove_sysroot' EXIT
+source scripts/minimal_debian.sh
+trap 'stop_x_servers; remove_minimal_debian' EXIT
 
 step() { echo; echo "== $*"; }
 
-if [ ! -f "$tarball" ]; then
-  step "Downloading a minimal Debian 12 (once; kept in $tarball)"
-  mkdir -p "$try"
-  debootstrap --variant=minbase --make-tarball="$tarball" bookworm "$try/tarball-work" "$mirror" >/dev/null
-  rm -rf "$try/tarball-work"
-fi
-
-step "Making a throw-away minimal Debian 12 in $sysroot"
-remove_sysroot
-debootstrap --variant=minbase --unpack-tarball="$tarball" bookworm "$sysroot" "$mirror" >"$try/debootstrap.log" 2>&1 ||
-  { tail -20 "$try/debootstrap.log" >&2; exit 1; }
-cat >"$sysroot/etc/apt/sources.list" <<SOURCES
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main
-SOURCES
-cp /etc/resolv.conf "$sysroot/etc/resolv.conf"
-printf '#!/bin/sh\nexit 101\n' >"$sysroot/usr/sbin/policy-rc.d"   # start no services in here
-chmod +x "$sysroot/usr/sbin/policy-rc.d"
-mount -t proc proc "$sysroot/proc"
-mount --bind /dev "$sysroot/dev"
+step "Making a throw-away minimal Debian 12 in $try/root"
+make_minimal_debian "$try/root" "$try/debootstrap.log"
 mkdir -p "$sysroot/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$sysroot/tmp/.X11-unix"
 cp "$deb" "$sysroot/tmp/"
 
-in_root() {
-  chroot "$sysroot" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive "$@"
-}
 # Every file and folder of the root but the ones that apt, dpkg and the kernel
 # keep for themselves.
 file_list() {

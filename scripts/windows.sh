@@ -25,14 +25,13 @@ WINDOWS_TARGETS+=(jpeg_to_pdf_copy_floor)
 if [ -f build/windows/CMakeCache.txt ] && ! grep -q 'mingw32' build/windows/CMakeCache.txt; then
   rm -rf build/windows/CMakeCache.txt build/windows/CMakeFiles
 fi
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF >/dev/null
-cmake --build build/windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
 
 # The setup program (NSIS, a 64-bit installer that 64-bit Wine runs) and a
 # portable .zip of the programs, each with the licence; the texts get Windows'
 # line ends, which every editor there shows.
-version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+source build/windows/project_facts.sh   # the project's version
 sed 's/$/\r/' LICENSE >build/windows/LICENSE.txt
 sed 's/$/\r/' packaging/windows/README.txt >build/windows/README.txt
 makensis -V2 -DVERSION="$version" -DBUILD_DIR="$root/build/windows" \

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+source build/windows/project_facts.sh   # the project's version
 setup=$root/build/windows/jpeg-to-pdf-$version-setup.exe
 [ -f "$setup" ] || { echo "No setup program: run scripts/windows.sh first" >&2; exit 1; }
 

@@ -80,7 +80,7 @@ wineserver -w
 
 # The setup program: a silent install for all users, the program opens its
 # window, a silent uninstall leaves no file, shortcut or key behind.
-version=$(sed -n 's/^project(jpeg_to_pdf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+source build/windows/project_facts.sh   # the project's version
 install_dir="$prefix/drive_c/Program Files/jpeg-to-pdf"
 shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Convert JPEG to PDF.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\jpeg-to-pdf'
@@ -124,10 +124,10 @@ bash scripts/windows_faults.sh "$windows_tests" "$scratch"
 # the same command and list tables as on Linux, and the Windows-only cases;
 # each document is compared with the Linux library's, byte for byte.
 host=build/windows/host
-cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEG_TO_PDF_GUI=OFF -DJPEG_TO_PDF_BENCH=OFF \
+cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEG_TO_PDF_QT_WINDOW=OFF \
       -DJPEG_TO_PDF_WINDOWS_BUILD_DIR="$root/build/windows" >/dev/null
 cmake --build "$host" -j "$(nproc)" --target jpeg_to_pdf_cli_wine_tests
-ctest --test-dir "$host" -R '^Wine\.' --output-on-failure -j "$(nproc)"
+ctest --test-dir "$host" -L '^wine$' --output-on-failure -j "$(nproc)"
 
 # The same images make the same document on both systems.
 # (A folder configured before keeps its options.)

@@ -6,10 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh
+bash scripts/setup.sh bench
 echo "Building the preview benchmark (release; a minute or two the first time)..."
-cmake -S . -B build/preview-bench-release -DCMAKE_BUILD_TYPE=Release -DJPEG_TO_PDF_TESTS=OFF >/dev/null
-cmake --build build/preview-bench-release -j "$(nproc)" --target preview_stepping_bench >/dev/null
+cmake --preset bench >/dev/null
+cmake --build build/bench -j "$(nproc)" --target preview_stepping_bench >/dev/null
 
 # The dialog keeps its settings in the user's configuration: give it a home of its own.
 home=$(mktemp -d)
@@ -22,5 +22,5 @@ trap 'stop_x_servers; rm -rf "$home"' EXIT
 start_x_server
 
 echo "before: $(uptime)"
-build/preview-bench-release/bench/preview/preview_stepping_bench "$@"
+build/bench/bench/preview/preview_stepping_bench "$@"
 echo "after: $(uptime)"

@@ -1,0 +1,105 @@
+# Which parts this build holds, each decided from its option and from what is
+# found, with the reason when it is left out; jpeg_to_pdf_say_parts() tells
+# them at the end of the configure output.
+
+# The Qt window: on Linux, where Qt 6 Widgets and Concurrent are found.
+set(jpeg_to_pdf_qt_window OFF)
+if(NOT JPEG_TO_PDF_QT_WINDOW)
+  set(jpeg_to_pdf_qt_window_why "JPEG_TO_PDF_QT_WINDOW is OFF")
+elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(jpeg_to_pdf_qt_window_why "built on Linux only")
+else()
+  find_package(Qt6 COMPONENTS Widgets Concurrent OPTIONAL_COMPONENTS Test QUIET)
+  if(Qt6_FOUND)
+    set(jpeg_to_pdf_qt_window ON)
+  else()
+    set(jpeg_to_pdf_qt_window_why "Qt 6 Widgets and Concurrent not found")
+  endif()
+endif()
+
+# The Win32 window: when building for Windows, with ImageMagick to make its icon.
+set(jpeg_to_pdf_win32_window OFF)
+if(NOT JPEG_TO_PDF_WIN32_WINDOW)
+  set(jpeg_to_pdf_win32_window_why "JPEG_TO_PDF_WIN32_WINDOW is OFF")
+elseif(NOT WIN32)
+  set(jpeg_to_pdf_win32_window_why "not building for Windows")
+else()
+  find_program(IMAGEMAGICK_CONVERT convert)
+  if(IMAGEMAGICK_CONVERT)
+    set(jpeg_to_pdf_win32_window ON)
+  else()
+    set(jpeg_to_pdf_win32_window_why "ImageMagick's convert, which makes its icon, not found")
+  endif()
+endif()
+
+# The tests: with BUILD_TESTING, where GoogleTest is found. Cross builds build
+# it from Debian's sources with the cross compiler. JPEG_TO_PDF_TESTS tells the
+# folders below whether to add their tests.
+set(JPEG_TO_PDF_TESTS OFF)
+if(NOT BUILD_TESTING)
+  set(jpeg_to_pdf_tests_why "BUILD_TESTING is OFF")
+elseif(CMAKE_CROSSCOMPILING)
+  set(JPEG_TO_PDF_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for cross builds")
+  if(EXISTS ${JPEG_TO_PDF_GOOGLETEST_SOURCE}/CMakeLists.txt)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${JPEG_TO_PDF_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    if(NOT TARGET GTest::gtest_main)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
+    set(JPEG_TO_PDF_TESTS ON)
+  else()
+    set(jpeg_to_pdf_tests_why "GoogleTest's sources not found in JPEG_TO_PDF_GOOGLETEST_SOURCE")
+  endif()
+else()
+  find_package(GTest QUIET)
+  if(GTest_FOUND)
+    set(JPEG_TO_PDF_TESTS ON)
+  else()
+    set(jpeg_to_pdf_tests_why "GoogleTest not found")
+  endif()
+endif()
+# The Qt window's tests need Qt Test besides.
+set(jpeg_to_pdf_qt_window_tests OFF)
+if(JPEG_TO_PDF_TESTS AND jpeg_to_pdf_qt_window AND Qt6Test_FOUND)
+  set(jpeg_to_pdf_qt_window_tests ON)
+endif()
+
+# Adds the folder `dir` and gives every test it registers the label `label`
+# (ctest -L label), besides any label a test sets itself.
+function(jpeg_to_pdf_add_tests dir label)
+  add_subdirectory(${dir})
+  set_property(DIRECTORY ${dir} APPEND PROPERTY LABELS ${label})
+endfunction()
+
+# One line for a part: "yes", or "no" and why.
+function(jpeg_to_pdf_say_part name built why)
+  string(LENGTH "${name}" length)
+  math(EXPR padding "46 - ${length}")
+  string(REPEAT " " ${padding} pad)
+  if(built)
+    message(STATUS "  ${name}:${pad}yes")
+  else()
+    message(STATUS "  ${name}:${pad}no (${why})")
+  endif()
+endfunction()
+
+# The parts of this build, at the end of the configure output.
+function(jpeg_to_pdf_say_parts)
+  message(STATUS "jpeg-to-pdf ${PROJECT_VERSION}: the parts of this build")
+  jpeg_to_pdf_say_part("library and command line (jpeg-to-pdf-cli)" ON "")
+  jpeg_to_pdf_say_part("Qt window (jpeg-to-pdf)" ${jpeg_to_pdf_qt_window} "${jpeg_to_pdf_qt_window_why}")
+  jpeg_to_pdf_say_part("Win32 window (jpeg-to-pdf.exe)" ${jpeg_to_pdf_win32_window}
+                       "${jpeg_to_pdf_win32_window_why}")
+  jpeg_to_pdf_say_part("tests" ${JPEG_TO_PDF_TESTS} "${jpeg_to_pdf_tests_why}")
+  if(JPEG_TO_PDF_TESTS AND jpeg_to_pdf_qt_window AND NOT jpeg_to_pdf_qt_window_tests)
+    message(STATUS "  (but not the Qt window's: Qt 6 Test not found)")
+  endif()
+  jpeg_to_pdf_say_part("benchmark" ${JPEG_TO_PDF_BENCH} "JPEG_TO_PDF_BENCH is OFF")
+  if(JPEG_TO_PDF_SANITIZE)
+    message(STATUS "  under AddressSanitizer and UBSan")
+  endif()
+  if(JPEG_TO_PDF_FUZZ)
+    message(STATUS "  with the libFuzzer targets")
+  endif()
+endfunction()
