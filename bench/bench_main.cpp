@@ -117,8 +117,7 @@ std::string Spread(const std::vector<double>& values, const char* format) {
   if (values.empty()) return "-";
   char text[128];
   std::string f = std::string("**") + format + "** (" + format + " to " + format + ")";
-  std::snprintf(text, sizeof text, f.c_str(), Median(values),
-                *std::min_element(values.begin(), values.end()),
+  std::snprintf(text, sizeof text, f.c_str(), Median(values), *std::min_element(values.begin(), values.end()),
                 *std::max_element(values.begin(), values.end()));
   return text;
 }
@@ -163,9 +162,8 @@ enum class TMemoryColumn { First, Second, None };
 // Runs first and second alternately for rounds rounds and adds one table row,
 // "| what | first's time | second's time | first/second wall | first/second CPU
 // | memory |", to report under key, printing it at once. False when a run failed.
-bool CompareSides(const std::string& key, const std::string& what, const TSide& first,
-                  const TSide& second, int rounds, const char* ratioFormat, TMemoryColumn memory,
-                  std::vector<TReportLine>& report) {
+bool CompareSides(const std::string& key, const std::string& what, const TSide& first, const TSide& second, int rounds,
+                  const char* ratioFormat, TMemoryColumn memory, std::vector<TReportLine>& report) {
   TSideFigures a, b;
   std::cerr << key << ": " << rounds << " rounds\n";
   if (!Alternate(first, second, rounds, a, b)) return false;
@@ -188,7 +186,9 @@ bool CompareSides(const std::string& key, const std::string& what, const TSide& 
 int main(int argc, char** argv) {
   std::optional<TOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: " << argv[0] << " [--folder DIR] [--rounds N] [--only photos,small,tiny,motion,big] [--baseline PROGRAM]\n       [--convert PROGRAM] [--cli PROGRAM] [--results DIR]\n";
+    std::cerr << "usage: " << argv[0]
+              << " [--folder DIR] [--rounds N] [--only photos,small,tiny,motion,big] [--baseline PROGRAM]\n       "
+                 "[--convert PROGRAM] [--cli PROGRAM] [--results DIR]\n";
     return 2;
   }
   const std::string convert =
@@ -226,40 +226,38 @@ int main(int argc, char** argv) {
     }
     char size[32];
     std::snprintf(size, sizeof size, " (%.0f MB)", static_cast<double>(workload->Bytes) / 1e6);
-    if (!CompareSides(workload->Name, workload->Description + size, conversion, concatenation, rounds,
-                      "%.3f", TMemoryColumn::First, report)) {
+    if (!CompareSides(workload->Name, workload->Description + size, conversion, concatenation, rounds, "%.3f",
+                      TMemoryColumn::First, report)) {
       return 1;
     }
     if (!options->Baseline.empty()) {
       TSide baseline = conversion;
       baseline.Argv[0] = options->Baseline;
-      if (!CompareSides("baseline", workload->Description + ": this build / baseline build", conversion,
-                        baseline, rounds, "%.3f", TMemoryColumn::Second, report)) {
+      if (!CompareSides("baseline", workload->Description + ": this build / baseline build", conversion, baseline,
+                        rounds, "%.3f", TMemoryColumn::Second, report)) {
         return 1;
       }
     }
     if (workload->Name != "big") {
-      TSide program{{options->Cli, "-o", results + "/cli.pdf"}, results + "/cli-says.txt",
-                    results + "/cli.pdf"};
+      TSide program{{options->Cli, "-o", results + "/cli.pdf"}, results + "/cli-says.txt", results + "/cli.pdf"};
       program.Argv.insert(program.Argv.end(), workload->Images.begin(), workload->Images.end());
-      if (!CompareSides("cli", workload->Description + ": command line / library call", program, conversion,
-                        rounds, "%.3f", TMemoryColumn::None, report)) {
+      if (!CompareSides("cli", workload->Description + ": command line / library call", program, conversion, rounds,
+                        "%.3f", TMemoryColumn::None, report)) {
         return 1;
       }
       // Placing every photo on A4 paper changes only a few numbers per page.
       TSide onPaper = program;
       onPaper.Argv.insert(onPaper.Argv.begin() + 1, {"--page-size", "A4", "--fit", "into"});
-      if (!CompareSides("cli-a4", workload->Description + ": command line --page-size A4 --fit into / default",
-                        onPaper, program, rounds, "%.3f", TMemoryColumn::None, report)) {
+      if (!CompareSides("cli-a4", workload->Description + ": command line --page-size A4 --fit into / default", onPaper,
+                        program, rounds, "%.3f", TMemoryColumn::None, report)) {
         return 1;
       }
     }
     if (workload->Name == "photos" && !img2pdf.empty()) {
-      TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, results + "/img2pdf-says.txt",
-                  results + "/img2pdf.pdf"};
+      TSide other{{img2pdf, "-o", results + "/img2pdf.pdf"}, results + "/img2pdf-says.txt", results + "/img2pdf.pdf"};
       other.Argv.insert(other.Argv.end(), workload->Images.begin(), workload->Images.end());
-      if (!CompareSides("img2pdf", workload->Description + ": img2pdf / this conversion", other, conversion, 3,
-                        "%.1f", TMemoryColumn::None, report)) {
+      if (!CompareSides("img2pdf", workload->Description + ": img2pdf / this conversion", other, conversion, 3, "%.1f",
+                        TMemoryColumn::None, report)) {
         return 1;
       }
     }

@@ -51,8 +51,7 @@ std::string MakePixmap(const TPictureLook& look) {
     for (int x = 0; x < look.Width; ++x) {
       double wave = 40 * std::sin(x * 0.011 + phase) * std::cos(y * 0.017 - phase);
       int base[3] = {static_cast<int>(90 + 100.0 * x / look.Width + wave),
-                     static_cast<int>(70 + 120.0 * y / look.Height - wave),
-                     static_cast<int>(140 + wave)};
+                     static_cast<int>(70 + 120.0 * y / look.Height - wave), static_cast<int>(140 + wave)};
       for (int c = 0; c < 3; ++c) {
         int noise = span > 1 ? static_cast<int>(random.Next() % static_cast<uint32_t>(span)) - look.Noise : 0;
         ppm[at++] = static_cast<char>(Clamp(base[c] + noise));

@@ -12,9 +12,9 @@ namespace bench {
 struct TPictureLook {
   int Width = 0;
   int Height = 0;
-  int Quality = 90;          // cjpeg's quality setting
-  int Noise = 0;             // amplitude of per-pixel noise, 0 to 127: fine detail, bigger files
-  uint32_t Seed = 1;         // different seeds give different pictures
+  int Quality = 90;            // cjpeg's quality setting
+  int Noise = 0;               // amplitude of per-pixel noise, 0 to 127: fine detail, bigger files
+  uint32_t Seed = 1;           // different seeds give different pictures
   size_t CameraBlockSize = 0;  // when not 0: an APP1 "Exif" block of about this size after
                                // the start marker, as cameras write (metadata and a thumbnail)
   size_t AppendedSize = 0;     // when not 0: this many bytes after the end-of-image marker,

@@ -65,18 +65,20 @@ std::optional<TWorkload> PrepareSet(const TSet& set, const std::string& cjpeg, T
 }
 
 TPictureLook PhotoLook(int i) {
-  return {.Width = 2400, .Height = 1800, .Quality = 94, .Noise = 44, .Seed = static_cast<uint32_t>(i + 1),
+  return {.Width = 2400,
+          .Height = 1800,
+          .Quality = 94,
+          .Noise = 44,
+          .Seed = static_cast<uint32_t>(i + 1),
           .CameraBlockSize = 8 * 1024 + static_cast<size_t>(i % 7) * 2048};
 }
 
 TPictureLook SmallLook(int i) {
-  return {.Width = 320, .Height = 240, .Quality = 85, .Noise = 20,
-          .Seed = static_cast<uint32_t>(100000 + i)};
+  return {.Width = 320, .Height = 240, .Quality = 85, .Noise = 20, .Seed = static_cast<uint32_t>(100000 + i)};
 }
 
 TPictureLook TinyLook(int i) {
-  return {.Width = 184, .Height = 138, .Quality = 85, .Noise = 20,
-          .Seed = static_cast<uint32_t>(200000 + i)};
+  return {.Width = 184, .Height = 138, .Quality = 85, .Noise = 20, .Seed = static_cast<uint32_t>(200000 + i)};
 }
 
 TPictureLook MotionLook(int i) {

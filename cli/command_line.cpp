@@ -89,9 +89,8 @@ class TParser {
         continue;
       }
       // The rest of the argument is the value ("-oout.pdf"), else the next argument.
-      std::optional<std::string> value = i + 1 < letters.size()
-                                             ? std::string(letters.substr(i + 1))
-                                             : TakeValue(std::string("-") + option->Short);
+      std::optional<std::string> value =
+          i + 1 < letters.size() ? std::string(letters.substr(i + 1)) : TakeValue(std::string("-") + option->Short);
       if (value) Apply(*option, *value);
       return;
     }
@@ -224,8 +223,8 @@ class TParser {
     if (!placementAsked_) return {};
     if (fitGiven_ && !placement_.HasPaper()) return "--fit needs a --page-size";
     // The photo's own size needs its resolution: from the file unless given.
-    const bool ownSize = placement_.Fit == TFit::Exact || placement_.Fit == TFit::Shrink ||
-                         placement_.Fit == TFit::Enlarge;
+    const bool ownSize =
+        placement_.Fit == TFit::Exact || placement_.Fit == TFit::Shrink || placement_.Fit == TFit::Enlarge;
     if (placement_.HasPaper() && ownSize && !dpiGiven_) {
       placement_.Resolution = TResolution::FromFile;
     }
@@ -260,8 +259,6 @@ class TParser {
 
 }  // namespace
 
-TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  return TParser(args).Run();
-}
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) { return TParser(args).Run(); }
 
 }  // namespace cli

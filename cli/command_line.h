@@ -37,7 +37,7 @@ struct TCommandLine {
   pdfassembly::TDocumentInfo Info;
   bool Outline = false;  // a bookmark per photo (and per folder)
   bool DryRun = false;
-  bool Json = false;     // the report as one JSON object on standard output
+  bool Json = false;  // the report as one JSON object on standard output
   bool Verbose = false;
 };
 

@@ -140,7 +140,8 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   if (line.Verbose) {
-    for (const pdfassembly::TImageProblem& note : report.Notes) ReportProblem(gathered.Shown(paths.at(note.Position)), note.Reason);
+    for (const pdfassembly::TImageProblem& note : report.Notes)
+      ReportProblem(gathered.Shown(paths.at(note.Position)), note.Reason);
   }
   ReportFailures(report, gathered, line);
   // A folder that could not be read leaves the list incomplete: nothing is

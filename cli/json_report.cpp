@@ -45,8 +45,9 @@ std::string JsonReport(const TRunReport& report) {
   for (size_t k = 0; k < report.Unusable.size(); ++k) {
     const TUnusableEntry& entry = report.Unusable[k];
     json += k == 0 ? "{" : ",{";
-    json += "\"file\":" + Quoted(entry.File) + ",\"position\":" +
-            (entry.Position ? std::to_string(*entry.Position) : "null") + ",\"reason\":" + Quoted(entry.Reason) + "}";
+    json += "\"file\":" + Quoted(entry.File) +
+            ",\"position\":" + (entry.Position ? std::to_string(*entry.Position) : "null") +
+            ",\"reason\":" + Quoted(entry.Reason) + "}";
   }
   json += "],\"output_error\":" + (report.OutputError.empty() ? std::string("null") : Quoted(report.OutputError)) +
           ",\"exit_status\":" + std::to_string(report.ExitStatus) + "}\n";

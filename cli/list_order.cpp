@@ -23,8 +23,8 @@ std::string DateKey(const std::string& path) {
   if (!facts || !facts->Modified) return {};
   const TLocalTime& local = *facts->Modified;
   char text[80];  // room for any int the fields could hold
-  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", local.Year, local.Month, local.Day,
-                local.Hour, local.Minute, local.Second);
+  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", local.Year, local.Month, local.Day, local.Hour,
+                local.Minute, local.Second);
   return text;
 }
 

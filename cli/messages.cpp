@@ -57,13 +57,12 @@ bool PrintOrSayWhy(std::string_view text) {
 
 void ReportProblem(std::string_view subject, std::string_view reason) {
   // One write per line, so that lines of programs sharing the terminal do not mix.
-  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(subject) + ": " +
-                               OneLine(reason) + "\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(subject) + ": " + OneLine(reason) + "\n");
 }
 
 void ReportUsageError(std::string_view message) {
-  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
-                               kProgramName + " --help' for more information.\n");
+  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" + kProgramName +
+                               " --help' for more information.\n");
 }
 
 bool PrintHelp() {
@@ -96,8 +95,6 @@ bool PrintHelp() {
       "            jpeg-to-pdf-cli -0 --files-from - -o scans.pdf\n");
 }
 
-bool PrintVersion() {
-  return PrintOrSayWhy(std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n");
-}
+bool PrintVersion() { return PrintOrSayWhy(std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n"); }
 
 }  // namespace cli

@@ -14,9 +14,7 @@ constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 // How a list is named in messages: its path, or "standard input".
-std::string ListDisplayName(const std::string& listName) {
-  return listName == "-" ? "standard input" : listName;
-}
+std::string ListDisplayName(const std::string& listName) { return listName == "-" ? "standard input" : listName; }
 
 }  // namespace
 
@@ -33,8 +31,8 @@ std::vector<std::string> SplitPathList(std::string_view bytes, char separator, b
   return paths;
 }
 
-bool ReadPathList(const std::string& listName, bool nullSeparated,
-                  std::vector<std::string>& paths, std::string& error) {
+bool ReadPathList(const std::string& listName, bool nullSeparated, std::vector<std::string>& paths,
+                  std::string& error) {
   const std::string shown = ListDisplayName(listName);
   std::string bytes, reason;
   if (!ReadListBytes(listName, bytes, reason)) {
@@ -62,10 +60,9 @@ bool ReadPathList(const std::string& listName, bool nullSeparated,
     error = shown + ": holds NUL bytes; with -0 it is read as a NUL-separated list";
     return false;
   }
-  std::vector<std::string> listed = nullSeparated ? SplitPathList(text, '\0')
-                                                  : SplitPathList(text, '\n', conventions.CrLfLineEnds);
-  paths.insert(paths.end(), std::make_move_iterator(listed.begin()),
-               std::make_move_iterator(listed.end()));
+  std::vector<std::string> listed =
+      nullSeparated ? SplitPathList(text, '\0') : SplitPathList(text, '\n', conventions.CrLfLineEnds);
+  paths.insert(paths.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
   return true;
 }
 

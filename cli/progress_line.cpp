@@ -27,17 +27,14 @@ std::string ByteCount(uint64_t bytes) {
 
 // "37 of 100 pages, 112.4 MB of 301.2 MB, 85.3 MB/s" after seconds of running.
 std::string ProgressText(const pdfassembly::TConvertProgress& progress, double seconds) {
-  const uint64_t rate =
-      seconds > 0 ? static_cast<uint64_t>(static_cast<double>(progress.BytesWritten) / seconds) : 0;
-  return std::to_string(progress.PagesWritten) + " of " + std::to_string(progress.PageCount) +
-         " pages, " + ByteCount(progress.BytesWritten) + " of " + ByteCount(progress.DocumentSize) +
-         ", " + ByteCount(rate) + "/s";
+  const uint64_t rate = seconds > 0 ? static_cast<uint64_t>(static_cast<double>(progress.BytesWritten) / seconds) : 0;
+  return std::to_string(progress.PagesWritten) + " of " + std::to_string(progress.PageCount) + " pages, " +
+         ByteCount(progress.BytesWritten) + " of " + ByteCount(progress.DocumentSize) + ", " + ByteCount(rate) + "/s";
 }
 
 }  // namespace
 
-TProgressLine::TProgressLine(int fd)
-    : fd_(fd), terminal_(IsTerminal(fd)), start_(MonotonicSeconds()) {}
+TProgressLine::TProgressLine(int fd) : fd_(fd), terminal_(IsTerminal(fd)), start_(MonotonicSeconds()) {}
 
 TProgressLine::~TProgressLine() { Clear(); }
 

@@ -95,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     const std::string name = "image" + std::to_string(i) + ".jpg";
-    paths.push_back(folder.Write(name, reinterpret_cast<const uint8_t*>(pieces[i].data()),
-                                 pieces[i].size()));
+    paths.push_back(folder.Write(name, reinterpret_cast<const uint8_t*>(pieces[i].data()), pieces[i].size()));
     contents.emplace_back(pieces[i]);
     names.push_back(name);
   }
@@ -104,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string output = folder / "out.pdf";
   const bool hadOldDocument = size % 2 == 1;
   if (hadOldDocument) {
-    folder.Write("out.pdf", reinterpret_cast<const uint8_t*>(kOldDocument.data()),
-                 kOldDocument.size());
+    folder.Write("out.pdf", reinterpret_cast<const uint8_t*>(kOldDocument.data()), kOldDocument.size());
   }
 
   // What the reader says of each file, in list order: the check refuses the
@@ -122,16 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const TConvertResult result = ConvertJpegsToPdf(paths, output);
-  FUZZ_CHECK(result == firstRefused, "answered %d, the header search refuses %d", result,
-             firstRefused);
+  FUZZ_CHECK(result == firstRefused, "answered %d, the header search refuses %d", result, firstRefused);
 
   std::string bytes;
   if (result == crSuccess) {
     const std::string problem = testsupport::CheckDocument(output, expected);
     FUZZ_CHECK(problem.empty(), "%s", problem.c_str());
   } else if (hadOldDocument) {
-    FUZZ_CHECK(TScratchFolder::Read(output, bytes) && bytes == kOldDocument,
-               "the old document changed");
+    FUZZ_CHECK(TScratchFolder::Read(output, bytes) && bytes == kOldDocument, "the old document changed");
   }
   if (result == crSuccess || hadOldDocument) names.push_back("out.pdf");
   std::sort(names.begin(), names.end());

@@ -44,9 +44,9 @@ class TFields {
 };
 
 bool Finite(const TPageFrame& frame) {
-  for (double length : {frame.PageWidth, frame.PageHeight, frame.ImageX, frame.ImageY, frame.ImageWidth,
-                        frame.ImageHeight, frame.Margin.Top, frame.Margin.Right, frame.Margin.Bottom,
-                        frame.Margin.Left}) {
+  for (double length :
+       {frame.PageWidth, frame.PageHeight, frame.ImageX, frame.ImageY, frame.ImageWidth, frame.ImageHeight,
+        frame.Margin.Top, frame.Margin.Right, frame.Margin.Bottom, frame.Margin.Left}) {
     if (!std::isfinite(length)) return false;
   }
   return true;
@@ -86,14 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     placement.PaperWidth = paperWidth;
     placement.PaperHeight = paperHeight;
   }
-  placement.Margin = TMargins(fields.Number(raw & 16), fields.Number(raw & 64), fields.Number(raw & 128),
-                              fields.Number(raw & 16));
+  placement.Margin =
+      TMargins(fields.Number(raw & 16), fields.Number(raw & 64), fields.Number(raw & 128), fields.Number(raw & 16));
   placement.DotsPerInch = fields.Number(raw & 32);
 
   // The default page: the pixel size, whatever it is.
   const TPageFrame pixels = PixelFrame(info);
-  FUZZ_CHECK(pixels.PageWidth == info.Width && pixels.PageHeight == info.Height, "pixel page %gx%g",
-             pixels.PageWidth, pixels.PageHeight);
+  FUZZ_CHECK(pixels.PageWidth == info.Width && pixels.PageHeight == info.Height, "pixel page %gx%g", pixels.PageWidth,
+             pixels.PageHeight);
   Written(info, pixels);
 
   if (!PlacementProblem(placement).empty()) return 0;

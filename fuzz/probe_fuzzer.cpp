@@ -71,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TProbeAnswer inMemory;
   inMemory.IsCmyk = isCmykBefore;
-  inMemory.Accepted = pdfassembly::ReadJpegInfoFromBytes(data, size, inMemory.Width,
-                                                         inMemory.Height, inMemory.IsCmyk);
+  inMemory.Accepted = pdfassembly::ReadJpegInfoFromBytes(data, size, inMemory.Width, inMemory.Height, inMemory.IsCmyk);
   CheckAnswer(inMemory, isCmykBefore, "memory");
 
   const std::string path = folder.Write("probe.jpg", data, size);
@@ -86,13 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CheckReader(data, size, inMemory.Accepted);
 
-  FUZZ_CHECK(inMemory.Accepted == inFile.Accepted, "memory %d, file %d", inMemory.Accepted,
-             inFile.Accepted);
+  FUZZ_CHECK(inMemory.Accepted == inFile.Accepted, "memory %d, file %d", inMemory.Accepted, inFile.Accepted);
   if (inMemory.Accepted) {
-    FUZZ_CHECK(inMemory.Width == inFile.Width && inMemory.Height == inFile.Height &&
-                   inMemory.IsCmyk == inFile.IsCmyk,
-               "memory %dx%d cmyk %d, file %dx%d cmyk %d", inMemory.Width, inMemory.Height,
-               inMemory.IsCmyk, inFile.Width, inFile.Height, inFile.IsCmyk);
+    FUZZ_CHECK(inMemory.Width == inFile.Width && inMemory.Height == inFile.Height && inMemory.IsCmyk == inFile.IsCmyk,
+               "memory %dx%d cmyk %d, file %dx%d cmyk %d", inMemory.Width, inMemory.Height, inMemory.IsCmyk,
+               inFile.Width, inFile.Height, inFile.IsCmyk);
   }
   return 0;
 }

@@ -37,8 +37,7 @@ TConversionProgressDialog::TConversionProgressDialog(int pageCount, QWidget* own
   layout->addWidget(bar_);
   layout->addWidget(buttons);
   // Room for the longest text it will show, so that it never changes size.
-  const pdfassembly::TConvertProgress widest{size_t(pageCount), size_t(pageCount), 999'900'000'000,
-                                             999'900'000'000};
+  const pdfassembly::TConvertProgress widest{size_t(pageCount), size_t(pageCount), 999'900'000'000, 999'900'000'000};
   label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance(ProgressText(widest)));
 
   pdfassembly::TConvertProgress start;

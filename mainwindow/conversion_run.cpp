@@ -56,8 +56,8 @@ std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
   pdfassembly::TConvertOptions options;
   options.StopRequested = &stop;
   options.OnProgress = [&](const pdfassembly::TConvertProgress& progress) {
-    QMetaObject::invokeMethod(&dialog, [&dialog, progress] { dialog.ShowProgress(progress); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &dialog, [&dialog, progress] { dialog.ShowProgress(progress); }, Qt::QueuedConnection);
     if (seams.AfterProgress) seams.AfterProgress(progress);
   };
 

@@ -10,5 +10,4 @@
 // everywhere), one filter shown by its description only, any typed name
 // accepted, names shown whole before the detail columns beside them, and
 // lastName, when there is one, chosen at the start.
-void SetUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter,
-                     const QString& lastName);
+void SetUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter, const QString& lastName);

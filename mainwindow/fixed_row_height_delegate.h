@@ -7,8 +7,7 @@
 
 class TFixedRowHeightDelegate : public QStyledItemDelegate {
  public:
-  TFixedRowHeightDelegate(int rowHeight, QObject* parent)
-      : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
+  TFixedRowHeightDelegate(int rowHeight, QObject* parent) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight_};

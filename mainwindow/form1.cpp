@@ -71,18 +71,15 @@ QListWidget* MakeList(QRect geometry, QWidget* parent) {
 std::vector<std::string> LocalFileNames(const QListWidget& list) {
   std::vector<std::string> names;
   names.reserve(static_cast<size_t>(list.count()));
-  for (int row = 0; row < list.count(); ++row)
-    names.push_back(QFile::encodeName(list.item(row)->text()).toStdString());
+  for (int row = 0; row < list.count(); ++row) names.push_back(QFile::encodeName(list.item(row)->text()).toStdString());
   return names;
 }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Convert JPEG to PDF"));
   setWindowIcon(ProgramIcon());
   setFixedSize(kClientSize);

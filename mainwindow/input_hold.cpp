@@ -30,17 +30,14 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::NativeGesture:
-    case QEvent::Gesture:
-      return true;
-    default:
-      return false;
+    case QEvent::Gesture: return true;
+    default: return false;
   }
 }
 
 }  // namespace
 
-TInputHold::TInputHold(QWidget* window, std::function<void()> onClose)
-    : window_(window), onClose_(std::move(onClose)) {
+TInputHold::TInputHold(QWidget* window, std::function<void()> onClose) : window_(window), onClose_(std::move(onClose)) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 

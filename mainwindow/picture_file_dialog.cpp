@@ -68,8 +68,7 @@ void TPictureFileDialog::FollowSelectionInPreview() {
     const QModelIndexList rows = fileView_->selectionModel()->selectedRows();
     if (rows.size() == 1 && !model_->isDir(rows.first()))
       preview_->ShowFile(QFile::encodeName(model_->filePath(rows.first())));
-    else
-      preview_->Clear();
+    else preview_->Clear();
   };
   connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, preview_, update);
   update();  // the file the dialog starts with may be selected already
@@ -115,9 +114,9 @@ void TPictureFileDialog::ShowOnlyMatching(const QStringList& patterns) {
   const QFileInfo folder(QFileInfo(FullPath(patterns.first())).path());
   if (folder.isDir() && QDir(folder.absoluteFilePath()) != directory()) {
     setDirectory(folder.absoluteFilePath());
-    nameBox_->setText(patterns.size() == 1 ? namePatterns.first()
-                                           : QStringLiteral("\"") + namePatterns.join(QStringLiteral("\" \"")) +
-                                                 QStringLiteral("\""));
+    nameBox_->setText(patterns.size() == 1
+                          ? namePatterns.first()
+                          : QStringLiteral("\"") + namePatterns.join(QStringLiteral("\" \"")) + QStringLiteral("\""));
     typed_ = true;  // still the person's own patterns
   }
   // Lasts until the filter is chosen again in the file-type box.

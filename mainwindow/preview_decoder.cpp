@@ -136,7 +136,8 @@ QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::functi
     QBuffer buffer(&thumbnailBytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage thumbnail = DecodeJpeg(&buffer, bound);
-    if (!thumbnail.isNull() && windowlogic::ThumbnailStandsIn(PixelSize(thumbnail.size()), PixelSize(fullSize))) return Oriented(thumbnail, orientation);
+    if (!thumbnail.isNull() && windowlogic::ThumbnailStandsIn(PixelSize(thumbnail.size()), PixelSize(fullSize)))
+      return Oriented(thumbnail, orientation);
   }
   if (abandoned() || !file.seek(0)) return {};
   TAbandonableReader reader(&file, abandoned);

@@ -17,8 +17,8 @@
 // anything but a regular file that starts as a JPEG file does, and when
 // `abandoned` answers true; it is asked again as the file is read, and the
 // decode stops at once when it answers true. Safe to call on any thread.
-QImage DecodePreview(const QByteArray& localPath, QSize bound,
-                     const std::function<bool()>& abandoned = [] { return false; });
+QImage DecodePreview(
+    const QByteArray& localPath, QSize bound, const std::function<bool()>& abandoned = [] { return false; });
 
 // The size of a picture of `pictureSize` shrunk to fit inside `box` with its
 // proportions kept; a picture that fits already keeps its size.

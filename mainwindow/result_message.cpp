@@ -49,8 +49,7 @@ class TScreenCentredMessageBox : public QMessageBox {
 
 TResultMessage ResultMessageFor(pdfassembly::TConvertResult result) {
   const windowlogic::TOutcomeMessage message = windowlogic::OutcomeMessageFor(result);
-  return {message.Kind == windowlogic::TOutcomeKind::Information ? QMessageBox::Information
-                                                                  : QMessageBox::Critical,
+  return {message.Kind == windowlogic::TOutcomeKind::Information ? QMessageBox::Information : QMessageBox::Critical,
           QString::fromStdString(message.Caption), QString::fromStdString(message.Text)};
 }
 

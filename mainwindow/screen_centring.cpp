@@ -32,8 +32,8 @@ class TFrameCentring : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
-    const bool placed = type == QEvent::Move || type == QEvent::Show || type == QEvent::WindowActivate ||
-                        type == QEvent::Paint;
+    const bool placed =
+        type == QEvent::Move || type == QEvent::Show || type == QEvent::WindowActivate || type == QEvent::Paint;
     if (placed && window_->isVisible() && window_->frameGeometry().size() != centredFrame_) Centre();
     return false;
   }

@@ -8,8 +8,7 @@ void FitToScreen(QWidget& dialog, const QWidget* owner) {
   const QWidget* window = owner != nullptr ? owner->window() : nullptr;
   const QScreen* screen = window != nullptr ? window->screen() : dialog.screen();
   QSize frame(0, 0);
-  if (window != nullptr && window->isVisible())
-    frame = window->frameGeometry().size() - window->geometry().size();
+  if (window != nullptr && window->isVisible()) frame = window->frameGeometry().size() - window->geometry().size();
   const QSize room = screen->availableGeometry().size() - frame;
 
   // The dialog's layout would not let it become smaller than its widgets ask;

@@ -25,14 +25,10 @@ int PassOn(const TOpening& opening) {
   static const auto openat = Next<TOpenAt>("openat");
   static const auto openat64 = Next<TOpenAt>("openat64");
   switch (opening.Call) {
-    case TOpening::TCall::Open:
-      return open(opening.Path, opening.Flags, opening.Mode);
-    case TOpening::TCall::Open64:
-      return open64(opening.Path, opening.Flags, opening.Mode);
-    case TOpening::TCall::OpenAt:
-      return openat(opening.Folder, opening.Path, opening.Flags, opening.Mode);
-    case TOpening::TCall::OpenAt64:
-      return openat64(opening.Folder, opening.Path, opening.Flags, opening.Mode);
+    case TOpening::TCall::Open: return open(opening.Path, opening.Flags, opening.Mode);
+    case TOpening::TCall::Open64: return open64(opening.Path, opening.Flags, opening.Mode);
+    case TOpening::TCall::OpenAt: return openat(opening.Folder, opening.Path, opening.Flags, opening.Mode);
+    case TOpening::TCall::OpenAt64: return openat64(opening.Folder, opening.Path, opening.Flags, opening.Mode);
   }
   return -1;
 }
@@ -41,9 +37,9 @@ int PassOn(const TOpening& opening) {
 
 using interpose::TOpening;
 
-#define INTERPOSE_MODE(flags, mode) \
-  va_list args;                     \
-  va_start(args, flags);            \
+#define INTERPOSE_MODE(flags, mode)                         \
+  va_list args;                                             \
+  va_start(args, flags);                                    \
   const mode_t mode = interpose::ModeArgument(flags, args); \
   va_end(args)
 

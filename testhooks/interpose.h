@@ -23,10 +23,10 @@ Function Next(const char* name) {
 struct TOpening {
   enum class TCall { Open, Open64, OpenAt, OpenAt64 };
   TCall Call;
-  int Folder;        // AT_FDCWD for open and open64
+  int Folder;  // AT_FDCWD for open and open64
   const char* Path;
   int Flags;
-  mode_t Mode;       // the mode given with O_CREAT or O_TMPFILE; 0 without them
+  mode_t Mode;  // the mode given with O_CREAT or O_TMPFILE; 0 without them
 
   bool RelativeToFolder() const { return Call == TCall::OpenAt || Call == TCall::OpenAt64; }
 };
@@ -37,10 +37,10 @@ int PassOn(const TOpening& opening);
 }  // namespace interpose
 
 // Calls the hidden definition of the C library function `name`, looked up once.
-#define INTERPOSE_CALL_NEXT(name, ...)                                    \
-  ([&] {                                                                  \
-    static auto next = ::interpose::Next<decltype(&::name)>(#name);       \
-    return next(__VA_ARGS__);                                             \
+#define INTERPOSE_CALL_NEXT(name, ...)                              \
+  ([&] {                                                            \
+    static auto next = ::interpose::Next<decltype(&::name)>(#name); \
+    return next(__VA_ARGS__);                                       \
   }())
 
 // Defined by each program that links the library: every opening of a file in

@@ -152,13 +152,9 @@ LRESULT CALLBACK TConversionRun::NoticeProcedure(HWND window, UINT message, WPAR
         KillTimer(window, kLongRunTimer);
         run->ShowProgressDialog();
         return 0;
-      case kProgressed:
-        run->ShowProgress();
-        return 0;
-      case kFinished:
-        return 0;  // the run's loop looks at finished_
-      default:
-        break;
+      case kProgressed: run->ShowProgress(); return 0;
+      case kFinished: return 0;  // the run's loop looks at finished_
+      default: break;
     }
   }
   return DefWindowProcW(window, message, wParam, lParam);

@@ -35,10 +35,8 @@ struct TPlace {
   RECT bounds;  // left, top, right, bottom
 };
 constexpr TPlace kPlaces[] = {
-    {kButton1Id, {7, 7, 7 + 104, 7 + 20}},
-    {kButton2Id, {117, 7, 117 + 105, 7 + 20}},
-    {kButton3Id, {7, 208, 7 + 319, 208 + 20}},
-    {kLabel1Id, {338, 210, 338 + 49, 210 + 14}},
+    {kButton1Id, {7, 7, 7 + 104, 7 + 20}},     {kButton2Id, {117, 7, 117 + 105, 7 + 20}},
+    {kButton3Id, {7, 208, 7 + 319, 208 + 20}}, {kLabel1Id, {338, 210, 338 + 49, 210 + 14}},
     {kListBox1Id, {7, 33, 7 + 403, 33 + 169}},
 };
 
@@ -88,8 +86,8 @@ void TForm1::RegisterWindowClass(HINSTANCE instance) {
 
 TForm1::TForm1(bool endsProgramWhenClosed) : endsProgramWhenClosed_(endsProgramWhenClosed) {
   // Made hidden and placed afterwards, once the screen it is on (and its DPI) is known.
-  CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!handle_) return;
   CreateControls();
   const UINT dpi = GetDpiForWindow(handle_);
@@ -116,9 +114,9 @@ void TForm1::CreateControls() {
   Button3 = MakeChild(handle_, WC_BUTTONW, L"PDF formatina cevir", button, 0, kButton3Id);
   Label1 = MakeChild(handle_, WC_STATICW, L"v" JPEG_TO_PDF_VERSION, SS_LEFT | SS_NOPREFIX, 0, kLabel1Id);
   // One entry at a time, in the order added; no sorting.
-  ListBox1 = MakeChild(handle_, WC_LISTBOXW, L"",
-                       WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
-                       WS_EX_CLIENTEDGE, kListBox1Id);
+  ListBox1 =
+      MakeChild(handle_, WC_LISTBOXW, L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+                WS_EX_CLIENTEDGE, kListBox1Id);
 }
 
 void TForm1::LayOut(UINT dpi) {
@@ -193,8 +191,7 @@ void TForm1::HandleCommand(int id, int notification) {
     case IDOK: {
       // Enter: the focused button is clicked, as in a dialog.
       const HWND focused = GetFocus();
-      if (focused == Button1 || focused == Button2 || focused == Button3)
-        SendMessageW(focused, BM_CLICK, 0, 0);
+      if (focused == Button1 || focused == Button2 || focused == Button3) SendMessageW(focused, BM_CLICK, 0, 0);
       break;
     }
     default: break;
@@ -203,9 +200,7 @@ void TForm1::HandleCommand(int id, int notification) {
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      HandleCommand(LOWORD(wParam), HIWORD(wParam));
-      return 0;
+    case WM_COMMAND: HandleCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == Label1) {
         const HDC dc = reinterpret_cast<HDC>(wParam);
@@ -239,8 +234,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The main window closing ends the program; a window of the tests just goes.
       if (endsProgramWhenClosed_) PostQuitMessage(0);
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(handle_, message, wParam, lParam);
 }

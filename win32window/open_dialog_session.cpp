@@ -127,9 +127,7 @@ UINT_PTR CALLBACK HookProcedure(HWND hook, UINT message, WPARAM, LPARAM lParam) 
       PostMessageW(hook, kDialogReady, 0, 0);
       FollowHighlight(hook, dialog);  // the name the dialog opens again with
       break;
-    case CDN_FOLDERCHANGE:
-      FollowHighlight(hook, dialog);
-      break;
+    case CDN_FOLDERCHANGE: FollowHighlight(hook, dialog); break;
     case CDN_SELCHANGE:
       session->SelectionText = DialogText(dialog, CDM_GETSPEC);
       MakeRoomForSelection(*session, dialog, *notice->lpOFN);
@@ -145,8 +143,7 @@ UINT_PTR CALLBACK HookProcedure(HWND hook, UINT message, WPARAM, LPARAM lParam) 
           !session->SelectionText.empty() && DialogText(dialog, CDM_GETSPEC) == session->SelectionText;
       if (session->PickedBySelection) session->ShownNames = ShownNames(dialog);
       break;
-    default:
-      break;
+    default: break;
   }
   return FALSE;
 }

@@ -16,5 +16,6 @@
 // for a file larger than the preview reads, and when `abandoned` answers true;
 // it is asked between the steps (while the file is read, before and after each
 // decode). Call on a thread where COM is initialised.
-TPreviewPicture DecodePreview(const std::wstring& path, windowlogic::TPixelSize bound,
-                              const std::function<bool()>& abandoned = [] { return false; });
+TPreviewPicture DecodePreview(
+    const std::wstring& path, windowlogic::TPixelSize bound,
+    const std::function<bool()>& abandoned = [] { return false; });

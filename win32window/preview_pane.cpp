@@ -37,8 +37,8 @@ void TPreviewPane::ShowFile(const std::wstring& path) {
   picture_ = {};
   InvalidateRect(window_, nullptr, TRUE);
   const RECT inside = Inside();
-  request_ = TPreviewWorker::Instance().Request(
-      path, {inside.right - inside.left, inside.bottom - inside.top}, window_, kPictureDecoded);
+  request_ = TPreviewWorker::Instance().Request(path, {inside.right - inside.left, inside.bottom - inside.top}, window_,
+                                                kPictureDecoded);
 }
 
 void TPreviewPane::Clear() {
@@ -99,8 +99,8 @@ void TPreviewPane::Paint(HDC dc) const {
   info.bmiHeader.biCompression = BI_RGB;
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0,
-                picture_.Size.Width, picture_.Size.Height, picture_.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0, picture_.Size.Width,
+                picture_.Size.Height, picture_.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 LRESULT CALLBACK TPreviewPane::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,8 +120,7 @@ LRESULT CALLBACK TPreviewPane::WindowProcedure(HWND window, UINT message, WPARAM
       if (pane) pane->TakePicture(uint64_t(wParam), reinterpret_cast<TPreviewPicture*>(lParam));
       else delete reinterpret_cast<TPreviewPicture*>(lParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;  // painted whole in WM_PAINT
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(window, &paint);
@@ -132,8 +131,7 @@ LRESULT CALLBACK TPreviewPane::WindowProcedure(HWND window, UINT message, WPARAM
     case WM_PRINTCLIENT:
       if (pane) pane->Paint(reinterpret_cast<HDC>(wParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -18,9 +18,18 @@ TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation) {
       const int32_t sx = turn.Mirrored ? width - 1 - x : x;
       int32_t tx = sx, ty = y;
       switch (turn.Rotate) {
-        case 90: tx = height - 1 - y; ty = sx; break;
-        case 180: tx = width - 1 - sx; ty = height - 1 - y; break;
-        case 270: tx = y; ty = width - 1 - sx; break;
+        case 90:
+          tx = height - 1 - y;
+          ty = sx;
+          break;
+        case 180:
+          tx = width - 1 - sx;
+          ty = height - 1 - y;
+          break;
+        case 270:
+          tx = y;
+          ty = width - 1 - sx;
+          break;
         default: break;
       }
       result.Pixels[size_t(ty) * size_t(result.Size.Width) + size_t(tx)] = stored.At(x, y);

@@ -15,8 +15,7 @@ TPreviewWorker& TPreviewWorker::Instance() {
 
 TPreviewWorker::TPreviewWorker() : decoder_(DecodePreview) {}
 
-uint64_t TPreviewWorker::Request(const std::wstring& path, windowlogic::TPixelSize bound, HWND window,
-                                 UINT message) {
+uint64_t TPreviewWorker::Request(const std::wstring& path, windowlogic::TPixelSize bound, HWND window, UINT message) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!started_) {
     std::thread(&TPreviewWorker::Run, this).detach();

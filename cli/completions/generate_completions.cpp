@@ -54,8 +54,8 @@ std::string Bash() {
     std::string spelled = std::string("--") + option.Long;
     if (option.Short != 0) spelled += std::string("|-") + option.Short;
     if (option.Words != nullptr) {
-      valueCases += "    " + spelled + ") COMPREPLY=($(compgen -W " + SingleQuoted(option.Words) +
-                    " -- \"$cur\")); return ;;\n";
+      valueCases +=
+          "    " + spelled + ") COMPREPLY=($(compgen -W " + SingleQuoted(option.Words) + " -- \"$cur\")); return ;;\n";
     } else if (TakesFile(option)) {
       fileOptions += (fileOptions.empty() ? "" : "|") + spelled;
     } else {
@@ -72,10 +72,14 @@ std::string Bash() {
          "  case \"$prev\" in\n" +
          valueCases + "    " + fileOptions +
          ") compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
-         "    " + noValue + ") COMPREPLY=(); return ;;\n"
+         "    " +
+         noValue +
+         ") COMPREPLY=(); return ;;\n"
          "  esac\n"
          "  if [[ $cur == -* ]]; then\n"
-         "    COMPREPLY=($(compgen -W " + SingleQuoted(names) + " -- \"$cur\"))\n"
+         "    COMPREPLY=($(compgen -W " +
+         SingleQuoted(names) +
+         " -- \"$cur\"))\n"
          "    return\n"
          "  fi\n"
          "  compopt -o filenames 2>/dev/null\n"
@@ -94,8 +98,7 @@ std::string Zsh() {
     std::string spec;
     if (option.Short != 0) {
       const std::string shortName = std::string("-") + option.Short + (option.ValueName == nullptr ? "" : "+");
-      spec = "'(-" + std::string(1, option.Short) + " --" + option.Long + ")'{" + shortName + "," + names + "}'" +
-             help;
+      spec = "'(-" + std::string(1, option.Short) + " --" + option.Long + ")'{" + shortName + "," + names + "}'" + help;
     } else {
       spec = "'" + names + help;
     }
@@ -110,15 +113,15 @@ std::string Zsh() {
   return "#compdef jpeg-to-pdf-cli\n"
          "# zsh completion for jpeg-to-pdf-cli, made from its table of options.\n"
          "_arguments -s -S \\\n" +
-         specs +
-         "  '*:image or folder:_files -g \"*.(#i)(jpg|jpeg)(-.)\"'\n";
+         specs + "  '*:image or folder:_files -g \"*.(#i)(jpg|jpeg)(-.)\"'\n";
 }
 
 std::string Fish() {
-  std::string lines = "# fish completion for jpeg-to-pdf-cli, made from its table of options.\n"
-                      "complete -c jpeg-to-pdf-cli -f\n"
-                      "complete -c jpeg-to-pdf-cli -k -a '(__fish_complete_suffix .jpeg; __fish_complete_suffix "
-                      ".jpg; __fish_complete_directories)'\n";
+  std::string lines =
+      "# fish completion for jpeg-to-pdf-cli, made from its table of options.\n"
+      "complete -c jpeg-to-pdf-cli -f\n"
+      "complete -c jpeg-to-pdf-cli -k -a '(__fish_complete_suffix .jpeg; __fish_complete_suffix "
+      ".jpg; __fish_complete_directories)'\n";
   for (const TOptionSpec& option : cli::Options()) {
     std::string line = "complete -c jpeg-to-pdf-cli";
     if (option.Short != 0) line += std::string(" -s ") + option.Short;

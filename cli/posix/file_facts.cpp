@@ -22,8 +22,8 @@ std::optional<TFileFacts> ReadFileFacts(const std::string& path, std::string& re
   facts.IsFolder = S_ISDIR(st.st_mode);
   struct tm local {};
   if (localtime_r(&st.st_mtime, &local) != nullptr) {
-    facts.Modified = TLocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                local.tm_hour,        local.tm_min,     local.tm_sec};
+    facts.Modified =
+        TLocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
   }
   return facts;
 }

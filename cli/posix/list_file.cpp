@@ -15,8 +15,7 @@ namespace {
 class TListFile {
  public:
   explicit TListFile(const std::string& name)
-      : fd_(name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)),
-        owned_(name != "-") {}
+      : fd_(name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)), owned_(name != "-") {}
   ~TListFile() {
     if (owned_ && fd_ >= 0) close(fd_);
   }

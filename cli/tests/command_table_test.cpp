@@ -38,8 +38,11 @@ class CommandLine : public testing::TestWithParam<TCommandCase> {};
 bool IsUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const size_t length = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -75,8 +78,7 @@ TEST_P(CommandLine, StatusMessagesAndDocument) {
     testsupport::ExpectReadersAccept(folder / c.Output, static_cast<int>(c.Pages.size()));
   }
   EXPECT_TRUE(folder.Contents() == expected)
-      << (c.Status == 0 ? "the document differs from the library's, or another file changed"
-                        : "a file changed");
+      << (c.Status == 0 ? "the document differs from the library's, or another file changed" : "a file changed");
   // Nothing stray beside the output, whatever the outcome.
   EXPECT_EQ(folder.Names(), namesBefore);
 }
@@ -105,15 +107,10 @@ const TCommandCase kCommandCases[] = {
       std::string("jpeg-to-pdf-cli: missing.jpg: ") + kNoSuchFile}},
     // A folder named on the command line stands for its JPEGs; one without any
     // is most likely a mistake.
-    {"FolderWithoutImages", {"-o", "out.pdf", "a.jpg", "sub"}, 2,
-     {"jpeg-to-pdf-cli: sub: no images found"}},
-    {"EmptyImagePath",
-     {"-o", "out.pdf", "a.jpg", ""},
-     1,
-     {"jpeg-to-pdf-cli: : empty path"}},
+    {"FolderWithoutImages", {"-o", "out.pdf", "a.jpg", "sub"}, 2, {"jpeg-to-pdf-cli: sub: no images found"}},
+    {"EmptyImagePath", {"-o", "out.pdf", "a.jpg", ""}, 1, {"jpeg-to-pdf-cli: : empty path"}},
     // '-' alone is standard input; a file of that name is reached as "./-".
-    {"FileNamedDashByItsFolder", {"-o", "out.pdf", "./-"}, 1,
-     {std::string("jpeg-to-pdf-cli: ./-: ") + kNoSuchFile}},
+    {"FileNamedDashByItsFolder", {"-o", "out.pdf", "./-"}, 1, {std::string("jpeg-to-pdf-cli: ./-: ") + kNoSuchFile}},
     {"ControlCharactersEscaped",
      {"-o", "out.pdf", "line\nbreak\x1b[2J.jpg"},
      1,
@@ -122,7 +119,9 @@ const TCommandCase kCommandCases[] = {
     // C1 controls (here CSI) steer some terminals. Valid UTF-8 is shown as it is.
     {"BytesThatAreNotUtf8Escaped",
      {"-o", "out.pdf", "caf\xe9.jpg", "caf\xc3\xa9 \xf0\x9f\x93\xb7.jpg", "\xff\xfe.jpg", "\xc0\xae.jpg",
-      "\xed\xa0\x80.jpg", "\xf4\x90\x80\x80.jpg", "cut\xe2\x82", "\xc2\x9b" "2J.jpg"},
+      "\xed\xa0\x80.jpg", "\xf4\x90\x80\x80.jpg", "cut\xe2\x82",
+      "\xc2\x9b"
+      "2J.jpg"},
      1,
      {"jpeg-to-pdf-cli: caf\\xe9.jpg: No such file or directory",
       "jpeg-to-pdf-cli: caf\xc3\xa9 \xf0\x9f\x93\xb7.jpg: No such file or directory",
@@ -181,92 +180,163 @@ const TCommandCase kCommandCases[] = {
      {"-o", "out.pdf", "--files-from"},
      2,
      {"jpeg-to-pdf-cli: option '--files-from' needs a value", kTryHelp}},
-    {"UnknownLongOption", {"--bogus", "-o", "out.pdf", "a.jpg"}, 2,
+    {"UnknownLongOption",
+     {"--bogus", "-o", "out.pdf", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: unknown option '--bogus'", kTryHelp}},
-    {"UnknownShortOption", {"-o", "out.pdf", "-x", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: unknown option '-x'", kTryHelp}},
-    {"ImageNamedLikeAnOption", {"-o", "out.pdf", "-a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: unknown option '-a'", kTryHelp}},
-    {"ValueGivenToAFlag", {"--null=yes", "-o", "out.pdf", "a.jpg"}, 2,
+    {"UnknownShortOption", {"-o", "out.pdf", "-x", "a.jpg"}, 2, {"jpeg-to-pdf-cli: unknown option '-x'", kTryHelp}},
+    {"ImageNamedLikeAnOption", {"-o", "out.pdf", "-a.jpg"}, 2, {"jpeg-to-pdf-cli: unknown option '-a'", kTryHelp}},
+    {"ValueGivenToAFlag",
+     {"--null=yes", "-o", "out.pdf", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: option '--null' takes no value", kTryHelp}},
-    {"ValueGivenToForce", {"--force=yes", "-o", "notes.txt", "a.jpg"}, 2,
+    {"ValueGivenToForce",
+     {"--force=yes", "-o", "notes.txt", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: option '--force' takes no value", kTryHelp}},
     {"MissingList",
      {"-o", "out.pdf", "--files-from", "missing.txt"},
      2,
      {std::string("jpeg-to-pdf-cli: missing.txt: ") + kNoSuchFile, kTryHelp}},
     // Layout values that cannot be: said at once, before any image is read.
-    {"UnknownPaperSize", {"-o", "out.pdf", "--page-size", "A7", "a.jpg"}, 2,
+    {"UnknownPaperSize",
+     {"-o", "out.pdf", "--page-size", "A7", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --page-size 'A7' (expected A0 to A6, B0 to B6, Letter, Legal, Tabloid, Ledger, or"
-      " WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)", kTryHelp}},
-    {"PaperSizeWithoutUnit", {"-o", "out.pdf", "--page-size=210x297", "a.jpg"}, 2,
+      " WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)",
+      kTryHelp}},
+    {"PaperSizeWithoutUnit",
+     {"-o", "out.pdf", "--page-size=210x297", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --page-size '210x297' (expected A0 to A6, B0 to B6, Letter, Legal, Tabloid,"
-      " Ledger, or WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)", kTryHelp}},
-    {"NegativeMargin", {"-o", "out.pdf", "--page-size", "A4", "--margin", "-5mm", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --margin '-5mm' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
+      " Ledger, or WxH with mm, cm, in or pt up to 200in, e.g. 210x297mm; -portrait or -landscape may follow)",
+      kTryHelp}},
+    {"NegativeMargin",
+     {"-o", "out.pdf", "--page-size", "A4", "--margin", "-5mm", "a.jpg"},
+     2,
+     {"jpeg-to-pdf-cli: invalid --margin '-5mm' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or "
+      "two (top and bottom, left"
       " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)",
       kTryHelp}},
-    {"MarginLeavesNoRoom", {"-o", "out.pdf", "--page-size", "A4", "--margin", "105mm", "a.jpg"}, 2,
+    {"MarginLeavesNoRoom",
+     {"-o", "out.pdf", "--page-size", "A4", "--margin", "105mm", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: the margin leaves no room for the photos on the page", kTryHelp}},
-    {"AbsurdMargin", {"-o", "out.pdf", "--margin", "1000in", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --margin '1000in' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
+    {"AbsurdMargin",
+     {"-o", "out.pdf", "--margin", "1000in", "a.jpg"},
+     2,
+     {"jpeg-to-pdf-cli: invalid --margin '1000in' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or "
+      "two (top and bottom, left"
       " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)",
       kTryHelp}},
     // Pages are 1pt to 200in a side: what the options alone make outside is refused.
-    {"PaperRoundsToZero", {"-o", "out.pdf", "--page-size", "0.00001x0.00001mm", "a.jpg"}, 2,
+    {"PaperRoundsToZero",
+     {"-o", "out.pdf", "--page-size", "0.00001x0.00001mm", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --page-size '0.00001x0.00001mm' (expected each side from 1pt to 200in (14400pt))",
       kTryHelp}},
-    {"PaperSideBelowOnePoint", {"-o", "out.pdf", "--page-size", "0.3x297mm", "a.jpg"}, 2,
+    {"PaperSideBelowOnePoint",
+     {"-o", "out.pdf", "--page-size", "0.3x297mm", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --page-size '0.3x297mm' (expected each side from 1pt to 200in (14400pt))", kTryHelp}},
-    {"PaperSideAbove200in", {"-o", "out.pdf", "--page-size", "10x200.5in", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --page-size '10x200.5in' (expected each side from 1pt to 200in (14400pt))",
-      kTryHelp}},
-    {"MarginWithoutPaperFillsTheLargestPage", {"-o", "out.pdf", "--margin", "100in", "a.jpg"}, 2,
+    {"PaperSideAbove200in",
+     {"-o", "out.pdf", "--page-size", "10x200.5in", "a.jpg"},
+     2,
+     {"jpeg-to-pdf-cli: invalid --page-size '10x200.5in' (expected each side from 1pt to 200in (14400pt))", kTryHelp}},
+    {"MarginWithoutPaperFillsTheLargestPage",
+     {"-o", "out.pdf", "--margin", "100in", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: --margin must be below 100in (7200pt) without --page-size: pages are at most 200in"
-      " (14400pt) a side", kTryHelp}},
-    {"DpiZero", {"-o", "out.pdf", "--dpi", "0", "a.jpg"}, 2,
+      " (14400pt) a side",
+      kTryHelp}},
+    {"DpiZero",
+     {"-o", "out.pdf", "--dpi", "0", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --dpi '0' (expected auto or a number from 1 to 65535)", kTryHelp}},
-    {"UnknownFit", {"-o", "out.pdf", "--page-size", "A4", "--fit=stretch", "a.jpg"}, 2,
+    {"UnknownFit",
+     {"-o", "out.pdf", "--page-size", "A4", "--fit=stretch", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --fit 'stretch' (expected into, fill, exact, shrink or enlarge)", kTryHelp}},
-    {"ThreeMargins", {"-o", "out.pdf", "--margin", "1mm,2mm,3mm", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --margin '1mm,2mm,3mm' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
-      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)", kTryHelp}},
-    {"MarginWithAnEmptySide", {"-o", "out.pdf", "--margin", "1mm,", "a.jpg"}, 2,
-     {"jpeg-to-pdf-cli: invalid --margin '1mm,' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or two (top and bottom, left"
-      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)", kTryHelp}},
+    {"ThreeMargins",
+     {"-o", "out.pdf", "--margin", "1mm,2mm,3mm", "a.jpg"},
+     2,
+     {"jpeg-to-pdf-cli: invalid --margin '1mm,2mm,3mm' (expected a length of 0 or more with mm, cm, in or pt, e.g. "
+      "10mm; or two (top and bottom, left"
+      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)",
+      kTryHelp}},
+    {"MarginWithAnEmptySide",
+     {"-o", "out.pdf", "--margin", "1mm,", "a.jpg"},
+     2,
+     {"jpeg-to-pdf-cli: invalid --margin '1mm,' (expected a length of 0 or more with mm, cm, in or pt, e.g. 10mm; or "
+      "two (top and bottom, left"
+      " and right) or four (top, right, bottom, left) with commas, e.g. 10mm,20mm)",
+      kTryHelp}},
     // The paper may stand either way: side margins wider than its short side leave no room.
-    {"SideMarginsLeaveNoRoom", {"-o", "out.pdf", "--page-size", "A4", "--margin", "0,110mm", "a.jpg"}, 2,
+    {"SideMarginsLeaveNoRoom",
+     {"-o", "out.pdf", "--page-size", "A4", "--margin", "0,110mm", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: the margin leaves no room for the photos on the page", kTryHelp}},
-    {"UnknownRotation", {"-o", "out.pdf", "--rotate", "45", "a.jpg"}, 2,
+    {"UnknownRotation",
+     {"-o", "out.pdf", "--rotate", "45", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --rotate '45' (expected 0, 90, 180 or 270)", kTryHelp}},
-    {"NegativeRotation", {"-o", "out.pdf", "--rotate=-90", "a.jpg"}, 2,
+    {"NegativeRotation",
+     {"-o", "out.pdf", "--rotate=-90", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --rotate '-90' (expected 0, 90, 180 or 270)", kTryHelp}},
-    {"ValueGivenToIgnoreOrientation", {"--ignore-orientation=yes", "-o", "out.pdf", "a.jpg"}, 2,
+    {"ValueGivenToIgnoreOrientation",
+     {"--ignore-orientation=yes", "-o", "out.pdf", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: option '--ignore-orientation' takes no value", kTryHelp}},
     // A mistyped long option names the one meant.
-    {"MistypedOptionChangedLetter", {"--page-sise", "A4", "-o", "out.pdf", "a.jpg"}, 2,
+    {"MistypedOptionChangedLetter",
+     {"--page-sise", "A4", "-o", "out.pdf", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: unknown option '--page-sise'; did you mean '--page-size'?", kTryHelp}},
-    {"MistypedOptionSwappedLetters", {"--ouptut=out.pdf", "a.jpg"}, 2,
+    {"MistypedOptionSwappedLetters",
+     {"--ouptut=out.pdf", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: unknown option '--ouptut'; did you mean '--output'?", kTryHelp}},
-    {"MistypedOptionLetterLeftOut", {"-o", "out.pdf", "--recusive", "a.jpg"}, 2,
+    {"MistypedOptionLetterLeftOut",
+     {"-o", "out.pdf", "--recusive", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: unknown option '--recusive'; did you mean '--recursive'?", kTryHelp}},
-    {"OptionCutShort", {"-o", "out.pdf", "--ignore", "a.jpg"}, 2,
+    {"OptionCutShort",
+     {"-o", "out.pdf", "--ignore", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: unknown option '--ignore'; did you mean '--ignore-orientation'?", kTryHelp}},
-    {"OptionCutShortBeginsTwo", {"-o", "out.pdf", "--d", "a.jpg"}, 2,
+    {"OptionCutShortBeginsTwo",
+     {"-o", "out.pdf", "--d", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: unknown option '--d'", kTryHelp}},
-    {"FitWithoutPaper", {"-o", "out.pdf", "--fit", "fill", "a.jpg"}, 2,
+    {"FitWithoutPaper",
+     {"-o", "out.pdf", "--fit", "fill", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: --fit needs a --page-size", kTryHelp}},
     // Document texts are UTF-8 or refused: a Latin-1 byte, an overlong
     // form, a surrogate, a sequence cut short.
-    {"TitleNotUtf8", {"-o", "out.pdf", "--title", "caf\xe9", "a.jpg"}, 2,
+    {"TitleNotUtf8",
+     {"-o", "out.pdf", "--title", "caf\xe9", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --title: the text is not valid UTF-8", kTryHelp}},
-    {"AuthorNotUtf8", {"-o", "out.pdf", "--author=\xc0\xaf", "a.jpg"}, 2,
+    {"AuthorNotUtf8",
+     {"-o", "out.pdf", "--author=\xc0\xaf", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --author: the text is not valid UTF-8", kTryHelp}},
-    {"SubjectNotUtf8", {"-o", "out.pdf", "--subject", "a\xed\xa0\x80" "b", "a.jpg"}, 2,
+    {"SubjectNotUtf8",
+     {"-o", "out.pdf", "--subject",
+      "a\xed\xa0\x80"
+      "b",
+      "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --subject: the text is not valid UTF-8", kTryHelp}},
-    {"KeywordsNotUtf8", {"-o", "out.pdf", "--keywords", "tea, \xe2\x82", "a.jpg"}, 2,
+    {"KeywordsNotUtf8",
+     {"-o", "out.pdf", "--keywords", "tea, \xe2\x82", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --keywords: the text is not valid UTF-8", kTryHelp}},
-    {"UnknownSortOrder", {"-o", "out.pdf", "--sort", "size", "a.jpg"}, 2,
+    {"UnknownSortOrder",
+     {"-o", "out.pdf", "--sort", "size", "a.jpg"},
+     2,
      {"jpeg-to-pdf-cli: invalid --sort 'size' (expected name, date or none)", kTryHelp}},
     {"ListIsAFolder",
      {"-o", "out.pdf", "--files-from=sub"},
@@ -275,16 +345,13 @@ const TCommandCase kCommandCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(kCommandCases),
-                         [](const testing::TestParamInfo<TCommandCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+                         [](const testing::TestParamInfo<TCommandCase>& info) { return std::string(info.param.Name); });
 
 // A file whose name begins with a dash is reached after "--".
 TEST(CommandLineNames, DashedImageAfterDoubleDash) {
   TImageFolder folder;
   std::filesystem::copy_file(folder / "a.jpg", folder / "-a.jpg");
-  const TProgramRun run = RunProgram({.Args = {"-o", "out.pdf", "--", "-a.jpg", "b.jpg"},
-                                      .Folder = folder.Path()});
+  const TProgramRun run = RunProgram({.Args = {"-o", "out.pdf", "--", "-a.jpg", "b.jpg"}, .Folder = folder.Path()});
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
   EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == folder.LibraryDocument({"-a.jpg", "b.jpg"}));
 }
@@ -297,8 +364,8 @@ TEST(CommandLineAnswers, HelpGoesToStandardOutput) {
   // The manual's headings are in capitals ("EXIT STATUS").
   std::string help = run.Stdout;
   std::ranges::transform(help, help.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-  for (const char* option : {"--output", "--files-from", "--null", "--force", "--version", "exit status",
-                             "exif orientation", "hard link"}) {
+  for (const char* option :
+       {"--output", "--files-from", "--null", "--force", "--version", "exit status", "exif orientation", "hard link"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
@@ -329,8 +396,8 @@ TEST_P(BrokenStream, FailureIsSaidAndTheStatusIsNotZero) {
   const TBrokenStreamCase& c = GetParam();
   TImageFolder folder;
   const auto before = folder.Contents();
-  const TProgramRun run = RunProgram(
-      {.Args = c.Args, .Folder = folder.Path(), .StdoutEnd = c.Stdout, .StderrEnd = c.Stderr});
+  const TProgramRun run =
+      RunProgram({.Args = c.Args, .Folder = folder.Path(), .StdoutEnd = c.Stdout, .StderrEnd = c.Stderr});
   EXPECT_EQ(run.Signal, 0);
   EXPECT_EQ(run.ExitStatus, c.Status);
   EXPECT_EQ(Lines(run.Stderr), c.ErrorLines);
@@ -340,18 +407,42 @@ TEST_P(BrokenStream, FailureIsSaidAndTheStatusIsNotZero) {
 constexpr TStreamEnd kFile = TStreamEnd::File, kFull = TStreamEnd::Full, kClosed = TStreamEnd::Closed;
 
 const TBrokenStreamCase kBrokenStreamCases[] = {
-    {"HelpIntoAFullOutput", {"--help"}, kFull, kFile, 3,
+    {"HelpIntoAFullOutput",
+     {"--help"},
+     kFull,
+     kFile,
+     3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}},
-    {"HelpIntoAClosedOutput", {"--help"}, kClosed, kFile, 3,
+    {"HelpIntoAClosedOutput",
+     {"--help"},
+     kClosed,
+     kFile,
+     3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
-    {"VersionIntoAFullOutput", {"--version"}, kFull, kFile, 3,
+    {"VersionIntoAFullOutput",
+     {"--version"},
+     kFull,
+     kFile,
+     3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}},
-    {"VersionIntoAClosedOutput", {"--version"}, kClosed, kFile, 3,
+    {"VersionIntoAClosedOutput",
+     {"--version"},
+     kClosed,
+     kFile,
+     3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
     // A dry run's report is its whole answer: lost, the run has failed.
-    {"DryRunIntoAFullOutput", {"-n", "-o", "out.pdf", "a.jpg"}, kFull, kFile, 3,
+    {"DryRunIntoAFullOutput",
+     {"-n", "-o", "out.pdf", "a.jpg"},
+     kFull,
+     kFile,
+     3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}},
-    {"DryRunIntoAClosedOutput", {"-n", "-o", "out.pdf", "a.jpg"}, kClosed, kFile, 3,
+    {"DryRunIntoAClosedOutput",
+     {"-n", "-o", "out.pdf", "a.jpg"},
+     kClosed,
+     kFile,
+     3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
     {"HelpWithNowhereToSayIt", {"--help"}, kFull, kClosed, 3, {}},
     {"UnusableImageIntoAFullErrorStream", {"-o", "out.pdf", "a.jpg", "missing.jpg"}, kFile, kFull, 1, {}},
@@ -407,25 +498,29 @@ TEST_P(OutputFolderAsUser, WritableFolderTakesTheDocument) {
 }
 
 const TFolderCase kFolderCases[] = {
-    {"NotWritable", std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
-                        std::filesystem::perms::others_exec,
-     3, {"jpeg-to-pdf-cli: folder/out.pdf: Permission denied"}},
-    {"DropBox", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
-                    std::filesystem::perms::group_write | std::filesystem::perms::group_exec |
-                    std::filesystem::perms::others_write | std::filesystem::perms::others_exec,
-     0, {}},
+    {"NotWritable",
+     std::filesystem::perms::owner_all | std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+     3,
+     {"jpeg-to-pdf-cli: folder/out.pdf: Permission denied"}},
+    {"DropBox",
+     std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec | std::filesystem::perms::group_write |
+         std::filesystem::perms::group_exec | std::filesystem::perms::others_write |
+         std::filesystem::perms::others_exec,
+     0,
+     {}},
     // Where unnamed files are refused, the document is written under a
     // hidden name, and renamed, in a folder it cannot list.
-    {"DropBoxWithoutUnnamedFiles", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
-                                       std::filesystem::perms::group_write | std::filesystem::perms::group_exec |
-                                       std::filesystem::perms::others_write | std::filesystem::perms::others_exec,
-     0, {}, {"CLI_TEST_NO_UNNAMED_FILES=1"}},
+    {"DropBoxWithoutUnnamedFiles",
+     std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec | std::filesystem::perms::group_write |
+         std::filesystem::perms::group_exec | std::filesystem::perms::others_write |
+         std::filesystem::perms::others_exec,
+     0,
+     {},
+     {"CLI_TEST_NO_UNNAMED_FILES=1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Folders, OutputFolderAsUser, testing::ValuesIn(kFolderCases),
-                         [](const testing::TestParamInfo<TFolderCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+                         [](const testing::TestParamInfo<TFolderCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace clitest

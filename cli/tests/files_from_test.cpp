@@ -37,7 +37,8 @@ TEST_P(FilesFrom, ListedImagesBecomeThePages) {
   // A file name holding a newline, as only a NUL-separated list can give it.
   if (kNamesMayHoldNewlines) {
     std::filesystem::copy_file(folder / "b.jpg", folder / "new\nline.jpg");
-  } else if (std::ranges::any_of(c.Pages, [](const std::string& page) { return page.find('\n') != std::string::npos; })) {
+  } else if (std::ranges::any_of(c.Pages,
+                                 [](const std::string& page) { return page.find('\n') != std::string::npos; })) {
     GTEST_SKIP() << "no name here can hold a newline";
   }
 
@@ -73,9 +74,7 @@ const TListCase kListCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, FilesFrom, testing::ValuesIn(kListCases),
-                         [](const testing::TestParamInfo<TListCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+                         [](const testing::TestParamInfo<TListCase>& info) { return std::string(info.param.Name); });
 
 // Lists that cannot give images: usage errors, nothing written.
 struct TBadListCase {
@@ -134,9 +133,7 @@ const TBadListCase kBadListCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, BadList, testing::ValuesIn(kBadListCases),
-                         [](const testing::TestParamInfo<TBadListCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+                         [](const testing::TestParamInfo<TBadListCase>& info) { return std::string(info.param.Name); });
 
 // An unusable image from a list is named as the list spells it.
 TEST(FilesFromProblems, UnusableListedImagesNamedAsListed) {
@@ -145,9 +142,8 @@ TEST(FilesFromProblems, UnusableListedImagesNamedAsListed) {
                                       .Folder = folder.Path(),
                                       .Stdin = "a.jpg\0 a.jpg\0a.jpg\r\0"s});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(Lines(run.Stderr), (std::vector<std::string>{
-                                   std::string("jpeg-to-pdf-cli:  a.jpg: ") + kNoSuchFile,
-                                   std::string("jpeg-to-pdf-cli: a.jpg\\x0d: ") + kInvalidName}));
+  EXPECT_EQ(Lines(run.Stderr), (std::vector<std::string>{std::string("jpeg-to-pdf-cli:  a.jpg: ") + kNoSuchFile,
+                                                         std::string("jpeg-to-pdf-cli: a.jpg\\x0d: ") + kInvalidName}));
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 

@@ -49,8 +49,8 @@ TEST(FolderArgument, JpegFilesInNaturalNameOrder) {
 // order; a link back up is not followed round again, hidden folders are skipped.
 TEST(FolderArgument, RecursiveEndsAtALinkLoop) {
   TPhotoTree tree;
-  const std::string x1 = tree.Photo("top/x1.jpg"), y = tree.Photo("top/sub/y.jpg"),
-                    z2 = tree.Photo("top/z2.jpg"), deep = tree.Photo("top/sub/deeper/w.jpg");
+  const std::string x1 = tree.Photo("top/x1.jpg"), y = tree.Photo("top/sub/y.jpg"), z2 = tree.Photo("top/z2.jpg"),
+                    deep = tree.Photo("top/sub/deeper/w.jpg");
   tree.Photo("top/.hidden/z.jpg");
   fs::create_directory_symlink("..", tree / "top/sub/loop");
   fs::create_directory_symlink(tree / "top", tree / "top/sub/deeper/up");
@@ -89,7 +89,9 @@ TEST(SortOption, NameAndDateOverTheWholeList) {
 // An APP1 segment whose EXIF directory gives DateTimeOriginal ("YYYY:MM:DD HH:MM:SS").
 std::string ExifDateTaken(const std::string& taken) {
   const auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
-  const auto le32 = [&](uint32_t v) { return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16)); };
+  const auto le32 = [&](uint32_t v) {
+    return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16));
+  };
   // Header (8 bytes), IFD0 at 8 pointing to the EXIF directory at 26, the date at 44.
   std::string tiff = std::string("II*\0", 4) + le32(8);
   tiff += le16(1) + le16(0x8769) + le16(4) + le32(1) + le32(26) + le32(0);
@@ -112,7 +114,8 @@ TEST(SortOption, DateTakenBeforeModificationTime) {
   fs::last_write_time(copiedFirst, now - std::chrono::hours(3));
   fs::last_write_time(copiedLast, now - std::chrono::hours(1));
 
-  const TProgramRun run = RunProgram({.Args = {"--sort", "date", "-o", tree / "out.pdf", takenLast, copiedLast, copiedFirst}});
+  const TProgramRun run =
+      RunProgram({.Args = {"--sort", "date", "-o", tree / "out.pdf", takenLast, copiedLast, copiedFirst}});
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   EXPECT_TRUE(testsupport::ReadFile(tree / "out.pdf") == LibraryDocument({copiedFirst, copiedLast, takenLast}));
 }
@@ -120,8 +123,8 @@ TEST(SortOption, DateTakenBeforeModificationTime) {
 // A date EXIF marks unknown (blanks with or without colons, or zeros) does
 // not count: such a photo sorts by its file's time, here the latest.
 TEST(SortOption, UnknownDateTakenFallsBackToModificationTime) {
-  for (const std::string& unknown : {std::string("    :  :     :  :  "), std::string(19, ' '),
-                                    std::string("0000:00:00 00:00:00")}) {
+  for (const std::string& unknown :
+       {std::string("    :  :     :  :  "), std::string(19, ' '), std::string("0000:00:00 00:00:00")}) {
     TPhotoTree tree;
     const std::string older = tree.Photo("older.jpg"), undated = tree.Photo("undated.jpg");
     std::string bytes = testsupport::ReadFile(undated);
@@ -153,7 +156,8 @@ TEST(FolderArgument, UnreadableSubfolderNamedRestChecked) {
   fs::permissions(tree.Dir().Path(), fs::perms::all);
   fs::permissions(tree / "top/locked", fs::perms::owner_all);
 
-  const TProgramRun run = RunProgram({.Args = {"-r", "-o", "out.pdf", "top"}, .Folder = tree / "", .Unprivileged = true});
+  const TProgramRun run =
+      RunProgram({.Args = {"-r", "-o", "out.pdf", "top"}, .Folder = tree / "", .Unprivileged = true});
   if (run.ExitStatus == 127) GTEST_SKIP() << "cannot run as user 65534 here";
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(Lines(run.Stderr), (std::vector<std::string>{"jpeg-to-pdf-cli: top/locked: Permission denied",

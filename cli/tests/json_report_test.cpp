@@ -41,7 +41,8 @@ TEST_P(JsonReport, OneObjectOnStandardOutput) {
   const TProgramRun plain = [&] {
     TImageFolder again;
     std::vector<std::string> args;
-    for (const std::string& arg : c.Args) if (arg != "--json") args.push_back(arg);
+    for (const std::string& arg : c.Args)
+      if (arg != "--json") args.push_back(arg);
     return RunProgram({.Args = args, .Folder = again.Path()});
   }();
   EXPECT_EQ(run.Stderr, plain.Stderr);
@@ -49,24 +50,34 @@ TEST_P(JsonReport, OneObjectOnStandardOutput) {
 }
 
 const TJsonCase kJsonCases[] = {
-    {"Written", {"--json", "-o", "out.pdf", "a.jpg", "b.jpg"}, 0,
+    {"Written",
+     {"--json", "-o", "out.pdf", "a.jpg", "b.jpg"},
+     0,
      R"({"output":"out.pdf","dry_run":false,"written":true,"pages":2,"bytes":BYTES,"unusable":[],)"
      R"("output_error":null,"exit_status":0})",
      {"a.jpg", "b.jpg"}},
-    {"DryRun", {"--json", "-n", "-o", "new.pdf", "b.jpg"}, 0,
+    {"DryRun",
+     {"--json", "-n", "-o", "new.pdf", "b.jpg"},
+     0,
      R"({"output":"new.pdf","dry_run":true,"written":false,"pages":1,"bytes":BYTES,"unusable":[],)"
      R"("output_error":null,"exit_status":0})",
      {"b.jpg"}},
-    {"DryRunToStandardOutput", {"--json", "-n", "-o", "-", "a.jpg"}, 0,
+    {"DryRunToStandardOutput",
+     {"--json", "-n", "-o", "-", "a.jpg"},
+     0,
      R"({"output":"-","dry_run":true,"written":false,"pages":1,"bytes":BYTES,"unusable":[],)"
      R"("output_error":null,"exit_status":0})",
      {"a.jpg"}},
-    {"UnusablePhotosByPlaceFromOne", {"--json", "-o", "out.pdf", "a.jpg", "notes.txt", "missing \"x\".jpg"}, 1,
+    {"UnusablePhotosByPlaceFromOne",
+     {"--json", "-o", "out.pdf", "a.jpg", "notes.txt", "missing \"x\".jpg"},
+     1,
      std::string(R"({"output":"out.pdf","dry_run":false,"written":false,"pages":0,"bytes":0,"unusable":[)"
                  R"({"file":"notes.txt","position":2,"reason":"not a JPEG file"},)"
                  R"({"file":"missing \"x\".jpg","position":3,"reason":")") +
          kNoSuchFile + R"("}],"output_error":null,"exit_status":1})"},
-    {"OutputFailure", {"--json", "-o", "notes.txt", "a.jpg"}, 3,
+    {"OutputFailure",
+     {"--json", "-o", "notes.txt", "a.jpg"},
+     3,
      R"({"output":"notes.txt","dry_run":false,"written":false,"pages":0,"bytes":0,"unusable":[],)"
      R"("output_error":"is not a PDF document; not replaced","exit_status":3})"},
 };

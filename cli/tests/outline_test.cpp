@@ -55,20 +55,29 @@ TEST_P(Outline, BookmarksAsReadersList) {
 }
 
 const TOutlineCase kOutlineCases[] = {
-    {"OnePerPhotoByFileName", {"a.jpg", "photos/IMG_2.jpg", "b.jpg"}, "",
-     {"\t\"a.jpg\"\t#page=1&view=Fit", "\t\"IMG_2.jpg\"\t#page=2&view=Fit", "\t\"b.jpg\"\t#page=3&view=Fit"}, 3},
-    {"FolderHoldsItsPhotos", {"a.jpg", "photos", "b.jpg"}, "",
+    {"OnePerPhotoByFileName",
+     {"a.jpg", "photos/IMG_2.jpg", "b.jpg"},
+     "",
+     {"\t\"a.jpg\"\t#page=1&view=Fit", "\t\"IMG_2.jpg\"\t#page=2&view=Fit", "\t\"b.jpg\"\t#page=3&view=Fit"},
+     3},
+    {"FolderHoldsItsPhotos",
+     {"a.jpg", "photos", "b.jpg"},
+     "",
      {"\t\"a.jpg\"\t#page=1&view=Fit", "\t\"photos\"\t#page=2&view=Fit", "\t\t\"IMG_2.jpg\"\t#page=2&view=Fit",
       "\t\t\"IMG_10.jpg\"\t#page=3&view=Fit", "\t\"b.jpg\"\t#page=4&view=Fit"},
      4},
-    {"FoldersBelowNested", {"-r", "photos/", "other"}, "",
+    {"FoldersBelowNested",
+     {"-r", "photos/", "other"},
+     "",
      {"\t\"photos\"\t#page=1&view=Fit", "\t\t\"2024\"\t#page=1&view=Fit", "\t\t\t\"x.jpg\"\t#page=1&view=Fit",
-      "\t\t\"2025\"\t#page=2&view=Fit", "\t\t\t\"y.jpeg\"\t#page=2&view=Fit",
-      "\t\t\"IMG_2.jpg\"\t#page=3&view=Fit", "\t\t\"IMG_10.jpg\"\t#page=4&view=Fit",
-      "\t\"other\"\t#page=5&view=Fit", "\t\t\"z.jpg\"\t#page=5&view=Fit"},
+      "\t\t\"2025\"\t#page=2&view=Fit", "\t\t\t\"y.jpeg\"\t#page=2&view=Fit", "\t\t\"IMG_2.jpg\"\t#page=3&view=Fit",
+      "\t\t\"IMG_10.jpg\"\t#page=4&view=Fit", "\t\"other\"\t#page=5&view=Fit", "\t\t\"z.jpg\"\t#page=5&view=Fit"},
      5},
-    {"StandardInputByName", {"a.jpg", "-"}, "b.jpg",
-     {"\t\"a.jpg\"\t#page=1&view=Fit", "\t\"standard input\"\t#page=2&view=Fit"}, 2},
+    {"StandardInputByName",
+     {"a.jpg", "-"},
+     "b.jpg",
+     {"\t\"a.jpg\"\t#page=1&view=Fit", "\t\"standard input\"\t#page=2&view=Fit"},
+     2},
     {"NotAsciiTitle", {"caf\xc3\xa9.jpg"}, "", {"\t\"caf\xc3\xa9.jpg\"\t#page=1&view=Fit"}, 1},
 };
 
@@ -80,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Outline, testing::ValuesIn(kOutlineCases),
 TEST(OutlineObjects, Utf16TitleAfterTheOtherObjects) {
   TPhotoTree tree;
   const std::string photo = tree.Photo("caf\xc3\xa9.jpg");
-  const TProgramRun run = RunProgram(
-      {.Args = {"--outline", "--title", "T", "--page-size", "A4", "-o", tree / "out.pdf", photo}});
+  const TProgramRun run =
+      RunProgram({.Args = {"--outline", "--title", "T", "--page-size", "A4", "-o", tree / "out.pdf", photo}});
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   const std::string document = testsupport::ReadFile(tree / "out.pdf");
   EXPECT_NE(document.find("/Title <FEFF00630061006600E9002E006A00700067>"), std::string::npos);

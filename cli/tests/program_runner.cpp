@@ -29,8 +29,8 @@ bool IsWindowsProgram(const std::string& program) { return program.ends_with(".e
 // so that nothing can reach the real ones, and the call's additions.
 std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempDir& home) {
   std::vector<std::string> entries;
-  const std::array<const char*, 5> own = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                          "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+  const std::array<const char*, 5> own = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                          "XDG_RUNTIME_DIR"};
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     bool replaced = false;
@@ -154,8 +154,7 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   if (child == 0) {
     StartProgram(call, environment, [&] {
       close(terminal);
-      return setsid() >= 0 && dup2(side, STDERR_FILENO) == STDERR_FILENO &&
-             Redirect(in, O_RDONLY, STDIN_FILENO) &&
+      return setsid() >= 0 && dup2(side, STDERR_FILENO) == STDERR_FILENO && Redirect(in, O_RDONLY, STDIN_FILENO) &&
              (call.StdoutOnTerminal ? dup2(side, STDOUT_FILENO) == STDOUT_FILENO
                                     : Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO)) &&
              close(side) == 0;

@@ -25,7 +25,7 @@ struct TProgramCall {
   std::string Folder = {};  // the working folder
   std::string Stdin = {};
   std::vector<std::string> Environment = {};  // added "NAME=value" entries
-  bool Unprivileged = false;             // run as user and group 65534
+  bool Unprivileged = false;                  // run as user and group 65534
   // When not 0: files grow no larger, as on a full disk (writes past it fail).
   unsigned long FileSizeLimit = 0;
   // Not for RunInTerminal, whose standard error is the terminal.
@@ -41,7 +41,7 @@ struct TProgramRun {
   int ExitStatus = -1;  // when it exited
   int Signal = 0;       // when a signal ended it
   std::string Stdout;
-  std::string Stderr;   // or, in a terminal, all the terminal showed
+  std::string Stderr;  // or, in a terminal, all the terminal showed
 };
 
 // Standard output and error go to files, standard input comes from one.

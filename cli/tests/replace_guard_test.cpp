@@ -29,8 +29,7 @@ using testsupport::WriteFile;
 
 // Runs call with the program held at the gate while race acts; answers the
 // run and whether the program reached the gate.
-TProgramRun RunRaced(TProgramCall call, const std::string& fifo, const std::function<void()>& race,
-                     bool& reachedGate) {
+TProgramRun RunRaced(TProgramCall call, const std::string& fifo, const std::function<void()>& race, bool& reachedGate) {
   if (mkfifo(fifo.c_str(), 0600) != 0) {
     ADD_FAILURE() << "no FIFO";
     return {};
@@ -102,8 +101,9 @@ TEST_P(RacedOutput, PhotoIsKeptUnlessForced) {
     if (force) args.insert(args.begin(), "--force");
     bool reachedGate = false;
     testsupport::TTempDir gates;
-    const TProgramRun run = RunRaced({.Program = HookedCliProgram(), .Args = args, .Folder = folder.Path()},
-                                     gates / "gate", [&] { c.Race(folder, photo); }, reachedGate);
+    const TProgramRun run = RunRaced(
+        {.Program = HookedCliProgram(), .Args = args, .Folder = folder.Path()}, gates / "gate",
+        [&] { c.Race(folder, photo); }, reachedGate);
     EXPECT_TRUE(reachedGate);
     if (force) {
       EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;

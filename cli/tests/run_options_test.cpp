@@ -22,11 +22,11 @@ using testsupport::RunCommand;
 // surrogate pair).
 TEST(DocumentInfo, ReadBackByPdfinfoInUtf8) {
   TImageFolder folder;
-  const TProgramRun run = RunProgram({.Args = {"--title", "Çay üstü 茶 😀", "--author=O'Brien (ed.) \\ co",
-                                               "--subject", "Bakı", "--keywords", "tea, (summer)", "-o", "out.pdf",
-                                               "a.jpg", "b.jpg"},
-                                      .Folder = folder.Path(),
-                                      .Environment = {"SOURCE_DATE_EPOCH=1781000000"}});
+  const TProgramRun run =
+      RunProgram({.Args = {"--title", "Çay üstü 茶 😀", "--author=O'Brien (ed.) \\ co", "--subject", "Bakı",
+                           "--keywords", "tea, (summer)", "-o", "out.pdf", "a.jpg", "b.jpg"},
+                  .Folder = folder.Path(),
+                  .Environment = {"SOURCE_DATE_EPOCH=1781000000"}});
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   testsupport::ExpectReadersAccept(folder / "out.pdf", 2);
   const auto info = RunCommand("TZ=UTC pdfinfo -isodates " + Quoted(folder / "out.pdf"));
@@ -43,8 +43,8 @@ TEST(DocumentInfo, ReadBackByPdfinfoInUtf8) {
 // refused, document texts or not: a date the build did not ask for must not
 // slip in. Set but empty, it is as unset.
 TEST(DocumentInfo, MalformedSourceDateEpochRefused) {
-  for (const std::string value : {"yesterday", "-1", "+5", " 1781000000", "1781000000 ", "1.5", "0x10",
-                                  "253402300800", "99999999999999999999999"}) {
+  for (const std::string value : {"yesterday", "-1", "+5", " 1781000000", "1781000000 ", "1.5", "0x10", "253402300800",
+                                  "99999999999999999999999"}) {
     for (const bool withTitle : {true, false}) {
       TImageFolder folder;
       std::vector<std::string> args = {"-o", "out.pdf", "a.jpg"};
@@ -95,16 +95,17 @@ TEST(DryRun, ReportsAndWritesNothing) {
       RunProgram({.Args = {"--page-size", "A4", "-o", "new.pdf", "a.jpg", "grey.jpg"}, .Folder = folder.Path()});
   ASSERT_EQ(real.ExitStatus, 0) << real.Stderr;
   const size_t size = testsupport::ReadFile(folder / "new.pdf").size();
-  EXPECT_EQ(dry.Stdout, "out.pdf: 2 pages, " + std::to_string(size) + " bytes would be written; nothing written (dry run)\n");
+  EXPECT_EQ(dry.Stdout,
+            "out.pdf: 2 pages, " + std::to_string(size) + " bytes would be written; nothing written (dry run)\n");
 
   struct TRefusal {
     std::vector<std::string> Args;
     int Status;
   };
-  for (const TRefusal& refusal : {TRefusal{{"-n", "-o", "out.pdf", "a.jpg", "notes.txt"}, 1},
-                                  TRefusal{{"-n", "-o", "missing/out.pdf", "a.jpg"}, 3},
-                                  TRefusal{{"-n", "-o", "a.jpg", "a.jpg"}, 3},
-                                  TRefusal{{"-n", "-o", "notes.txt", "a.jpg"}, 3}}) {
+  for (const TRefusal& refusal :
+       {TRefusal{{"-n", "-o", "out.pdf", "a.jpg", "notes.txt"}, 1},
+        TRefusal{{"-n", "-o", "missing/out.pdf", "a.jpg"}, 3}, TRefusal{{"-n", "-o", "a.jpg", "a.jpg"}, 3},
+        TRefusal{{"-n", "-o", "notes.txt", "a.jpg"}, 3}}) {
     const TProgramRun run = RunProgram({.Args = refusal.Args, .Folder = folder.Path()});
     EXPECT_EQ(run.ExitStatus, refusal.Status) << run.Stderr;
     EXPECT_EQ(run.Stdout, "");
@@ -125,13 +126,15 @@ TEST(DryRun, NamesEveryCutPhotoAsARunDoes) {
   const std::string cut = ": cut short: its image data ends without an end-of-image marker\n";
   for (const bool dryRun : {false, true}) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
-    std::vector<std::string> args = {"-o",    "out.pdf",        "half.jpg",          "a.jpg",
+    std::vector<std::string> args = {"-o",           "out.pdf",        "half.jpg",          "a.jpg",
                                      "end-lost.jpg", "with-video.jpg", "one-byte-short.jpg"};
     if (dryRun) args.insert(args.begin(), "-n");
     const TProgramRun run = RunProgram({.Args = args, .Folder = folder.Path()});
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Stderr, "jpeg-to-pdf-cli: half.jpg: cut short before its image data\n"
-                          "jpeg-to-pdf-cli: end-lost.jpg" + cut + "jpeg-to-pdf-cli: one-byte-short.jpg" + cut);
+    EXPECT_EQ(run.Stderr,
+              "jpeg-to-pdf-cli: half.jpg: cut short before its image data\n"
+              "jpeg-to-pdf-cli: end-lost.jpg" +
+                  cut + "jpeg-to-pdf-cli: one-byte-short.jpg" + cut);
     EXPECT_EQ(run.Stdout, "");
     EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
     EXPECT_EQ(folder.Names(), namesBefore);
@@ -157,21 +160,24 @@ TEST(Verbose, OneLineWithPagesBytesAndTime) {
 TEST(Verbose, SaysWhatOfAPhotoIsIgnored) {
   TImageFolder folder;
   std::string photo = testsupport::ReadFile(folder / "a.jpg");
-  const std::string jfif = testsupport::Segment(
-      0xFFE0, std::string("JFIF\0\x01\x02\x01", 8) + testsupport::Word(0) + testsupport::Word(0) + std::string(2, '\0'));
+  const std::string jfif = testsupport::Segment(0xFFE0, std::string("JFIF\0\x01\x02\x01", 8) + testsupport::Word(0) +
+                                                            testsupport::Word(0) + std::string(2, '\0'));
   std::string link = testsupport::IccProfile("RGB ", 300);
   link.replace(12, 4, "link");
   testsupport::WriteFile(folder / "odd.jpg", photo.insert(2, jfif + testsupport::IccSegments(link)));
-  const TProgramRun quiet = RunProgram({.Args = {"--dpi", "auto", "-o", "out.pdf", "odd.jpg"}, .Folder = folder.Path()});
+  const TProgramRun quiet =
+      RunProgram({.Args = {"--dpi", "auto", "-o", "out.pdf", "odd.jpg"}, .Folder = folder.Path()});
   ASSERT_EQ(quiet.ExitStatus, 0) << quiet.Stderr;
   EXPECT_EQ(quiet.Stderr, "");
-  const TProgramRun run = RunProgram({.Args = {"-v", "--dpi", "auto", "-o", "out.pdf", "odd.jpg"}, .Folder = folder.Path()});
+  const TProgramRun run =
+      RunProgram({.Args = {"-v", "--dpi", "auto", "-o", "out.pdf", "odd.jpg"}, .Folder = folder.Path()});
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   const std::vector<std::string> lines = Lines(run.Stderr);
   ASSERT_EQ(lines.size(), 3u) << run.Stderr;
   EXPECT_EQ(lines[0], "jpeg-to-pdf-cli: odd.jpg: JFIF resolution 0 x 0 dpi ignored (only 1 to 100000 dpi is taken)");
-  EXPECT_EQ(lines[1], "jpeg-to-pdf-cli: odd.jpg: colour profile left out: device class 'link' (only scnr, mntr, prtr"
-                      " and spac are embedded)");
+  EXPECT_EQ(lines[1],
+            "jpeg-to-pdf-cli: odd.jpg: colour profile left out: device class 'link' (only scnr, mntr, prtr"
+            " and spac are embedded)");
   EXPECT_TRUE(lines[2].starts_with("jpeg-to-pdf-cli: out.pdf: 1 page, ")) << lines[2];
   const std::string document = testsupport::ReadFile(folder / "out.pdf");
   EXPECT_EQ(document.find("/ICCBased"), std::string::npos);

@@ -63,20 +63,43 @@ TEST_P(Streams, StatusMessagesAndDocument) {
 const TStreamCase kStreamCases[] = {
     {"DocumentToStandardOutput", {"-o", "-", "a.jpg", "b.jpg"}, "", 0, {}, {"a.jpg", "b.jpg"}},
     {"LongOptionToStandardOutput", {"--output=-", "b.jpg"}, "", 0, {}, {"b.jpg"}},
-    {"PhotoFromStandardInput", {"-o", "out.pdf", "a.jpg", "-", "a.jpg"}, "b.jpg", 0, {}, {"a.jpg", "b.jpg", "a.jpg"},
+    {"PhotoFromStandardInput",
+     {"-o", "out.pdf", "a.jpg", "-", "a.jpg"},
+     "b.jpg",
+     0,
+     {},
+     {"a.jpg", "b.jpg", "a.jpg"},
      "out.pdf"},
     {"PhotoFromStandardInputToStandardOutput", {"-o", "-", "-"}, "b.jpg", 0, {}, {"b.jpg"}},
-    {"StandardInputIsNoJpeg", {"-o", "out.pdf", "a.jpg", "-"}, "notes.txt", 1,
+    {"StandardInputIsNoJpeg",
+     {"-o", "out.pdf", "a.jpg", "-"},
+     "notes.txt",
+     1,
      {"jpeg-to-pdf-cli: standard input: not a JPEG file"}},
     {"StandardInputIsEmpty", {"-o", "-", "-"}, "", 1, {"jpeg-to-pdf-cli: standard input: not a JPEG file"}},
-    {"UnusableImageWritesNothingToStandardOutput", {"-o", "-", "a.jpg", "arith.jpg"}, "", 1,
+    {"UnusableImageWritesNothingToStandardOutput",
+     {"-o", "-", "a.jpg", "arith.jpg"},
+     "",
+     1,
      {"jpeg-to-pdf-cli: arith.jpg: arithmetic-coded sequential JPEG (SOF9), which this program does not embed"}},
-    {"StandardOutputFull", {"-o", "-", "a.jpg"}, "", 3,
-     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace}, {}, "-", TStreamEnd::Full},
-    {"StandardInputTwice", {"-o", "out.pdf", "-", "-"}, "a.jpg", 2,
+    {"StandardOutputFull",
+     {"-o", "-", "a.jpg"},
+     "",
+     3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace},
+     {},
+     "-",
+     TStreamEnd::Full},
+    {"StandardInputTwice",
+     {"-o", "out.pdf", "-", "-"},
+     "a.jpg",
+     2,
      {"jpeg-to-pdf-cli: standard input is named more than once (as an image '-' or by --files-from -)",
       "Try 'jpeg-to-pdf-cli --help' for more information."}},
-    {"StandardInputAsListAndPhoto", {"-o", "out.pdf", "--files-from", "-", "-"}, "a.jpg", 2,
+    {"StandardInputAsListAndPhoto",
+     {"-o", "out.pdf", "--files-from", "-", "-"},
+     "a.jpg",
+     2,
      {"jpeg-to-pdf-cli: standard input is named more than once (as an image '-' or by --files-from -)",
       "Try 'jpeg-to-pdf-cli --help' for more information."}},
 };
@@ -95,8 +118,8 @@ TEST(StreamDryRun, NamesStandardOutput) {
 // A document would only garble a terminal: refused before anything is read.
 TEST(StreamOnTerminal, Refused) {
   TImageFolder folder;
-  const TProgramRun run = RunInTerminal(
-      {.Args = {"-o", "-", "a.jpg"}, .Folder = folder.Path(), .StdoutOnTerminal = true});
+  const TProgramRun run =
+      RunInTerminal({.Args = {"-o", "-", "a.jpg"}, .Folder = folder.Path(), .StdoutOnTerminal = true});
   EXPECT_EQ(run.ExitStatus, 2);
   EXPECT_NE(run.Stderr.find("standard output is a terminal; redirect it to a file or a program, or name a file "
                             "with -o"),

@@ -80,9 +80,7 @@ TEST_P(NoProgress, NothingButTheDocument) {
 INSTANTIATE_TEST_SUITE_P(Runs, NoProgress,
                          testing::Values(TQuietCase{"QuickRunOnTerminal", true, kStoppedClock},
                                          TQuietCase{"LongRunNotOnTerminal", false, kSlowClock}),
-                         [](const testing::TestParamInfo<TQuietCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+                         [](const testing::TestParamInfo<TQuietCase>& info) { return std::string(info.param.Name); });
 
 // Refusals found before anything is written: no progress comes before them,
 // and each line is clean.
@@ -101,10 +99,8 @@ TEST_P(RefusalOnTerminal, ShownOnCleanLinesWithoutProgress) {
   const TRefusalCase& c = GetParam();
   TImageFolder folder;
   const auto before = folder.Contents();
-  const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
-                                         .Args = c.Args,
-                                         .Folder = folder.Path(),
-                                         .Environment = {kSlowClock}});
+  const TProgramRun run = RunInTerminal(
+      {.Program = HookedCliProgram(), .Args = c.Args, .Folder = folder.Path(), .Environment = {kSlowClock}});
   EXPECT_EQ(run.ExitStatus, c.Status);
   EXPECT_EQ(WithoutCarriageReturnsBeforeNewlines(run.Stderr), c.Shown);
   EXPECT_TRUE(folder.Contents() == before) << "a file changed";
@@ -122,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "jpeg-to-pdf-cli: \\xffphoto.jpg: No such file or directory\n"},
         TRefusalCase{"OutputAmongTheImages", ConvertArgs({"a.jpg", "out.pdf"}), 1,
                      "jpeg-to-pdf-cli: out.pdf: is the output named by -o, not an image\n"},
-        TRefusalCase{"OutputThatIsNotADocument", {"-o", "b.jpg", "a.jpg"}, 3,
+        TRefusalCase{"OutputThatIsNotADocument",
+                     {"-o", "b.jpg", "a.jpg"},
+                     3,
                      "jpeg-to-pdf-cli: b.jpg: is not a PDF document; not replaced (use --force to replace it)\n"}),
     [](const testing::TestParamInfo<TRefusalCase>& info) { return std::string(info.param.Name); });
 
@@ -138,8 +136,7 @@ TEST(Progress, ClearedBeforeAWriteFailure) {
   EXPECT_EQ(run.ExitStatus, 3);
   const std::string shown = WithoutCarriageReturnsBeforeNewlines(run.Stderr);
   EXPECT_NE(shown.find(" of 3 pages"), std::string::npos) << shown;
-  EXPECT_TRUE(shown.ends_with(std::string(kClearLine) + "jpeg-to-pdf-cli: out.pdf: File too large\n"))
-      << shown;
+  EXPECT_TRUE(shown.ends_with(std::string(kClearLine) + "jpeg-to-pdf-cli: out.pdf: File too large\n")) << shown;
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
@@ -171,8 +168,7 @@ TEST_P(StopSignal, StopsAndLeavesTheOutputAsItWas) {
   TProgramCall call{.Program = HookedCliProgram(),
                     .Args = ConvertArgs(kThreeImages),
                     .Folder = folder.Path(),
-                    .Environment = {kSlowClock, c.Moment,
-                                    "CLI_TEST_SIGNAL=" + std::to_string(c.Signal)}};
+                    .Environment = {kSlowClock, c.Moment, "CLI_TEST_SIGNAL=" + std::to_string(c.Signal)}};
   if (c.NamedTemporary) call.Environment.push_back("CLI_TEST_NO_UNNAMED_FILES=1");
   const TProgramRun run = c.Terminal ? RunInTerminal(call) : RunProgram(call);
 
@@ -190,21 +186,17 @@ TEST_P(StopSignal, StopsAndLeavesTheOutputAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, StopSignal,
-                         testing::Values(TInterruptCase{"OldOutputKept", true, false, true},
-                                         TInterruptCase{"NoOutputMade", false, false, true},
-                                         TInterruptCase{"UnnamedDocument", true, false, false},
-                                         TInterruptCase{"ProgressLineCleared", true, true, true},
-                                         TInterruptCase{"Terminated", true, false, true, SIGTERM},
-                                         // The flush to the disk before the document
-                                         // takes its place may take seconds.
-                                         TInterruptCase{"DuringTheFlushToDisk", true, false, false, SIGINT,
-                                                        "CLI_TEST_SIGNAL_AFTER=fsync"},
-                                         TInterruptCase{"DuringTheFlushOfANamedDocument", true, false, true,
-                                                        SIGTERM, "CLI_TEST_SIGNAL_AFTER=fsync"}),
-                         [](const testing::TestParamInfo<TInterruptCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StopSignal,
+    testing::Values(
+        TInterruptCase{"OldOutputKept", true, false, true}, TInterruptCase{"NoOutputMade", false, false, true},
+        TInterruptCase{"UnnamedDocument", true, false, false}, TInterruptCase{"ProgressLineCleared", true, true, true},
+        TInterruptCase{"Terminated", true, false, true, SIGTERM},
+        // The flush to the disk before the document
+        // takes its place may take seconds.
+        TInterruptCase{"DuringTheFlushToDisk", true, false, false, SIGINT, "CLI_TEST_SIGNAL_AFTER=fsync"},
+        TInterruptCase{"DuringTheFlushOfANamedDocument", true, false, true, SIGTERM, "CLI_TEST_SIGNAL_AFTER=fsync"}),
+    [](const testing::TestParamInfo<TInterruptCase>& info) { return std::string(info.param.Name); });
 
 // A signal that comes once the document has taken its place stops nothing:
 // the program answers that it wrote the document, rather than ending as

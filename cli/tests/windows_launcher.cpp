@@ -61,8 +61,7 @@ int wmain(int argc, wchar_t* argv[]) {
   startup.hStdOutput = output ? GetStdHandle(STD_OUTPUT_HANDLE) : nullptr;
   startup.hStdError = error ? GetStdHandle(STD_ERROR_HANDLE) : nullptr;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &started)) {
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
     return 126;
   }
   CloseHandle(started.hThread);

@@ -45,11 +45,13 @@ void PressStopKey(const std::atomic<bool>* stopFlag) {
 
 }  // namespace
 
-TConvertReport RealConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options)
-    __asm__("__real__ZN11pdfassembly26ConvertJpegsToPdfReportingERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS6_EERKS6_RKNS_15TConvertOptionsE");
+TConvertReport RealConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options) __asm__(
+    "__real__ZN11pdfassembly26ConvertJpegsToPdfReportingERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_"
+    "traitsIcESaIcEEESaIS6_EERKS6_RKNS_15TConvertOptionsE");
 
-TConvertReport HookedConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options)
-    __asm__("__wrap__ZN11pdfassembly26ConvertJpegsToPdfReportingERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS6_EERKS6_RKNS_15TConvertOptionsE");
+TConvertReport HookedConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options) __asm__(
+    "__wrap__ZN11pdfassembly26ConvertJpegsToPdfReportingERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_"
+    "traitsIcESaIcEEESaIS6_EERKS6_RKNS_15TConvertOptionsE");
 
 TConvertReport HookedConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options) {
   TConvertOptions hooked = options;

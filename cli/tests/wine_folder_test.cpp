@@ -105,8 +105,7 @@ const TWindowsFolderCase kWindowsFolderCases[] = {
     // time) orders the photos.
     {"DateSortByModificationTime",
      [](TPhotoTree& tree) {
-       const std::string a = tree.Photo("photos/a.jpg"), b = tree.Photo("photos/b.jpg"),
-                         c = tree.Photo("photos/c.jpg");
+       const std::string a = tree.Photo("photos/a.jpg"), b = tree.Photo("photos/b.jpg"), c = tree.Photo("photos/c.jpg");
        ModifiedHoursAgo(a, 2);
        ModifiedHoursAgo(b, 30);
        ModifiedHoursAgo(c, 1);

@@ -53,11 +53,9 @@ TEST(WineNames, UnicodeImagesAndOutputOnTheCommandLine) {
 // Redirected, messages are UTF-8: a script reads the names back as it gave them.
 TEST(WineNames, MissingUnicodeImageNamedInUtf8) {
   TUnicodeFolder folder;
-  const TProgramRun run = RunProgram({.Args = {"-o", "out.pdf", kCyrillic, "нет " + kEmoji},
-                                      .Folder = folder.Path()});
+  const TProgramRun run = RunProgram({.Args = {"-o", "out.pdf", kCyrillic, "нет " + kEmoji}, .Folder = folder.Path()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(Lines(run.Stderr),
-            std::vector<std::string>{"jpeg-to-pdf-cli: нет " + kEmoji + ": " + kNoSuchFile});
+  EXPECT_EQ(Lines(run.Stderr), std::vector<std::string>{"jpeg-to-pdf-cli: нет " + kEmoji + ": " + kNoSuchFile});
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
@@ -86,14 +84,20 @@ TEST_P(WindowsList, ReadAsWindowsProgramsWriteIt) {
 const std::string kMark = "\xEF\xBB\xBF";
 
 const TWindowsListCase kWindowsLists[] = {
-    {"MarkAndCrLf", {"--files-from", "list", "-o", "out.pdf"}, kMark + kCyrillic + "\r\n" + kEmoji + "\r\n" + kHan + "\r\n"},
+    {"MarkAndCrLf",
+     {"--files-from", "list", "-o", "out.pdf"},
+     kMark + kCyrillic + "\r\n" + kEmoji + "\r\n" + kHan + "\r\n"},
     {"MarkAndLf", {"--files-from", "list", "-o", "out.pdf"}, kMark + kCyrillic + "\n" + kEmoji + "\n" + kHan},
     {"CrLfWithoutMark", {"--files-from", "list", "-o", "out.pdf"}, kCyrillic + "\r\n" + kEmoji + "\r\n" + kHan},
     {"BlankCrLfLinesSkipped",
      {"--files-from", "list", "-o", "out.pdf"},
      "\r\n" + kMark.substr(3) + kCyrillic + "\r\n\r\n" + kEmoji + "\r\n" + kHan + "\r\n\r\n"},
-    {"MarkAndCrLfOnStandardInput", {"--files-from", "-", "-o", "out.pdf"}, kMark + kCyrillic + "\r\n" + kEmoji + "\r\n" + kHan + "\r\n"},
-    {"MarkAndNuls", {"-0", "--files-from", "list", "-o", "out.pdf"}, kMark + kCyrillic + "\0"s + kEmoji + "\0"s + kHan + "\0"s},
+    {"MarkAndCrLfOnStandardInput",
+     {"--files-from", "-", "-o", "out.pdf"},
+     kMark + kCyrillic + "\r\n" + kEmoji + "\r\n" + kHan + "\r\n"},
+    {"MarkAndNuls",
+     {"-0", "--files-from", "list", "-o", "out.pdf"},
+     kMark + kCyrillic + "\0"s + kEmoji + "\0"s + kHan + "\0"s},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, WindowsList, testing::ValuesIn(kWindowsLists),
@@ -107,7 +111,8 @@ TEST(WindowsListRefused, Utf16List) {
   TImageFolder folder;
   const TProgramRun run = RunProgram({.Args = {"--files-from", "-", "-o", "out.pdf"},
                                       .Folder = folder.Path(),
-                                      .Stdin = "\xFF\xFE" "a\0.\0j\0p\0g\0\r\0\n\0"s});
+                                      .Stdin = "\xFF\xFE"
+                                               "a\0.\0j\0p\0g\0\r\0\n\0"s});
   EXPECT_EQ(run.ExitStatus, 2);
   EXPECT_EQ(Lines(run.Stderr),
             (std::vector<std::string>{"jpeg-to-pdf-cli: standard input: is UTF-16 text; lists are read as UTF-8",
@@ -139,8 +144,8 @@ TEST(WindowsPaths, DevicePrefixedDrivePathsAreFiles) {
   TImageFolder folder;
   std::string prefixed = "\\\\.\\Z:" + folder.Path();
   std::ranges::replace(prefixed, '/', '\\');
-  const TProgramRun run = RunProgram({.Args = {"-o", prefixed + "\\new.pdf", prefixed + "\\a.jpg", "b.jpg"},
-                                      .Folder = folder.Path()});
+  const TProgramRun run =
+      RunProgram({.Args = {"-o", prefixed + "\\new.pdf", prefixed + "\\a.jpg", "b.jpg"}, .Folder = folder.Path()});
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
   EXPECT_TRUE(testsupport::ReadFile(folder / "new.pdf") == folder.LibraryDocument({"a.jpg", "b.jpg"}))
       << "the document differs from the Linux build's";
@@ -231,8 +236,8 @@ std::ostream& operator<<(std::ostream& out, const TConsoleStopCase& c) { return 
 
 class ConsoleStop : public testing::TestWithParam<TConsoleStopCase> {};
 
-// Ctrl+C at the console while a later image is copied: the run stops, the old output is whole (or there is none), nothing is left
-// beside it, no message, and the status is STATUS_CONTROL_C_EXIT.
+// Ctrl+C at the console while a later image is copied: the run stops, the old output is whole (or there is none),
+// nothing is left beside it, no message, and the status is STATUS_CONTROL_C_EXIT.
 TEST_P(ConsoleStop, StopsAndLeavesTheOutputAsItWas) {
   const TConsoleStopCase& c = GetParam();
   // Wine's GenerateConsoleCtrlEvent sends no Ctrl+Break (it fails with

@@ -23,8 +23,7 @@ namespace {
 // which Wine lacks.
 std::optional<TLocalTime> LocalTimeOf(const FILETIME& modified) {
   SYSTEMTIME universal{}, local{};
-  if (!FileTimeToSystemTime(&modified, &universal) ||
-      !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+  if (!FileTimeToSystemTime(&modified, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
     return std::nullopt;
   }
   return TLocalTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
@@ -55,8 +54,8 @@ std::optional<TFileFacts> ReadFileFacts(const std::string& path, std::string& re
   // No access asked, every kind of sharing allowed: only the attributes are
   // read, and nobody else's use of the file is disturbed. A folder opens too.
   const TOwnedHandle file(CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   FILE_BASIC_INFO basic{};
   if (!file.IsOpen() || !GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
     reason = SystemReason(GetLastError());

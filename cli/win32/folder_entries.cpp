@@ -56,8 +56,8 @@ bool ReadFolderEntries(const std::string& folder, std::vector<TFolderEntry>& ent
   if (!pattern.ends_with(L'\\')) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found{};
-  const TFolderSearch search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                              nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  const TFolderSearch search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                              FIND_FIRST_EX_LARGE_FETCH));
   if (!search.IsOpen()) {
     const DWORD error = GetLastError();
     // A drive's root has no "." and "..": when empty, nothing matches.

@@ -65,8 +65,8 @@ bool ReadListBytes(const std::string& listName, std::string& bytes, std::string&
     return done;
   }
   const std::wstring name = SystemPath(listName);
-  const TOwnedHandle list(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const TOwnedHandle list(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!list.IsOpen()) {
     reason = OpenFailure(name, GetLastError());
     return false;

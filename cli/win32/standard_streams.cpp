@@ -13,9 +13,7 @@
 namespace cli {
 namespace {
 
-HANDLE HandleOf(int stream) {
-  return GetStdHandle(stream == kStandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
+HANDLE HandleOf(int stream) { return GetStdHandle(stream == kStandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;

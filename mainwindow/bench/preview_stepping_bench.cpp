@@ -54,9 +54,7 @@ class TStallWatch : public QObject {
  public:
   TStallWatch() {
     timer_.setInterval(kTickMs);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-      longest_ = std::max(longest_, sinceTick_.restart() - kTickMs);
-    });
+    connect(&timer_, &QTimer::timeout, this, [this] { longest_ = std::max(longest_, sinceTick_.restart() - kTickMs); });
   }
   void Start() {
     longest_ = 0;
@@ -86,14 +84,16 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "cjpeg failed\n");
     return 1;
   }
-  for (int i = 1; i < photos; ++i) QFile::copy(first, folder.filePath(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+  for (int i = 1; i < photos; ++i)
+    QFile::copy(first, folder.filePath(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
   std::printf("each photo: %.1f MB\n", QFile(first).size() / 1e6);
 
   QElapsedTimer decode;
   decode.start();
   const QImage picture = DecodePreview(QFile::encodeName(first), QSize(1024, 1024));
-  std::printf("one preview decode on its own: %lld ms (%dx%d); a decode on the dialog's thread would block it this long\n",
-              decode.elapsed(), picture.width(), picture.height());
+  std::printf(
+      "one preview decode on its own: %lld ms (%dx%d); a decode on the dialog's thread would block it this long\n",
+      decode.elapsed(), picture.width(), picture.height());
 
   TStallWatch watch;
   QWidget owner;
@@ -143,7 +143,7 @@ int main(int argc, char* argv[]) {
 
   std::printf("stepped through %d photos, one every %d ms\n", photos, kStepIntervalMs);
   std::printf("longest stall of the dialog's thread: %lld ms\n", watch.LongestMs());
-  std::printf("last highlighted photo shown %lld ms after it was highlighted (checked every %d ms)\n",
-              lastShownAfterMs, kStepIntervalMs);
+  std::printf("last highlighted photo shown %lld ms after it was highlighted (checked every %d ms)\n", lastShownAfterMs,
+              kStepIntervalMs);
   return 0;
 }

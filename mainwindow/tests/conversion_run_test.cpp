@@ -56,7 +56,9 @@ class LongRun : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TModalScript()
         .Then<QFileDialog>("the open-picture dialog",
-                           [&](QFileDialog* d) { ChooseFiles(d, files.Dir(), {"a.jpg", "b.jpg", "c.jpg"}); })
+                           [&](QFileDialog* d) {
+                             ChooseFiles(d, files.Dir(), {"a.jpg", "b.jpg", "c.jpg"});
+                           })
         .Run([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
     ASSERT_EQ(form.ListBox1->count(), 3);
     form.ListBox1->setCurrentRow(0);

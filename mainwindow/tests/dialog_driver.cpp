@@ -36,13 +36,9 @@ QPushButton* ButtonOf(QFileDialog* dialog, QDialogButtonBox::StandardButton whic
 
 }  // namespace
 
-QLineEdit* FileNameBox(QFileDialog* dialog) {
-  return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-}
+QLineEdit* FileNameBox(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
-QComboBox* FilterBox(QFileDialog* dialog) {
-  return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-}
+QComboBox* FilterBox(QFileDialog* dialog) { return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); }
 
 QAbstractItemView* VisibleFileView(QFileDialog* dialog) {
   for (const char* name : {"listView", "treeView"}) {
@@ -143,9 +139,8 @@ void ClickFiles(QFileDialog* dialog, const QStringList& names) {
 }
 
 void PressAccept(QFileDialog* dialog) {
-  QPushButton* accept = ButtonOf(dialog, dialog->acceptMode() == QFileDialog::AcceptOpen
-                                             ? QDialogButtonBox::Open
-                                             : QDialogButtonBox::Save);
+  QPushButton* accept = ButtonOf(
+      dialog, dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
   ASSERT_NE(accept, nullptr);
   ASSERT_TRUE(accept->isEnabled()) << "the accept button is disabled";
   QTest::mouseClick(accept, Qt::LeftButton);

@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-TFixtureFolder::TFixtureFolder() : dir_(temp_.path()) {
-  EXPECT_TRUE(temp_.isValid());
-}
+TFixtureFolder::TFixtureFolder() : dir_(temp_.path()) { EXPECT_TRUE(temp_.isValid()); }
 
 QString TFixtureFolder::Jpeg(const QString& name, QSize size, QImage::Format format, QColor colour) const {
   QImage image(size, format);

@@ -73,9 +73,8 @@ class FormCommands : public ::testing::Test {
     TModalScript script;
     script.Then<QFileDialog>("the save dialog", [&](QFileDialog* dialog) { TypeAndAccept(dialog, outputPath); });
     if (replaceQuestionExpected) {
-      script.Then<QMessageBox>("the question whether to replace the file", [](QMessageBox* question) {
-        Press(question, QMessageBox::Yes);
-      });
+      script.Then<QMessageBox>("the question whether to replace the file",
+                               [](QMessageBox* question) { Press(question, QMessageBox::Yes); });
     }
     script.Then<QMessageBox>("the outcome box", [&](QMessageBox* box) {
       shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
@@ -245,10 +244,8 @@ TEST_P(ConversionOutcome, ShowsItsBoxAndLeavesListAndButtonsAsTheyWere) {
   EXPECT_EQ(shown.caption, c.caption);
   EXPECT_EQ(shown.text, c.text);
   EXPECT_EQ(shown.buttons, QMessageBox::Ok);
-  if (c.pages > 0)
-    EXPECT_EQ(PdfPageCount(files.Path(c.output)), c.pages);
-  else
-    EXPECT_FALSE(QFileInfo::exists(files.Path(c.output)));
+  if (c.pages > 0) EXPECT_EQ(PdfPageCount(files.Path(c.output)), c.pages);
+  else EXPECT_FALSE(QFileInfo::exists(files.Path(c.output)));
   EXPECT_EQ(Entries(), before);
   ExpectButtonsFor(before);
 }
@@ -261,16 +258,32 @@ INSTANTIATE_TEST_SUITE_P(
     Results, ConversionOutcome,
     ::testing::Values(
         OutcomeCase{"AllUsable", {"a.jpg", "b.jpg"}, "out.pdf", QMessageBox::Information, "Information", kSuccess, 2},
-        OutcomeCase{"GreyscaleFirst", {"grey.jpg", "a.jpg"}, "out.pdf", QMessageBox::Critical, "Error", ProblemAt(0), 0},
-        OutcomeCase{"GreyscaleThird", {"a.jpg", "b.jpg", "grey.jpg"}, "out.pdf", QMessageBox::Critical, "Error",
-                    ProblemAt(2), 0},
-        // Every entry is checked, but the box names the first unusable one.
-        OutcomeCase{"TwoUnusable", {"a.jpg", "grey.jpg", "png-named.jpg"}, "out.pdf", QMessageBox::Critical, "Error",
-                    ProblemAt(1), 0},
-        OutcomeCase{"PngNamedJpg", {"a.jpg", "png-named.jpg"}, "out.pdf", QMessageBox::Critical, "Error", ProblemAt(1),
+        OutcomeCase{
+            "GreyscaleFirst", {"grey.jpg", "a.jpg"}, "out.pdf", QMessageBox::Critical, "Error", ProblemAt(0), 0},
+        OutcomeCase{"GreyscaleThird",
+                    {"a.jpg", "b.jpg", "grey.jpg"},
+                    "out.pdf",
+                    QMessageBox::Critical,
+                    "Error",
+                    ProblemAt(2),
                     0},
-        OutcomeCase{"OutputFolderMissing", {"a.jpg"}, "no-such-folder/out.pdf", QMessageBox::Critical, "Error",
-                    kNotPossible, 0}),
+        // Every entry is checked, but the box names the first unusable one.
+        OutcomeCase{"TwoUnusable",
+                    {"a.jpg", "grey.jpg", "png-named.jpg"},
+                    "out.pdf",
+                    QMessageBox::Critical,
+                    "Error",
+                    ProblemAt(1),
+                    0},
+        OutcomeCase{
+            "PngNamedJpg", {"a.jpg", "png-named.jpg"}, "out.pdf", QMessageBox::Critical, "Error", ProblemAt(1), 0},
+        OutcomeCase{"OutputFolderMissing",
+                    {"a.jpg"},
+                    "no-such-folder/out.pdf",
+                    QMessageBox::Critical,
+                    "Error",
+                    kNotPossible,
+                    0}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormCommands, ExistingOutputIsReplacedAfterConfirmation) {
@@ -319,11 +332,12 @@ TEST_F(FormCommands, CancellingTheSaveDialogConvertsNothingAndShowsNoBox) {
 
   // An outcome box would fail the script as a window nobody expected.
   TModalScript()
-      .Then<QFileDialog>("the save dialog", [&](QFileDialog* dialog) {
-        OpenFolder(dialog, files.Dir());
-        TypeFileNames(dialog, "out.pdf");
-        PressCancel(dialog);
-      })
+      .Then<QFileDialog>("the save dialog",
+                         [&](QFileDialog* dialog) {
+                           OpenFolder(dialog, files.Dir());
+                           TypeFileNames(dialog, "out.pdf");
+                           PressCancel(dialog);
+                         })
       .Run([&] { QTest::mouseClick(form.Button3, Qt::LeftButton); });
 
   EXPECT_FALSE(QFileInfo::exists(files.Path("out.pdf")));

@@ -22,9 +22,12 @@ namespace {
 
 void UseOwnHome(const QTemporaryDir& home) {
   const QDir dir(home.path());
-  const std::pair<const char*, const char*> folders[] = {
-      {"HOME", "."},           {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
-      {"XDG_CACHE_HOME", ".cache"}, {"XDG_STATE_HOME", ".local/state"}, {"XDG_RUNTIME_DIR", "runtime"}};
+  const std::pair<const char*, const char*> folders[] = {{"HOME", "."},
+                                                         {"XDG_CONFIG_HOME", ".config"},
+                                                         {"XDG_DATA_HOME", ".local/share"},
+                                                         {"XDG_CACHE_HOME", ".cache"},
+                                                         {"XDG_STATE_HOME", ".local/state"},
+                                                         {"XDG_RUNTIME_DIR", "runtime"}};
   for (const auto& [variable, folder] : folders) {
     dir.mkpath(folder);
     setenv(variable, dir.absoluteFilePath(folder).toLocal8Bit().constData(), 1);

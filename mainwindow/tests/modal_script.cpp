@@ -52,10 +52,8 @@ void TModalScript::Run(const std::function<void()>& command) {
     if (sinceLastStep.elapsed() < kStepLimitMs) return;
     if (next < steps_.size())
       ADD_FAILURE() << "waited in vain for: " << steps_[next].what << " (showing: " << Describe(modal) << ")";
-    else if (modal != nullptr)
-      ADD_FAILURE() << "a modal window stays open after the last step: " << Describe(modal);
-    else
-      return;  // every step taken; the command is still busy without a window
+    else if (modal != nullptr) ADD_FAILURE() << "a modal window stays open after the last step: " << Describe(modal);
+    else return;  // every step taken; the command is still busy without a window
     givingUp = true;
   });
 

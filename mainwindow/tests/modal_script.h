@@ -15,8 +15,7 @@ class TModalScript {
  public:
   template <class Window>
   TModalScript& Then(std::string what, std::function<void(Window*)> act) {
-    steps_.push_back({std::move(what),
-                      [](QWidget* w) { return qobject_cast<Window*>(w) != nullptr; },
+    steps_.push_back({std::move(what), [](QWidget* w) { return qobject_cast<Window*>(w) != nullptr; },
                       [act](QWidget* w) { act(qobject_cast<Window*>(w)); }});
     return *this;
   }

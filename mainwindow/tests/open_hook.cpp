@@ -93,8 +93,8 @@ int AfterOpening(bool hooked, int fd) {
 // Every opening by a path that does not depend on a folder descriptor is
 // watched before it is passed on, and the descriptor it gives remembered.
 int InterposedOpen(const interpose::TOpening& opening) {
-  const bool byPath = !opening.RelativeToFolder() || opening.Folder == AT_FDCWD ||
-                      (opening.Path != nullptr && opening.Path[0] == '/');
+  const bool byPath =
+      !opening.RelativeToFolder() || opening.Folder == AT_FDCWD || (opening.Path != nullptr && opening.Path[0] == '/');
   const bool hooked = byPath && BeforeOpening(opening.Path);
   return AfterOpening(hooked, interpose::PassOn(opening));
 }

@@ -65,8 +65,8 @@ TEST_F(OpenPictureDialog, ReturnsClickedFilesAsFullPaths) {
 
 struct TypedCase {
   const char* name;
-  QString typed;           // "@" stands for the fixture folder's path
-  QStringList returned;    // likewise
+  QString typed;         // "@" stands for the fixture folder's path
+  QStringList returned;  // likewise
 };
 
 void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
@@ -146,7 +146,8 @@ TEST(FitInside, ShrinksWhatIsTooLargeKeepingProportionsAndLeavesTheRest) {
       {{200, 200}, {200, 200}, {200, 200}},   // exactly
       {{0, 0}, {200, 200}, {0, 0}},           // no picture
   };
-  for (const Case& c : cases) EXPECT_EQ(FitInside(c.picture, c.box), c.fitted) << c.picture.width() << "x" << c.picture.height();
+  for (const Case& c : cases)
+    EXPECT_EQ(FitInside(c.picture, c.box), c.fitted) << c.picture.width() << "x" << c.picture.height();
 }
 
 }  // namespace

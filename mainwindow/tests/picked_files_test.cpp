@@ -74,23 +74,34 @@ TEST_P(PickedOrder, IsTheOrderTheFileViewShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, PickedOrder,
-    ::testing::Values(
-        OrderCase{"CtrlClicksInAnyOrder", 0, Qt::AscendingOrder,
-                  {{"d.jpg", {}}, {"a.jpg", Qt::ControlModifier}, {"c.jpg", Qt::ControlModifier}},
-                  {"a.jpg", "c.jpg", "d.jpg"}},
-        OrderCase{"ShiftThenCtrl", 0, Qt::AscendingOrder,
-                  {{"d.jpg", {}}, {"b.jpg", Qt::ShiftModifier}, {"a.jpg", Qt::ControlModifier}},
-                  {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}},
-        OrderCase{"CtrlClickDeselects", 0, Qt::AscendingOrder,
-                  {{"c.jpg", {}}, {"b.jpg", Qt::ControlModifier}, {"a.jpg", Qt::ControlModifier},
-                   {"b.jpg", Qt::ControlModifier}},
-                  {"a.jpg", "c.jpg"}},
-        OrderCase{"NamesDescending", 0, Qt::DescendingOrder,
-                  {{"a.jpg", {}}, {"d.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
-                  {"d.jpg", "b.jpg", "a.jpg"}},
-        OrderCase{"BySize", 1, Qt::AscendingOrder,
-                  {{"c.jpg", {}}, {"a.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
-                  {"b.jpg", "a.jpg", "c.jpg"}}),
+    ::testing::Values(OrderCase{"CtrlClicksInAnyOrder",
+                                0,
+                                Qt::AscendingOrder,
+                                {{"d.jpg", {}}, {"a.jpg", Qt::ControlModifier}, {"c.jpg", Qt::ControlModifier}},
+                                {"a.jpg", "c.jpg", "d.jpg"}},
+                      OrderCase{"ShiftThenCtrl",
+                                0,
+                                Qt::AscendingOrder,
+                                {{"d.jpg", {}}, {"b.jpg", Qt::ShiftModifier}, {"a.jpg", Qt::ControlModifier}},
+                                {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}},
+                      OrderCase{"CtrlClickDeselects",
+                                0,
+                                Qt::AscendingOrder,
+                                {{"c.jpg", {}},
+                                 {"b.jpg", Qt::ControlModifier},
+                                 {"a.jpg", Qt::ControlModifier},
+                                 {"b.jpg", Qt::ControlModifier}},
+                                {"a.jpg", "c.jpg"}},
+                      OrderCase{"NamesDescending",
+                                0,
+                                Qt::DescendingOrder,
+                                {{"a.jpg", {}}, {"d.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
+                                {"d.jpg", "b.jpg", "a.jpg"}},
+                      OrderCase{"BySize",
+                                1,
+                                Qt::AscendingOrder,
+                                {{"c.jpg", {}}, {"a.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
+                                {"b.jpg", "a.jpg", "c.jpg"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 // ---- Names: any name the dialog lists comes through exactly. (Qt lists only
@@ -121,8 +132,7 @@ TEST_P(PickedName, ComesThroughExactlyAloneAndBesideAnother) {
 
 INSTANTIATE_TEST_SUITE_P(Names, PickedName,
                          ::testing::Values(NameCase{"DoubleQuotes", "say \"hi\".jpg"},
-                                           NameCase{"Apostrophe", "it's.jpg"},
-                                           NameCase{"LeadingBlanks", "  lead.jpg"},
+                                           NameCase{"Apostrophe", "it's.jpg"}, NameCase{"LeadingBlanks", "  lead.jpg"},
                                            NameCase{"Backslash", "back\\slash.jpg"},
                                            NameCase{"WildcardCharacters", "what[1]*?.jpg"},
                                            NameCase{"NotAscii", "caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F.jpg"}),
@@ -156,31 +166,31 @@ TEST_P(EnteringAFolder, ClearsTheStaleNameAndPicksOnlyFromTheNewFolder) {
   EXPECT_EQ(dialog.Files(), QStringList({files.Path("sub/x.jpg")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, EnteringAFolder,
-    ::testing::Values(FolderCase{"EnterOnTheFolderBesideAPickedFile",
-                                 [](QFileDialog* d) {
-                                   ClickFile(d, "a.jpg");
-                                   ClickFile(d, "sub", Qt::ControlModifier);
-                                   PressKeyInFileView(d, Qt::Key_Return);
-                                 }},
-                      FolderCase{"DoubleClickOnTheFolder",
-                                 [](QFileDialog* d) {
-                                   ClickFile(d, "a.jpg");
-                                   QAbstractItemView* view = VisibleFileView(d);
-                                   const QModelIndexList match = view->model()->match(
-                                       view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, "sub");
-                                   ASSERT_FALSE(match.isEmpty());
-                                   const QPoint at = view->visualRect(match.first()).center();
-                                   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                                   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                                 }},
-                      FolderCase{"TypedFolderName",
-                                 [](QFileDialog* d) {
-                                   ClickFile(d, "a.jpg");
-                                   TypeAndAccept(d, "sub");
-                                 }}),
-    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, EnteringAFolder,
+                         ::testing::Values(FolderCase{"EnterOnTheFolderBesideAPickedFile",
+                                                      [](QFileDialog* d) {
+                                                        ClickFile(d, "a.jpg");
+                                                        ClickFile(d, "sub", Qt::ControlModifier);
+                                                        PressKeyInFileView(d, Qt::Key_Return);
+                                                      }},
+                                           FolderCase{"DoubleClickOnTheFolder",
+                                                      [](QFileDialog* d) {
+                                                        ClickFile(d, "a.jpg");
+                                                        QAbstractItemView* view = VisibleFileView(d);
+                                                        const QModelIndexList match = view->model()->match(
+                                                            view->model()->index(0, 0, view->rootIndex()),
+                                                            Qt::DisplayRole, "sub");
+                                                        ASSERT_FALSE(match.isEmpty());
+                                                        const QPoint at = view->visualRect(match.first()).center();
+                                                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                                                        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                                                      }},
+                                           FolderCase{"TypedFolderName",
+                                                      [](QFileDialog* d) {
+                                                        ClickFile(d, "a.jpg");
+                                                        TypeAndAccept(d, "sub");
+                                                      }}),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PickedFiles, OpenWithAFileAndAFolderSelectedPicksTheFile) {
   files.Jpeg("a.jpg");
@@ -222,15 +232,15 @@ TEST_P(TypedPattern, FiltersTheViewAndAddsNothing) {
   EXPECT_TRUE(dialog.Files().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, TypedPattern,
-                         ::testing::Values(PatternCase{"Extension", "*.jpeg", {"sub", "b.jpeg"}},
-                                           PatternCase{"Prefix", "IMG_*", {"sub", "IMG_1.jpg", "IMG_2.jpg"}},
-                                           PatternCase{"OneCharacter", "IMG_?.jpg", {"sub", "IMG_1.jpg", "IMG_2.jpg"}},
-                                           PatternCase{"SeveralInQuotes", "\"a*\" \"b*\"", {"sub", "a.jpg", "b.jpeg"}},
-                                           PatternCase{"InAnotherFolder", "sub/*.jpeg", {"c.jpeg"}, "sub"},
-                                           PatternCase{"SeveralInAnotherFolder", "\"sub/c*\" \"sub/d*\"",
-                                                       {"c.jpeg", "d.jpg"}, "sub"}),
-                         [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, TypedPattern,
+    ::testing::Values(PatternCase{"Extension", "*.jpeg", {"sub", "b.jpeg"}},
+                      PatternCase{"Prefix", "IMG_*", {"sub", "IMG_1.jpg", "IMG_2.jpg"}},
+                      PatternCase{"OneCharacter", "IMG_?.jpg", {"sub", "IMG_1.jpg", "IMG_2.jpg"}},
+                      PatternCase{"SeveralInQuotes", "\"a*\" \"b*\"", {"sub", "a.jpg", "b.jpeg"}},
+                      PatternCase{"InAnotherFolder", "sub/*.jpeg", {"c.jpeg"}, "sub"},
+                      PatternCase{"SeveralInAnotherFolder", "\"sub/c*\" \"sub/d*\"", {"c.jpeg", "d.jpg"}, "sub"}),
+    [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PickedFiles, AfterAPatternTheFilesPickedFromTheFilteredViewAreReturned) {
   for (const char* name : {"a.jpg", "IMG_1.jpg", "IMG_2.jpg"}) files.Jpeg(name);

@@ -33,9 +33,8 @@ class TQtMessages {
  public:
   TQtMessages() {
     Messages().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-      Messages().append(text);
-    });
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { Messages().append(text); });
   }
   ~TQtMessages() { qInstallMessageHandler(previous_); }
   static QStringList& Messages() {
@@ -112,8 +111,8 @@ TEST_P(PreviewOfSelection, FollowsItAndWarnsOfNothing) {
   TQtMessages messages;
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
     OpenFolder(d, files.Dir());
-    ASSERT_TRUE(WaitUntilSortedByName(d, {"folder.jpg", "a.jpg", "b.jpg", "png-named.jpg", "empty.jpg", "text.jpg",
-                                           "broken-start.jpg"}));
+    ASSERT_TRUE(WaitUntilSortedByName(
+        d, {"folder.jpg", "a.jpg", "b.jpg", "png-named.jpg", "empty.jpg", "text.jpg", "broken-start.jpg"}));
     for (const auto& [name, modifiers] : c.clicks) ClickFile(d, name, modifiers);
     ASSERT_TRUE(WaitForPicture(pane));
     const QByteArray expected = c.shownFile.isEmpty() ? QByteArray() : QFile::encodeName(files.Path(c.shownFile));
@@ -125,18 +124,19 @@ TEST_P(PreviewOfSelection, FollowsItAndWarnsOfNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, PreviewOfSelection,
-    ::testing::Values(
-        SelectionCase{"OneJpeg", {{"a.jpg", {}}}, "a.jpg", true},
-        SelectionCase{"AnotherJpeg", {{"a.jpg", {}}, {"b.jpg", {}}}, "b.jpg", true},
-        SelectionCase{"TwoFiles", {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}}, "", false},
-        SelectionCase{"BackToOne", {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
-                      "a.jpg", true},
-        SelectionCase{"Deselected", {{"a.jpg", {}}, {"a.jpg", Qt::ControlModifier}}, "", false},
-        SelectionCase{"Folder", {{"a.jpg", {}}, {"folder.jpg", {}}}, "", false},
-        SelectionCase{"PngNamedJpg", {{"a.jpg", {}}, {"png-named.jpg", {}}}, "png-named.jpg", false},
-        SelectionCase{"EmptyFile", {{"empty.jpg", {}}}, "empty.jpg", false},
-        SelectionCase{"TextFile", {{"text.jpg", {}}}, "text.jpg", false},
-        SelectionCase{"OnlyAJpegStart", {{"broken-start.jpg", {}}}, "broken-start.jpg", false}),
+    ::testing::Values(SelectionCase{"OneJpeg", {{"a.jpg", {}}}, "a.jpg", true},
+                      SelectionCase{"AnotherJpeg", {{"a.jpg", {}}, {"b.jpg", {}}}, "b.jpg", true},
+                      SelectionCase{"TwoFiles", {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}}, "", false},
+                      SelectionCase{"BackToOne",
+                                    {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
+                                    "a.jpg",
+                                    true},
+                      SelectionCase{"Deselected", {{"a.jpg", {}}, {"a.jpg", Qt::ControlModifier}}, "", false},
+                      SelectionCase{"Folder", {{"a.jpg", {}}, {"folder.jpg", {}}}, "", false},
+                      SelectionCase{"PngNamedJpg", {{"a.jpg", {}}, {"png-named.jpg", {}}}, "png-named.jpg", false},
+                      SelectionCase{"EmptyFile", {{"empty.jpg", {}}}, "empty.jpg", false},
+                      SelectionCase{"TextFile", {{"text.jpg", {}}}, "text.jpg", false},
+                      SelectionCase{"OnlyAJpegStart", {{"broken-start.jpg", {}}}, "broken-start.jpg", false}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Preview, ShowsTheFileTheDialogOpensAgainWith) {
@@ -181,8 +181,8 @@ TEST_F(Preview, OpensTheHighlightedFileOnce) {
   main.fill(Qt::red);
   QImage small(160, 120, QImage::Format_RGB32);
   small.fill(Qt::green);
-  for (const QByteArray& exif : {ExifSegmentData({.orientation = 6, .thumbnail = JpegBytes(small)}),
-                                 ExifSegmentData({.orientation = 3})}) {
+  for (const QByteArray& exif :
+       {ExifSegmentData({.orientation = 6, .thumbnail = JpegBytes(small)}), ExifSegmentData({.orientation = 3})}) {
     files.File("camera.jpg", WithApp1(JpegBytes(main), exif));
     std::atomic<int> decoderOpenings{0};
     TOpenHook watch(QFile::encodeName(files.Path("camera.jpg")), [&] {
@@ -336,9 +336,9 @@ INSTANTIATE_TEST_SUITE_P(Thumbnails, PreviewThumbnail,
 
 struct OrientationCase {
   const char* name;
-  QByteArray exif;  // APP1 data, or empty for none
-  QStringList corners;    // top left, top right, bottom left, bottom right, as shown
-  bool onItsSide = false; // shown taller than wide: turned a quarter
+  QByteArray exif;         // APP1 data, or empty for none
+  QStringList corners;     // top left, top right, bottom left, bottom right, as shown
+  bool onItsSide = false;  // shown taller than wide: turned a quarter
   bool thumbnail = false;
 };
 
@@ -369,9 +369,9 @@ TEST_P(PreviewOrientation, AgreesWithThePage) {
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.width() < shown.height(), c.onItsSide) << shown.width() << "x" << shown.height();
     const int w = shown.width(), h = shown.height();
-    const QStringList corners{ColourName(shown.pixelColor(w / 4, h / 4)), ColourName(shown.pixelColor(3 * w / 4, h / 4)),
-                              ColourName(shown.pixelColor(w / 4, 3 * h / 4)),
-                              ColourName(shown.pixelColor(3 * w / 4, 3 * h / 4))};
+    const QStringList corners{
+        ColourName(shown.pixelColor(w / 4, h / 4)), ColourName(shown.pixelColor(3 * w / 4, h / 4)),
+        ColourName(shown.pixelColor(w / 4, 3 * h / 4)), ColourName(shown.pixelColor(3 * w / 4, 3 * h / 4))};
     EXPECT_EQ(corners, c.corners);
   });
 }
@@ -382,23 +382,20 @@ QByteArray Exif(uint16_t orientation, bool bigEndian = false) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PreviewOrientation,
-    ::testing::Values(
-        OrientationCase{"NoExif", {}, kUpright},
-        OrientationCase{"Upright", Exif(1), kUpright},
-        OrientationCase{"Mirrored", Exif(2), {"green", "red", "yellow", "blue"}},
-        OrientationCase{"HalfTurn", Exif(3), {"yellow", "blue", "green", "red"}},
-        OrientationCase{"Flipped", Exif(4), {"blue", "yellow", "red", "green"}},
-        OrientationCase{"Transposed", Exif(5), {"red", "blue", "green", "yellow"}, true},
-        OrientationCase{"QuarterTurnClockwise", Exif(6), {"blue", "red", "yellow", "green"}, true},
-        OrientationCase{"Transversed", Exif(7), {"yellow", "green", "blue", "red"}, true},
-        OrientationCase{"QuarterTurnAnticlockwise", Exif(8), {"green", "yellow", "red", "blue"}, true},
-        OrientationCase{"BigEndianQuarterTurn", Exif(6, true), {"blue", "red", "yellow", "green"}, true},
-        OrientationCase{"ThumbnailTurnedToo", {}, {"blue", "red", "yellow", "green"}, true, true},
-        // Values the page does not turn for: the preview leaves them upright too.
-        OrientationCase{"Zero", Exif(0), kUpright},
-        OrientationCase{"Nine", Exif(9), kUpright},
-        OrientationCase{"OnlyInIfd1", ExifSegmentData({.ifd1Orientation = 6}), kUpright},
-        OrientationCase{"NotExif", QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34), kUpright}),
+    ::testing::Values(OrientationCase{"NoExif", {}, kUpright}, OrientationCase{"Upright", Exif(1), kUpright},
+                      OrientationCase{"Mirrored", Exif(2), {"green", "red", "yellow", "blue"}},
+                      OrientationCase{"HalfTurn", Exif(3), {"yellow", "blue", "green", "red"}},
+                      OrientationCase{"Flipped", Exif(4), {"blue", "yellow", "red", "green"}},
+                      OrientationCase{"Transposed", Exif(5), {"red", "blue", "green", "yellow"}, true},
+                      OrientationCase{"QuarterTurnClockwise", Exif(6), {"blue", "red", "yellow", "green"}, true},
+                      OrientationCase{"Transversed", Exif(7), {"yellow", "green", "blue", "red"}, true},
+                      OrientationCase{"QuarterTurnAnticlockwise", Exif(8), {"green", "yellow", "red", "blue"}, true},
+                      OrientationCase{"BigEndianQuarterTurn", Exif(6, true), {"blue", "red", "yellow", "green"}, true},
+                      OrientationCase{"ThumbnailTurnedToo", {}, {"blue", "red", "yellow", "green"}, true, true},
+                      // Values the page does not turn for: the preview leaves them upright too.
+                      OrientationCase{"Zero", Exif(0), kUpright}, OrientationCase{"Nine", Exif(9), kUpright},
+                      OrientationCase{"OnlyInIfd1", ExifSegmentData({.ifd1Orientation = 6}), kUpright},
+                      OrientationCase{"NotExif", QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34), kUpright}),
     [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,10 +43,11 @@ void ShowAndLook(pdfassembly::TConvertResult result, const std::function<void(QM
   owner.setGeometry(10, 10, 200, 100);  // far from the centre, so centring on it would show
   owner.show();
   TModalScript()
-      .Then<QMessageBox>("the outcome box", [&](QMessageBox* box) {
-        look(box);
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-      })
+      .Then<QMessageBox>("the outcome box",
+                         [&](QMessageBox* box) {
+                           look(box);
+                           QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                         })
       .Run([&] { ShowResultMessage(&owner, result); });
 }
 

@@ -142,9 +142,9 @@ TEST_P(DialogFit, FitsTheScreenWithItsButtonsAndPreviewShowing) {
                            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
                            const QRect available = d->screen()->availableGeometry();
                            EXPECT_TRUE(available.contains(d->frameGeometry()))
-                               << "frame " << d->frameGeometry().width() << "x" << d->frameGeometry().height()
-                               << "+" << d->frameGeometry().x() << "+" << d->frameGeometry().y() << " on "
-                               << available.width() << "x" << available.height();
+                               << "frame " << d->frameGeometry().width() << "x" << d->frameGeometry().height() << "+"
+                               << d->frameGeometry().x() << "+" << d->frameGeometry().y() << " on " << available.width()
+                               << "x" << available.height();
                            for (QPushButton* button : d->findChildren<QPushButton*>()) {
                              if (button->isVisible() && button->parentWidget()->objectName() == "buttonBox") {
                                EXPECT_TRUE(Inside(available, button)) << button->text().toStdString();
@@ -159,9 +159,7 @@ TEST_P(DialogFit, FitsTheScreenWithItsButtonsAndPreviewShowing) {
       .Run([&] { GetParam().open(form); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogFit,
-    ::testing::ValuesIn(kDialogs), DialogName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFit, ::testing::ValuesIn(kDialogs), DialogName);
 
 // At twice the scale, the screen offers a quarter of the room: the dialogs
 // still fit it, and their file views still show names first, and the columns
@@ -172,7 +170,8 @@ TEST(DialogFitAtDoubleScale, FitsTheScreen) {
   environment.insert("QT_SCALE_FACTOR", "2");
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Dialogs/DialogFit.*:Dialogs/FileColumns.*:Prefixes/FileNames.*"});
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=Dialogs/DialogFit.*:Dialogs/FileColumns.*:Prefixes/FileNames.*"});
   ASSERT_TRUE(child.waitForFinished(120000));
   EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }
@@ -197,7 +196,8 @@ TEST_P(OutcomeBoxShape, ShowsCaptionTextAndButtonWhole) {
                            EXPECT_GE(box->width(), 2 * caption + buttons) << box->width();
                            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
                            ASSERT_NE(label, nullptr);
-                           EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed()));
+                           EXPECT_GE(label->width(),
+                                     QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed()));
                            QAbstractButton* ok = box->button(QMessageBox::Ok);
                            EXPECT_GE(ok->width(), ok->sizeHint().width());
                            const QPoint offCentre = FrameOffCentreOnceFramed(box);
@@ -207,7 +207,8 @@ TEST_P(OutcomeBoxShape, ShowsCaptionTextAndButtonWhole) {
       .Run([&] { ShowResultMessage(&owner, GetParam()); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, OutcomeBoxShape, ::testing::Values(pdfassembly::crSuccess, pdfassembly::crBadOutput, 12345));
+INSTANTIATE_TEST_SUITE_P(Results, OutcomeBoxShape,
+                         ::testing::Values(pdfassembly::crSuccess, pdfassembly::crBadOutput, 12345));
 
 // ---- The busy cursor shows while a conversion runs, and only then.
 
@@ -229,10 +230,11 @@ TEST_F(Window, ConversionShowsTheBusyCursorForItsDuration) {
 
   TModalScript()
       .Then<QFileDialog>("the save dialog", [&](QFileDialog* d) { TypeAndAccept(d, files.Path("out.pdf")); })
-      .Then<QMessageBox>("the outcome box", [&](QMessageBox* box) {
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "busy over the outcome box";
-        Press(box, QMessageBox::Ok);
-      })
+      .Then<QMessageBox>("the outcome box",
+                         [&](QMessageBox* box) {
+                           EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "busy over the outcome box";
+                           Press(box, QMessageBox::Ok);
+                         })
       .Run([&] { QTest::mouseClick(form.Button3, Qt::LeftButton); });
   ConversionRunSeams() = {};
 
@@ -298,9 +300,7 @@ TEST_P(FileColumns, AreWideEnoughForWhatTheyHold) {
       .Run([&] { GetParam().open(form); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, FileColumns,
-    ::testing::ValuesIn(kDialogs), DialogName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, FileColumns, ::testing::ValuesIn(kDialogs), DialogName);
 
 // ---- Names take the detail view's room first; names alike but for their
 // numbers stay apart even where they must be cut.
@@ -330,8 +330,8 @@ TEST_P(FileNames, ShowWholeOrKeepWhatTellsThemApart) {
                                     (header->sectionSize(0) >= Needed(details, 0) || AllOtherColumnsHidden(details));
                            };
                            (void)QTest::qWaitFor(namesFirst);
-                           EXPECT_TRUE(namesFirst()) << "name column " << header->sectionSize(0) << " of "
-                                                     << Needed(details, 0) << " needed";
+                           EXPECT_TRUE(namesFirst())
+                               << "name column " << header->sectionSize(0) << " of " << Needed(details, 0) << " needed";
                            // A cut name loses its middle, and the cut names still differ.
                            EXPECT_EQ(details->textElideMode(), Qt::ElideMiddle);
                            const QFontMetrics metrics(details->font());
@@ -346,11 +346,11 @@ TEST_P(FileNames, ShowWholeOrKeepWhatTellsThemApart) {
       .Run([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefixes, FileNames,
-    ::testing::Values(NameCase{"Camera", "IMG_"},
-                      NameCase{"LongCaption", "Summer holiday at the lake with the whole family, photo "}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefixes, FileNames,
+                         ::testing::Values(NameCase{"Camera", "IMG_"},
+                                           NameCase{"LongCaption",
+                                                    "Summer holiday at the lake with the whole family, photo "}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 // ---- The tests keep their settings in a home of their own.
 
@@ -370,8 +370,8 @@ TEST(OwnHome, DialogSettingsGoToTheTestsHomeNotTheUsers) {
   TModalScript().Then<QFileDialog>("the save dialog", [](QFileDialog* d) { PressCancel(d); }).Run([&] {
     dialog.Execute();
   });
-  EXPECT_TRUE(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                                "/QtProject.conf"));
+  EXPECT_TRUE(
+      QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QtProject.conf"));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ struct TDocumentPlan {
 // What a check of one listed path came to.
 struct TCheck {
   std::optional<TCheckedImage> Image;
-  std::string Reason;  // why the path is unusable, when it is
+  std::string Reason;              // why the path is unusable, when it is
   std::vector<std::string> Notes;  // what the document does otherwise than the file asks
 };
 
@@ -107,8 +107,7 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options, const
 }
 
 TConvertResult PositionResult(size_t position) {
-  return static_cast<TConvertResult>(
-      std::min<size_t>(position, std::numeric_limits<TConvertResult>::max()));
+  return static_cast<TConvertResult>(std::min<size_t>(position, std::numeric_limits<TConvertResult>::max()));
 }
 
 bool StopRequested(const TConvertOptions& options) {
@@ -128,8 +127,7 @@ bool IsDocumentStart(std::string_view start) { return start.empty() || start == 
 // file stands, nothing.
 std::string WhyKeptAsNoDocument(TAtomicOutput& output) {
   TOpenFailure failure;
-  const std::optional<std::string> start =
-      output.GuardReplacement({kPdfSignature.size(), IsDocumentStart}, failure);
+  const std::optional<std::string> start = output.GuardReplacement({kPdfSignature.size(), IsDocumentStart}, failure);
   if (!start) {
     return "cannot be read to tell whether it is a PDF document (" + OpenFailureReason(failure) + ")" +
            std::string(kNotReplaced);
@@ -203,8 +201,8 @@ int64_t ProfileObject(const TObjectNumbers& numbers, const TCheckedImage& image)
 // More than the information dictionary could take: each byte of its texts
 // becomes at most four hexadecimal digits (or two bytes escaped), plus keys.
 uint64_t InfoTextBound(const TDocumentInfo& info) {
-  const uint64_t bytes = info.Title.size() + info.Author.size() + info.Subject.size() +
-                         info.Keywords.size() + info.Producer.size() + info.CreationDate.size();
+  const uint64_t bytes = info.Title.size() + info.Author.size() + info.Subject.size() + info.Keywords.size() +
+                         info.Producer.size() + info.CreationDate.size();
   return 4 * bytes + 512;
 }
 
@@ -258,12 +256,7 @@ class TDocumentWriter {
  public:
   TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths, TDocumentPlan& plan,
                   const TConvertOptions& options, uint64_t documentSize)
-      : out_(out),
-        paths_(paths),
-        plan_(plan),
-        images_(plan.Images),
-        options_(options),
-        documentSize_(documentSize) {
+      : out_(out), paths_(paths), plan_(plan), images_(plan.Images), options_(options), documentSize_(documentSize) {
     out_.StopWhen(options.StopRequested);
   }
 
@@ -301,8 +294,8 @@ class TDocumentWriter {
     out_.PassCopiesThrough(nullptr);
     if (!copied) {
       if (!out_.InputFailed()) return false;
-      return Failed(ImageFailure(i, out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error())
-                                                      : "changed while it was copied"));
+      return Failed(ImageFailure(
+          i, out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error()) : "changed while it was copied"));
     }
     // A big file is copied in many reads, during which it could be written:
     // it must still be as checked. A small one is taken in a single read, so
@@ -494,13 +487,11 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
 
 }  // namespace
 
-TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths,
-                                 const std::string& outputPath) {
+TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths, const std::string& outputPath) {
   return RunConversion(paths, outputPath, {}, false).Result;
 }
 
-TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
-                                          const std::string& outputPath,
+TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths, const std::string& outputPath,
                                           const TConvertOptions& options) {
   return RunConversion(paths, outputPath, options, true);
 }

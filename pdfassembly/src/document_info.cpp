@@ -78,9 +78,11 @@ std::string PdfTextString(const std::string& text) {
 
 bool WriteInfoObject(TOutputStream& stream, const TObjectNumbers& numbers, const TDocumentInfo& info) {
   std::string text = std::to_string(numbers.Info()) + " 0 obj\n<<\n";
-  const std::pair<const char*, const std::string*> entries[] = {
-      {"/Title ", &info.Title},       {"/Author ", &info.Author},   {"/Subject ", &info.Subject},
-      {"/Keywords ", &info.Keywords}, {"/Producer ", &info.Producer}};
+  const std::pair<const char*, const std::string*> entries[] = {{"/Title ", &info.Title},
+                                                                {"/Author ", &info.Author},
+                                                                {"/Subject ", &info.Subject},
+                                                                {"/Keywords ", &info.Keywords},
+                                                                {"/Producer ", &info.Producer}};
   for (const auto& [key, value] : entries) {
     if (!value->empty()) text += key + PdfTextString(*value) + "\n";
   }

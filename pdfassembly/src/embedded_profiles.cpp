@@ -50,8 +50,7 @@ std::vector<int64_t> FindDistinctProfiles(const std::vector<std::optional<TPhoto
       const TPhotoProfile& known = *photos[distinct[k].FirstUse];
       // The same photo listed twice needs no comparison.
       if (known.Profile.Size == photo.Profile.Size && known.Profile.Hash == photo.Profile.Hash &&
-          known.Components == photo.Components &&
-          (known.Snapshot == photo.Snapshot || SameBytes(known, photo))) {
+          known.Components == photo.Components && (known.Snapshot == photo.Snapshot || SameBytes(known, photo))) {
         use[i] = static_cast<int64_t>(k);
       }
     }

@@ -20,8 +20,8 @@ class TEndMarkerWatch final : public TCopyStage {
   bool Found() const { return seen_[0] && seen_[1]; }
 
  private:
-  uint64_t marker_;       // the position of its 0xFF
-  uint64_t position_ = 0; // of the next byte to come
+  uint64_t marker_;        // the position of its 0xFF
+  uint64_t position_ = 0;  // of the next byte to come
   bool seen_[2] = {false, false};
 };
 

@@ -33,8 +33,7 @@ class TFileBytes final : public TByteSource {
   // than a second read.
   static constexpr size_t kWholeFileSize = 32 * 1024;
 
-  explicit TFileBytes(const TInputFile& file)
-      : file_(file) {
+  explicit TFileBytes(const TInputFile& file) : file_(file) {
     Fill(0, file.Size() <= kWholeFileSize ? static_cast<size_t>(file.Size()) : kBlockSize);
   }
   bool ReadAt(uint64_t position, void* out, size_t count) const override;

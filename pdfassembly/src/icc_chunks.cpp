@@ -93,8 +93,7 @@ std::string ProfileFault(const TByteSource& bytes, const TIccProfile& profile, i
   const std::string_view text(reinterpret_cast<const char*>(header), sizeof header);
   const uint64_t statedSize = BigEndianLong(header);
   if (statedSize != profile.Size) {
-    return "its header gives " + std::to_string(statedSize) + " bytes, its chunks hold " +
-           std::to_string(profile.Size);
+    return "its header gives " + std::to_string(statedSize) + " bytes, its chunks hold " + std::to_string(profile.Size);
   }
   if (text.substr(36, 4) != "acsp") return "it lacks the signature 'acsp'";
   if (header[8] != 2 && header[8] != 4) return "version " + std::to_string(header[8]) + " (only 2 and 4 are embedded)";
@@ -131,8 +130,7 @@ std::string ProfileFault(const TByteSource& bytes, const TIccProfile& profile, i
   return {};
 }
 
-bool ReadProfileBytes(const TByteSource& bytes, const TIccProfile& profile, uint64_t at, void* out,
-                      size_t count) {
+bool ReadProfileBytes(const TByteSource& bytes, const TIccProfile& profile, uint64_t at, void* out, size_t count) {
   auto* to = static_cast<uint8_t*>(out);
   for (const TIccChunk& chunk : profile.Chunks) {
     if (count == 0) break;

@@ -50,14 +50,13 @@ std::string ProfileFault(const TByteSource& bytes, const TIccProfile& profile, i
 
 // Copies count bytes of the profile from its position `at` (counted from its
 // first byte) to out; false when they cannot all be read.
-bool ReadProfileBytes(const TByteSource& bytes, const TIccProfile& profile, uint64_t at, void* out,
-                      size_t count);
+bool ReadProfileBytes(const TByteSource& bytes, const TIccProfile& profile, uint64_t at, void* out, size_t count);
 
 // Calls take(piece, size) for each piece of the profile's bytes in order, the
 // pieces at most `pieceSize` bytes; false when a read fails or take answers false.
 template <typename Take>
-bool ForEachProfilePiece(const TByteSource& bytes, const TIccProfile& profile, size_t pieceSize,
-                         uint8_t* buffer, Take&& take) {
+bool ForEachProfilePiece(const TByteSource& bytes, const TIccProfile& profile, size_t pieceSize, uint8_t* buffer,
+                         Take&& take) {
   for (const TIccChunk& chunk : profile.Chunks) {
     for (uint64_t done = 0; done < chunk.Length;) {
       const size_t piece = static_cast<size_t>(std::min<uint64_t>(pieceSize, chunk.Length - done));

@@ -35,9 +35,9 @@ class TImageEndWalk {
   bool TakeMarker(uint8_t marker, uint64_t position);
 
   TState state_ = TState::Coded;
-  uint64_t position_;        // of the next byte to come
+  uint64_t position_;  // of the next byte to come
   uint64_t end_ = 0;
-  uint64_t remaining_ = 0;   // of the segment's body
+  uint64_t remaining_ = 0;  // of the segment's body
   uint16_t length_ = 0;
 };
 

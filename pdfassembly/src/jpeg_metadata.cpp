@@ -32,8 +32,7 @@ struct TMetadataSegments {
 uint16_t BigEndianWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
 bool IsFrameOrScan(uint16_t marker) {
-  const bool frame = marker >= 0xFFC0 && marker <= 0xFFCF && marker != 0xFFC4 && marker != 0xFFC8 &&
-                     marker != 0xFFCC;
+  const bool frame = marker >= 0xFFC0 && marker <= 0xFFCF && marker != 0xFFC4 && marker != 0xFFC8 && marker != 0xFFCC;
   return frame || marker == 0xFFDA || marker == 0xFFD9;
 }
 
@@ -54,8 +53,7 @@ TMetadataSegments ReadMetadataSegments(const TInputFile* file) {
     if (marker == 0xFFE1 && found.Exif.empty()) slot = &found.Exif, signature = {"Exif\0\0", 6};
     if (slot != nullptr) {
       std::string data(length - 2u, '\0');
-      if (ReadFully(file->Descriptor(), data.data(), data.size(), position + 4) ==
-              static_cast<ssize_t>(data.size()) &&
+      if (ReadFully(file->Descriptor(), data.data(), data.size(), position + 4) == static_cast<ssize_t>(data.size()) &&
           data.starts_with(signature)) {
         *slot = data.substr(signature.size());
       }
@@ -160,8 +158,8 @@ std::string Dismissal(const char* source, const TImageDensity& density) {
 
 TImageDensity ReadJpegDensity(const TInputFile& file, std::vector<std::string>* ignored) {
   const TMetadataSegments segments = ReadMetadataSegments(&file);
-  for (const auto& [source, density] : {std::pair{"JFIF", JfifDensity(segments.Jfif)},
-                                        std::pair{"EXIF", ExifDensity(segments.Exif)}}) {
+  for (const auto& [source, density] :
+       {std::pair{"JFIF", JfifDensity(segments.Jfif)}, std::pair{"EXIF", ExifDensity(segments.Exif)}}) {
     if (!density) continue;
     if (density->Known()) return *density;
     // Stated, but no photo has it: as if the file said nothing.

@@ -27,18 +27,15 @@ bool Answer(const TProbeOutcome& outcome, int32_t& Width, int32_t& Height, bool&
 // An 8-bit frame of one component and both sides above 0, refused only for
 // its component count.
 bool AcceptableGreyscale(const TProbeOutcome& outcome) {
-  return outcome.Verdict == TProbeVerdict::ComponentCount && outcome.Components == 1 &&
-         outcome.Precision == 8 && outcome.Width.value_or(0) > 0 && outcome.Height.value_or(0) > 0;
+  return outcome.Verdict == TProbeVerdict::ComponentCount && outcome.Components == 1 && outcome.Precision == 8 &&
+         outcome.Width.value_or(0) > 0 && outcome.Height.value_or(0) > 0;
 }
 
 }  // namespace
 
-uint16_t SwapWord(uint16_t value) {
-  return static_cast<uint16_t>((value << 8) | (value >> 8));
-}
+uint16_t SwapWord(uint16_t value) { return static_cast<uint16_t>((value << 8) | (value >> 8)); }
 
-bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height,
-                           bool& IsCmyk) {
+bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height, bool& IsCmyk) {
   return Answer(ReadJpegHeader(TMemoryBytes(data, size)), Width, Height, IsCmyk);
 }
 

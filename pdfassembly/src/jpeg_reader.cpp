@@ -22,8 +22,8 @@ constexpr uint16_t kProgressiveFrame = 0xFFC2;  // SOF2
 constexpr uint16_t kEndOfImage = 0xFFD9;
 constexpr uint16_t kFillBytes = 0xFFFF;
 constexpr uint16_t kApp0 = 0xFFE0;   // JFIF
-constexpr uint16_t kApp1 = 0xFFE1;  // EXIF, XMP and other metadata
-constexpr uint16_t kApp2 = 0xFFE2;  // ICC profile chunks, among others
+constexpr uint16_t kApp1 = 0xFFE1;   // EXIF, XMP and other metadata
+constexpr uint16_t kApp2 = 0xFFE2;   // ICC profile chunks, among others
 constexpr uint16_t kApp14 = 0xFFEE;  // Adobe's colour transform
 constexpr uint8_t kStartOfScan = 0xDA;
 
@@ -96,8 +96,8 @@ TProbeOutcome ReadFrameHeader(const TByteSource& bytes, uint64_t position, TProb
   outcome.Precision = precision;
   outcome.Components = components;
   uint8_t ids[9];  // three components of three bytes, the id first
-  outcome.RgbCoded = components == 3 && bytes.ReadAt(position + 6, ids, sizeof ids) && ids[0] == 'R' &&
-                     ids[3] == 'G' && ids[6] == 'B';
+  outcome.RgbCoded =
+      components == 3 && bytes.ReadAt(position + 6, ids, sizeof ids) && ids[0] == 'R' && ids[3] == 'G' && ids[6] == 'B';
   // Readers show only 8-bit DCT data, and a page needs both sides.
   if (precision != 8) outcome.Verdict = TProbeVerdict::SamplePrecision;
   else if (components != 3 && components != 4) outcome.Verdict = TProbeVerdict::ComponentCount;
@@ -150,8 +150,7 @@ bool TMemoryBytes::ReadAt(uint64_t position, void* out, size_t count) const {
 
 uint64_t TMemoryBytes::EndOfZeros(uint64_t position) const {
   if (position >= size_) return size_;
-  return static_cast<uint64_t>(
-      std::find_if(data_ + position, data_ + size_, [](uint8_t b) { return b != 0; }) - data_);
+  return static_cast<uint64_t>(std::find_if(data_ + position, data_ + size_, [](uint8_t b) { return b != 0; }) - data_);
 }
 
 // The first APP1 segment holding EXIF data gives the orientation and the

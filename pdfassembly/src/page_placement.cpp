@@ -48,9 +48,9 @@ TPageFrame WithinPageSides(TPageFrame frame) {
   const double longer = std::max(frame.PageWidth, frame.PageHeight);
   if (longer > kLargestPageSide) {
     const double scale = kLargestPageSide / longer;
-    for (double* length : {&frame.PageWidth, &frame.PageHeight, &frame.ImageX, &frame.ImageY, &frame.ImageWidth,
-                           &frame.ImageHeight, &frame.Margin.Top, &frame.Margin.Right, &frame.Margin.Bottom,
-                           &frame.Margin.Left}) {
+    for (double* length :
+         {&frame.PageWidth, &frame.PageHeight, &frame.ImageX, &frame.ImageY, &frame.ImageWidth, &frame.ImageHeight,
+          &frame.Margin.Top, &frame.Margin.Right, &frame.Margin.Bottom, &frame.Margin.Left}) {
       *length *= scale;
     }
     frame.PageWidth = std::min(frame.PageWidth, kLargestPageSide);  // against rounding up
@@ -146,8 +146,7 @@ TPageFrame PixelFrame(const TJpegInfo& info) {
   return frame;
 }
 
-TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
-                      const TImageDensity& density) {
+TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info, const TImageDensity& density) {
   const bool quarter = QuarterTurned(info.Orientation);
   const auto [storedWidth, storedHeight] = NaturalSize(placement, info, density);
   // Everything is worked out as the page is seen, then turned back into the

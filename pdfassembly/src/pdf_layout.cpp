@@ -89,8 +89,11 @@ bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers) {
   text << TObjectLine{TObjectNumbers::kCatalog}
        << "<<\n"
           "/Type /Catalog\n"
-          "/Pages " << TObjectNumbers::kPageTree << " 0 R\n"
-          "/OpenAction [" << numbers.Page(0) << " 0 R /XYZ -32768 -32768 1 ]\n";
+          "/Pages "
+       << TObjectNumbers::kPageTree
+       << " 0 R\n"
+          "/OpenAction ["
+       << numbers.Page(0) << " 0 R /XYZ -32768 -32768 1 ]\n";
   if (numbers.HasOutline()) text << "/Outlines " << numbers.OutlineRoot() << " 0 R\n/PageMode /UseOutlines\n";
   text << ">>\n"
           "endobj\n";
@@ -113,34 +116,39 @@ bool WritePageTree(TOutputStream& stream, const TObjectNumbers& numbers) {
   return WriteText(stream, text.View());
 }
 
-bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                     const TJpegInfo& info) {
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info) {
   return WritePageObject(stream, numbers, i, info, PixelFrame(info));
 }
 
-bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                     const TJpegInfo& info, const TPageFrame& frame) {
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info,
+                     const TPageFrame& frame) {
   const TPageTurn turn = PageTurn(info.Orientation);
   TText text;
   text << TObjectLine{numbers.Page(i)}
        << "<<\n"
           "/Type /Page\n"
-          "/Parent " << TObjectNumbers::kPageTree << " 0 R\n"
+          "/Parent "
+       << TObjectNumbers::kPageTree
+       << " 0 R\n"
           "/Resources\n"
           "<<\n"
-          "/XObject << /Im0 " << numbers.Image(i) << " 0 R >>\n"
+          "/XObject << /Im0 "
+       << numbers.Image(i)
+       << " 0 R >>\n"
           "/ProcSet [ /PDF /ImageC ]\n"
           ">>\n"
-          "/MediaBox [ 0 0 " << TPoints{frame.PageWidth} << " " << TPoints{frame.PageHeight} << " ]\n";
+          "/MediaBox [ 0 0 "
+       << TPoints{frame.PageWidth} << " " << TPoints{frame.PageHeight} << " ]\n";
   if (turn.Rotate != 0) text << "/Rotate " << turn.Rotate << "\n";
-  text << "/Contents " << numbers.Content(i) << " 0 R\n"
+  text << "/Contents " << numbers.Content(i)
+       << " 0 R\n"
           ">>\n"
           "endobj\n";
   return WriteText(stream, text.View());
 }
 
-bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                           const TJpegInfo& info, uint64_t fileSize, int64_t profileObject) {
+bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info,
+                           uint64_t fileSize, int64_t profileObject) {
   TText colorSpace;
   if (profileObject != 0) {
     colorSpace << "/ColorSpace [/ICCBased " << profileObject << " 0 R]\n";
@@ -158,8 +166,12 @@ bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers,
           "/Type /XObject\n"
           "/Subtype /Image\n"
           "/Name /Im0\n"
-          "/Width " << info.Width << "\n"
-          "/Height " << info.Height << "\n"
+          "/Width "
+       << info.Width
+       << "\n"
+          "/Height "
+       << info.Height
+       << "\n"
           "/BitsPerComponent 8\n"
           "/Filter [/DCTDecode]\n";
   // Readers take three components for YCbCr unless told otherwise. The
@@ -173,8 +185,7 @@ bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers,
 
 bool WriteImageObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
 
-bool WriteProfileObjectStart(TOutputStream& stream, int64_t objectNumber, int components,
-                             uint64_t profileSize) {
+bool WriteProfileObjectStart(TOutputStream& stream, int64_t objectNumber, int components, uint64_t profileSize) {
   TText text;
   text << TObjectLine{objectNumber} << "<<\n/N " << components << "\n/Alternate "
        << (components == 4 ? "/DeviceCMYK" : "/DeviceRGB") << "\n/Length " << profileSize << " >>\nstream\n";
@@ -183,13 +194,12 @@ bool WriteProfileObjectStart(TOutputStream& stream, int64_t objectNumber, int co
 
 bool WriteProfileObjectEnd(TOutputStream& stream) { return WriteText(stream, "endstream\nendobj\n"); }
 
-bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                        const TJpegInfo& info) {
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info) {
   return WriteContentObject(stream, numbers, i, info, PixelFrame(info));
 }
 
-bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                        const TJpegInfo& info, const TPageFrame& frame) {
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info,
+                        const TPageFrame& frame) {
   // Scale the unit square to the image's rectangle and paint the image into
   // it; a mirrored page flips it left to right within the same rectangle. The
   // content comes first because the dictionary before it gives its length.
@@ -204,8 +214,8 @@ bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, in
     content << TPoints{-frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "
             << TPoints{frame.ImageX + frame.ImageWidth} << " " << TPoints{frame.ImageY} << " cm\n";
   } else {
-    content << TPoints{frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " "
-            << TPoints{frame.ImageX} << " " << TPoints{frame.ImageY} << " cm\n";
+    content << TPoints{frame.ImageWidth} << " 0 0 " << TPoints{frame.ImageHeight} << " " << TPoints{frame.ImageX} << " "
+            << TPoints{frame.ImageY} << " cm\n";
   }
   content << "/Im0 Do\nQ\n";
   const std::string_view contentText = content.View();
@@ -217,9 +227,8 @@ bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, in
 }
 
 bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets, size_t count) {
-  if (count > offsets.size() ||
-      std::any_of(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(count),
-                  [](uint64_t offset) { return offset > kLargestDocumentSize; })) {
+  if (count > offsets.size() || std::any_of(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(count),
+                                            [](uint64_t offset) { return offset > kLargestDocumentSize; })) {
     stream.Fail();
     return false;
   }
@@ -235,8 +244,7 @@ bool WriteTrailer(TOutputStream& stream, const TObjectNumbers& numbers, uint64_t
   TText text;
   text << "trailer\n<<\n/Size " << numbers.XrefSize() << "\n/Root " << TObjectNumbers::kCatalog << " 0 R\n";
   if (numbers.HasInfo) text << "/Info " << numbers.Info() << " 0 R\n";
-  text << ">>\nstartxref\n" << xrefOffset
-       << "\n%%EOF";
+  text << ">>\nstartxref\n" << xrefOffset << "\n%%EOF";
   return WriteText(stream, text.View());
 }
 

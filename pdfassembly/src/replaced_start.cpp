@@ -7,8 +7,7 @@
 namespace pdfassembly {
 
 std::optional<std::string> ReadReplacedStart(TFileHandle file, const TFileIdentity& found,
-                                             const TFileIdentity& replaced, size_t count,
-                                             TOpenFailure& failure) {
+                                             const TFileIdentity& replaced, size_t count, TOpenFailure& failure) {
   // Another file took the name since the output was prepared: its bytes say
   // nothing of the file the document would replace.
   if (!(found == replaced)) {

@@ -26,8 +26,7 @@ struct TReplaceCondition {
 // when it is another file by now (Swapped) or cannot be read (the system's
 // error code).
 std::optional<std::string> ReadReplacedStart(TFileHandle file, const TFileIdentity& found,
-                                             const TFileIdentity& replaced, size_t count,
-                                             TOpenFailure& failure);
+                                             const TFileIdentity& replaced, size_t count, TOpenFailure& failure);
 
 // Whether file, opened where the document is about to go and found to be the
 // file found, is still the file checked and still starts as condition asks.

@@ -6,8 +6,8 @@ namespace pdfassembly {
 
 bool SameFile(const TFileSnapshot& a, const TFileSnapshot& b) {
   if (a.Identity == b.Identity) return true;
-  return a.Identity.Index == b.Identity.Index && a.Identity.IndexHigh == b.Identity.IndexHigh &&
-         a.Size == b.Size && a.Modified == b.Modified;
+  return a.Identity.Index == b.Identity.Index && a.Identity.IndexHigh == b.Identity.IndexHigh && a.Size == b.Size &&
+         a.Modified == b.Modified;
 }
 
 }  // namespace pdfassembly

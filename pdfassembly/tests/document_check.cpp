@@ -96,8 +96,7 @@ std::string CheckDocument(const std::string& pdfPath, const std::vector<TExpecte
   }
   uint64_t xref = 0;
   const size_t numberStart = startxref + 10;
-  if (!ParseNumber(std::string_view(tail).substr(numberStart, tail.size() - eof.size() - numberStart),
-                   xref) ||
+  if (!ParseNumber(std::string_view(tail).substr(numberStart, tail.size() - eof.size() - numberStart), xref) ||
       xref >= fileSize) {
     return "startxref does not hold an offset inside the file";
   }
@@ -116,13 +115,11 @@ std::string CheckDocument(const std::string& pdfPath, const std::vector<TExpecte
   for (uint64_t k = 0; k < objectCount; ++k) {
     const std::string entry = table.substr(static_cast<size_t>(head.size() + 20 * k), 20);
     uint64_t offset = 0;
-    if (!ParseNumber(std::string_view(entry).substr(0, 10), offset) ||
-        entry.substr(10) != " 00000 n \n") {
+    if (!ParseNumber(std::string_view(entry).substr(0, 10), offset) || entry.substr(10) != " 00000 n \n") {
       return "malformed entry " + std::to_string(k + 1);
     }
     const std::string objectLine = std::to_string(k + 1) + " 0 obj\n";
-    if ((k > 0 && offset <= offsets.back()) || offset >= xref ||
-        pdf.ReadAt(offset, objectLine.size()) != objectLine) {
+    if ((k > 0 && offset <= offsets.back()) || offset >= xref || pdf.ReadAt(offset, objectLine.size()) != objectLine) {
       return "entry " + std::to_string(k + 1) + " does not point at its object";
     }
     offsets.push_back(offset);
@@ -143,22 +140,20 @@ std::string CheckDocument(const std::string& pdfPath, const std::vector<TExpecte
     const uint64_t start = offsets[n + 2 + i];
     const std::string dictionary = pdf.ReadAt(start, 512);
     const std::string colorSpace =
-        (profileObject[i] != 0
-             ? "/ColorSpace [/ICCBased " + std::to_string(profileObject[i]) + " 0 R]\n"
-             : std::string(image.IsCmyk ? "/ColorSpace /DeviceCMYK\n" : "/ColorSpace /DeviceRGB\n")) +
+        (profileObject[i] != 0 ? "/ColorSpace [/ICCBased " + std::to_string(profileObject[i]) + " 0 R]\n"
+                               : std::string(image.IsCmyk ? "/ColorSpace /DeviceCMYK\n" : "/ColorSpace /DeviceRGB\n")) +
         (image.IsCmyk ? "/Decode[1 0 1 0 1 0 1 0]\n" : "");
     const std::string ending = colorSpace + "/Length " + std::to_string(inputSize) + " >>\nstream\n";
     const size_t dataAt = dictionary.find(ending);
-    if (dictionary.find("/Width " + std::to_string(image.Width) + "\n/Height " +
-                        std::to_string(image.Height) + "\n") == std::string::npos ||
+    if (dictionary.find("/Width " + std::to_string(image.Width) + "\n/Height " + std::to_string(image.Height) + "\n") ==
+            std::string::npos ||
         dataAt == std::string::npos) {
       return "image object " + std::to_string(n + 3 + i) + " has the wrong dictionary";
     }
     const uint64_t data = start + dataAt + ending.size();
     if (std::string problem = CompareEmbedded(pdf, data, image.Path); !problem.empty()) return problem;
     const std::string close = "endstream\nendobj\n";
-    if (pdf.ReadAt(data + inputSize, close.size()) != close ||
-        data + inputSize + close.size() != offsets[n + 3 + i]) {
+    if (pdf.ReadAt(data + inputSize, close.size()) != close || data + inputSize + close.size() != offsets[n + 3 + i]) {
       return "image object " + std::to_string(n + 3 + i) + " does not end after its data";
     }
   }
@@ -169,8 +164,8 @@ std::string CheckDocument(const std::string& pdfPath, const std::vector<TExpecte
     const uint64_t number = 3 * n + 3 + k;
     const std::string object = std::to_string(number) + " 0 obj\n<<\n/N " +
                                (image.IsCmyk ? "4\n/Alternate /DeviceCMYK" : "3\n/Alternate /DeviceRGB") +
-                               "\n/Length " + std::to_string(image.Profile.size()) + " >>\nstream\n" +
-                               image.Profile + "endstream\nendobj\n";
+                               "\n/Length " + std::to_string(image.Profile.size()) + " >>\nstream\n" + image.Profile +
+                               "endstream\nendobj\n";
     const uint64_t start = offsets[static_cast<size_t>(number - 1)];
     const uint64_t next = k + 1 < profiles.size() ? offsets[static_cast<size_t>(number)] : xref;
     if (next - start != object.size() || pdf.ReadAt(start, object.size()) != object) {

@@ -16,8 +16,7 @@ using namespace pdfassembly;
 
 const std::string kSoi = Word(0xFFD8);
 const std::string kFrame = FrameHeader(0xFFC0, 640, 480, 3);
-const std::string kXmp =
-    Segment(0xFFE1, std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
+const std::string kXmp = Segment(0xFFE1, std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
 
 TExifEntry Orientation(uint16_t value) { return {kOrientationTag, kShortType, 1, value}; }
 std::string App1(const std::string& data) { return Segment(0xFFE1, data); }
@@ -48,8 +47,7 @@ std::vector<TExifCase> ExifCases() {
       {"TypeLong", kSoi + App1(ExifData(false, {{kOrientationTag, 4, 1, 6}})) + kFrame, 1},
       {"CountTwo", kSoi + App1(ExifData(false, {{kOrientationTag, kShortType, 2, 6}})) + kFrame, 1},
       // The first entry with the tag decides, even when a later one is valid.
-      {"FirstTagInvalid",
-       kSoi + App1(ExifData(false, {{kOrientationTag, 4, 1, 3}, Orientation(6)})) + kFrame, 1},
+      {"FirstTagInvalid", kSoi + App1(ExifData(false, {{kOrientationTag, 4, 1, 3}, Orientation(6)})) + kFrame, 1},
       {"UnknownByteOrder", kSoi + App1(std::string("Exif\0\0IM*\0", 10) + exif6.substr(10)) + kFrame, 1},
       {"WrongMagicNumber", kSoi + App1(std::string("Exif\0\0II\0*", 10) + exif6.substr(10)) + kFrame, 1},
       {"SignatureMisspelt", kSoi + App1(std::string("Exif\0x", 6) + exif6.substr(6)) + kFrame, 1},
@@ -65,13 +63,13 @@ std::vector<TExifCase> ExifCases() {
        kSoi + App1(ExifData(false, {Orientation(7)}).replace(14, 1, "\x09")) + kFrame, 7},
       // IFD0 holds only the width; IFD1 (the thumbnail's) has an orientation.
       {"TagOnlyInIfd1",
-       kSoi + App1(ExifData(false, {width}).replace(6 + 8 + 2 + 12, 4, std::string("\x1A\0\0\0", 4)) +
-                   std::string("\x01\0", 2) + ExifData(false, {Orientation(6)}).substr(16, 12)) +
+       kSoi +
+           App1(ExifData(false, {width}).replace(6 + 8 + 2 + 12, 4, std::string("\x1A\0\0\0", 4)) +
+                std::string("\x01\0", 2) + ExifData(false, {Orientation(6)}).substr(16, 12)) +
            kFrame,
        1},
       // IFD0 far into a large segment: the probe reads it there and comes back.
-      {"IfdFarIntoTheSegment", kSoi + App1(PaddedTo(ExifData(false, {Orientation(5)}, 30000), 40000)) + kFrame,
-       5},
+      {"IfdFarIntoTheSegment", kSoi + App1(PaddedTo(ExifData(false, {Orientation(5)}, 30000), 40000)) + kFrame, 5},
       {"XmpBeforeExif", kSoi + kXmp + App1(exif6) + kFrame, 6},
       {"SecondExifNotRead", kSoi + App1(exif6) + ExifSegment(3) + kFrame, 6},
       {"InvalidFirstExifStillDecides", kSoi + ExifSegment(0) + App1(exif6) + kFrame, 1},

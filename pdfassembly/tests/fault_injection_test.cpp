@@ -59,8 +59,7 @@ class FaultedConversion : public ::testing::Test {
 
   // Everything the user had is as it was, except what the fault itself did
   // to the image named faulted; on success the document is sound instead.
-  void ExpectNothingLost(TConvertResult result, bool withOldDocument,
-                         const std::string& faulted = "") {
+  void ExpectNothingLost(TConvertResult result, bool withOldDocument, const std::string& faulted = "") {
     if (result == crSuccess) {
       EXPECT_EQ(CheckDocument(output, {{first, 640, 480, false}, {second, 300, 200, true}}), "");
     } else if (withOldDocument) {
@@ -119,7 +118,8 @@ class ChangedImage : public FaultedConversion, public ::testing::WithParamInterf
 bool ChangeTimesShowEveryWrite(const std::string& path) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     WriteFile(path, "a");
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     stat(path.c_str(), &before);
     WriteFile(path, "b");
     stat(path.c_str(), &after);
@@ -186,7 +186,8 @@ TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
           WriteFile(secret, std::string(size, 's'));
         }
         PrepareOutput(withOldDocument);
-        TArmedFaults armed({.InputPath = faulted, .InputFault = c.Fault,
+        TArmedFaults armed({.InputPath = faulted,
+                            .InputFault = c.Fault,
                             .ReplacementPath = c.Fault == TInputFault::ReplacedBySecretLink ? secret : replacement});
         const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
         EXPECT_EQ(FaultsStruck(), 1);
@@ -203,8 +204,7 @@ TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
           continue;
         }
         EXPECT_EQ(report.Result, crWriteFailed);
-        EXPECT_NE(report.OutputReason.find("the listed image " + faulted), std::string::npos)
-            << report.OutputReason;
+        EXPECT_NE(report.OutputReason.find("the listed image " + faulted), std::string::npos) << report.OutputReason;
         ExpectNothingLost(report.Result, withOldDocument, faulted);
       }
     }
@@ -274,21 +274,19 @@ TEST_P(FailedCommit, LeavesTheOutputAsItWas) {
 // The document is flushed to the disk only when it replaces a file; only an
 // unnamed document is linked, straight to its name when it replaces nothing
 // (so that no rename follows).
-INSTANTIATE_TEST_SUITE_P(
-    PuttingInPlace, FailedCommit,
-    ::testing::Values(
-        TCommitCase{"FsyncOfUnnamedReplacing", TCommitFault::Fsync, true, true},
-        TCommitCase{"FsyncOfNamedReplacing", TCommitFault::Fsync, false, true},
-        TCommitCase{"LinkOfUnnamedNew", TCommitFault::Link, true, false},
-        TCommitCase{"LinkOfUnnamedReplacing", TCommitFault::Link, true, true},
-        TCommitCase{"CloseOfUnnamedNew", TCommitFault::Close, true, false},
-        TCommitCase{"CloseOfUnnamedReplacing", TCommitFault::Close, true, true},
-        TCommitCase{"CloseOfNamedNew", TCommitFault::Close, false, false},
-        TCommitCase{"CloseOfNamedReplacing", TCommitFault::Close, false, true},
-        TCommitCase{"RenameOfUnnamedReplacing", TCommitFault::Rename, true, true},
-        TCommitCase{"RenameOfNamedNew", TCommitFault::Rename, false, false},
-        TCommitCase{"RenameOfNamedReplacing", TCommitFault::Rename, false, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(PuttingInPlace, FailedCommit,
+                         ::testing::Values(TCommitCase{"FsyncOfUnnamedReplacing", TCommitFault::Fsync, true, true},
+                                           TCommitCase{"FsyncOfNamedReplacing", TCommitFault::Fsync, false, true},
+                                           TCommitCase{"LinkOfUnnamedNew", TCommitFault::Link, true, false},
+                                           TCommitCase{"LinkOfUnnamedReplacing", TCommitFault::Link, true, true},
+                                           TCommitCase{"CloseOfUnnamedNew", TCommitFault::Close, true, false},
+                                           TCommitCase{"CloseOfUnnamedReplacing", TCommitFault::Close, true, true},
+                                           TCommitCase{"CloseOfNamedNew", TCommitFault::Close, false, false},
+                                           TCommitCase{"CloseOfNamedReplacing", TCommitFault::Close, false, true},
+                                           TCommitCase{"RenameOfUnnamedReplacing", TCommitFault::Rename, true, true},
+                                           TCommitCase{"RenameOfNamedNew", TCommitFault::Rename, false, false},
+                                           TCommitCase{"RenameOfNamedReplacing", TCommitFault::Rename, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The plain tests fill the disk under an unnamed document; here the folder
 // has no unnamed files and the document is written under a hidden name.
@@ -306,8 +304,7 @@ TEST_F(FaultedConversion, FullDiskUnderANamedTemporaryFileLeavesTheOutputAsItWas
       PrepareOutput(withOldDocument);
       TArmedFaults armed({.RefuseUnnamedFile = true});
       const TConvertResult result = ConvertWithDiskFullAt(limit, {first, second}, output);
-      SCOPED_TRACE("limit " + std::to_string(limit) +
-                   (withOldDocument ? ", old document" : ", no old document"));
+      SCOPED_TRACE("limit " + std::to_string(limit) + (withOldDocument ? ", old document" : ", no old document"));
       EXPECT_EQ(result, crWriteFailed);
       ExpectNothingLost(result, withOldDocument);
     }
@@ -376,12 +373,12 @@ TEST_F(FaultedConversion, ProcessKilledWhileCopyingAnImageLeavesTheOldFileWholeA
   for (const bool unnamedFile : {true, false}) {
     SCOPED_TRACE(unnamedFile ? "unnamed file" : "named file");
     PrepareOutput(true);
-    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read);
+    fs::permissions(output,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     std::optional<struct stat> document;
-    ASSERT_TRUE(KillWhenPaused({.RefuseUnnamedFile = !unnamedFile}, &TFaultPlan::PauseMidImageFd,
-                               [&](pid_t child) { document = DocumentOfChild(child, dir.Path()); },
-                               {first, second}, output))
+    ASSERT_TRUE(KillWhenPaused(
+        {.RefuseUnnamedFile = !unnamedFile}, &TFaultPlan::PauseMidImageFd,
+        [&](pid_t child) { document = DocumentOfChild(child, dir.Path()); }, {first, second}, output))
         << "the conversion ended before it copied any image";
     ASSERT_TRUE(document.has_value()) << "no document among the child's files";
     EXPECT_GT(document->st_size, 677) << "the document holds part of the first image";
@@ -404,7 +401,8 @@ TEST_F(FaultedConversion, ProcessKilledOnceTheDocumentIsLinkedLeavesNoHalfWritte
   for (const bool withOldDocument : {false, true}) {
     SCOPED_TRACE(withOldDocument ? "old document" : "no old document");
     PrepareOutput(withOldDocument);
-    ASSERT_TRUE(KillWhenPaused({}, &TFaultPlan::PauseAfterLinkFd, [](pid_t) {}, {first, second}, output));
+    ASSERT_TRUE(KillWhenPaused(
+        {}, &TFaultPlan::PauseAfterLinkFd, [](pid_t) {}, {first, second}, output));
     const std::vector<std::string> hidden = HiddenDocuments(dir);
     if (withOldDocument) {
       EXPECT_EQ(ReadFile(output), kOldDocument);
@@ -564,19 +562,18 @@ TEST_P(RacedOutput, KeepsWhatAppearedWhereOnlyDocumentsGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     PuttingInPlace, RacedOutput,
-    ::testing::Values(
-        TRaceCase{"NewFileUnnamed", TOutputRace::NewFileAppears, true, true, true},
-        TRaceCase{"NewFileNamed", TOutputRace::NewFileAppears, false, true, true},
-        TRaceCase{"NewFileNamedNoRenameFlags", TOutputRace::NewFileAppears, false, false, true},
-        TRaceCase{"MovedOverUnnamed", TOutputRace::MovedOver, true, true, true},
-        TRaceCase{"MovedOverNamed", TOutputRace::MovedOver, false, true, true},
-        TRaceCase{"MovedOverNoRenameFlags", TOutputRace::MovedOver, true, false, true},
-        TRaceCase{"InPlaceUnnamed", TOutputRace::OverwrittenInPlace, true, true, true},
-        TRaceCase{"InPlaceNamed", TOutputRace::OverwrittenInPlace, false, true, true},
-        TRaceCase{"InPlaceNoRenameFlags", TOutputRace::OverwrittenInPlace, true, false, true},
-        TRaceCase{"WindowNewFile", TOutputRace::NewFileAppears, true, true, false},
-        TRaceCase{"WindowMovedOver", TOutputRace::MovedOver, true, true, false},
-        TRaceCase{"WindowInPlace", TOutputRace::OverwrittenInPlace, false, true, false}),
+    ::testing::Values(TRaceCase{"NewFileUnnamed", TOutputRace::NewFileAppears, true, true, true},
+                      TRaceCase{"NewFileNamed", TOutputRace::NewFileAppears, false, true, true},
+                      TRaceCase{"NewFileNamedNoRenameFlags", TOutputRace::NewFileAppears, false, false, true},
+                      TRaceCase{"MovedOverUnnamed", TOutputRace::MovedOver, true, true, true},
+                      TRaceCase{"MovedOverNamed", TOutputRace::MovedOver, false, true, true},
+                      TRaceCase{"MovedOverNoRenameFlags", TOutputRace::MovedOver, true, false, true},
+                      TRaceCase{"InPlaceUnnamed", TOutputRace::OverwrittenInPlace, true, true, true},
+                      TRaceCase{"InPlaceNamed", TOutputRace::OverwrittenInPlace, false, true, true},
+                      TRaceCase{"InPlaceNoRenameFlags", TOutputRace::OverwrittenInPlace, true, false, true},
+                      TRaceCase{"WindowNewFile", TOutputRace::NewFileAppears, true, true, false},
+                      TRaceCase{"WindowMovedOver", TOutputRace::MovedOver, true, true, false},
+                      TRaceCase{"WindowInPlace", TOutputRace::OverwrittenInPlace, false, true, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The guarded commit changes nothing where nothing races it: a new document

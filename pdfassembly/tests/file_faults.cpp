@@ -19,10 +19,10 @@ namespace {
 
 struct TState {
   std::optional<TFaultPlan> Plan;
-  int InputOpenings = 0;     // openings of Plan->InputPath so far
-  int CheckedInputFd = -1;   // the first opening: the one the header check reads
-  int CopiedInputFd = -1;    // the one the copy reads: the second opening, or the first one kept
-  int DocumentFd = -1;       // the file the document is being written to
+  int InputOpenings = 0;    // openings of Plan->InputPath so far
+  int CheckedInputFd = -1;  // the first opening: the one the header check reads
+  int CopiedInputFd = -1;   // the one the copy reads: the second opening, or the first one kept
+  int DocumentFd = -1;      // the file the document is being written to
   unsigned DocumentMode = 0;
   bool ImageReadStarted = false;
   uint64_t DocumentBytes = 0;
@@ -86,17 +86,12 @@ void AtCommit(int fd) {
   const std::string& bytes = Plan().OutputRaceBytes;
   bool struck = false;
   switch (Plan().OutputRace) {
-    case TOutputRace::NewFileAppears:
-      struck = WriteNew(output, bytes);
-      break;
+    case TOutputRace::NewFileAppears: struck = WriteNew(output, bytes); break;
     case TOutputRace::MovedOver:
       struck = WriteNew(output + ".racer", bytes) && rename((output + ".racer").c_str(), output.c_str()) == 0;
       break;
-    case TOutputRace::OverwrittenInPlace:
-      struck = WriteInto(output, bytes, 0);
-      break;
-    case TOutputRace::None:
-      break;
+    case TOutputRace::OverwrittenInPlace: struck = WriteInto(output, bytes, 0); break;
+    case TOutputRace::None: break;
   }
   if (struck) ++s.Struck;
 }
@@ -109,32 +104,21 @@ void BetweenCheckAndCopy(const char* path) {
   const std::string& replacement = Plan().ReplacementPath;
   bool struck = false;
   switch (Plan().InputFault) {
-    case TInputFault::Vanish:
-      struck = unlink(path) == 0;
-      break;
-    case TInputFault::BecomeFifo:
-      struck = unlink(path) == 0 && mkfifo(path, 0644) == 0;
-      break;
-    case TInputFault::CutToNothing:
-      struck = truncate(path, 0) == 0;
-      break;
-    case TInputFault::CutShort:
-      struck = truncate(path, 100'000) == 0;
-      break;
+    case TInputFault::Vanish: struck = unlink(path) == 0; break;
+    case TInputFault::BecomeFifo: struck = unlink(path) == 0 && mkfifo(path, 0644) == 0; break;
+    case TInputFault::CutToNothing: struck = truncate(path, 0) == 0; break;
+    case TInputFault::CutShort: struck = truncate(path, 100'000) == 0; break;
     case TInputFault::RewrittenInPlace: {
       struct stat st {};
       struck = stat(path, &st) == 0 && WriteInto(path, "rewritten", st.st_size - 9);
       break;
     }
     case TInputFault::ReplacedByOtherJpeg:
-    case TInputFault::ReplacedByText:
-      struck = rename(replacement.c_str(), path) == 0;
-      break;
+    case TInputFault::ReplacedByText: struck = rename(replacement.c_str(), path) == 0; break;
     case TInputFault::ReplacedBySecretLink:
       struck = unlink(path) == 0 && symlink(replacement.c_str(), path) == 0;
       break;
-    default:
-      break;
+    default: break;
   }
   if (struck) ++s.Struck;
 }
@@ -177,17 +161,14 @@ void AfterFirstCopyRead(int fd) {
   bool struck = false;
   if (Plan().InputFault == TInputFault::OverwrittenWhileCopied) {
     struct stat st {};
-    struck = stat(Plan().InputPath.c_str(), &st) == 0 &&
-             WriteInto(Plan().InputPath, "overwritten", st.st_size - 11);
+    struck = stat(Plan().InputPath.c_str(), &st) == 0 && WriteInto(Plan().InputPath, "overwritten", st.st_size - 11);
   } else if (Plan().InputFault == TInputFault::GrowsWhileCopied) {
     struck = WriteInto(Plan().InputPath, "appended", -1);
   }
   if (struck) ++s.Struck;
 }
 
-bool OpensDocument(int flags) {
-  return (flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0;
-}
+bool OpensDocument(int flags) { return (flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0; }
 
 [[noreturn]] void SignalAndWait(int fd) {
   const char signal = 'k';
@@ -247,8 +228,8 @@ extern "C" {
 int fstat(int fd, struct stat* st) noexcept {
   int answer = INTERPOSE_CALL_NEXT(fstat, fd, st);
   TState& s = State();
-  if (answer == 0 && Armed() && fd == s.CopiedInputFd &&
-      Plan().InputFault == TInputFault::ShrinkAfterSize && s.Struck == 0) {
+  if (answer == 0 && Armed() && fd == s.CopiedInputFd && Plan().InputFault == TInputFault::ShrinkAfterSize &&
+      s.Struck == 0) {
     if (truncate(Plan().InputPath.c_str(), st->st_size / 2) == 0) ++s.Struck;
   }
   if (answer == 0 && Armed() && (fd == s.CheckedInputFd || fd == s.CopiedInputFd) &&

@@ -21,21 +21,21 @@ namespace filefaults {
 enum class TInputFault {
   None,
   // Just before that opening (or read):
-  Vanish,              // deleted
-  BecomeFifo,          // replaced by a FIFO
-  CutToNothing,        // cut to 0 bytes
-  CutShort,            // cut to 100,000 bytes
-  RewrittenInPlace,    // the same file, the same size, other bytes
-  ReplacedByOtherJpeg, // another JPEG of the same size renamed over it
-  ReplacedByText,      // a text file of the same size renamed over it
-  ReplacedBySecretLink,// a symbolic link to ReplacementPath (a secret of the same size)
+  Vanish,                // deleted
+  BecomeFifo,            // replaced by a FIFO
+  CutToNothing,          // cut to 0 bytes
+  CutShort,              // cut to 100,000 bytes
+  RewrittenInPlace,      // the same file, the same size, other bytes
+  ReplacedByOtherJpeg,   // another JPEG of the same size renamed over it
+  ReplacedByText,        // a text file of the same size renamed over it
+  ReplacedBySecretLink,  // a symbolic link to ReplacementPath (a secret of the same size)
   // During the copy:
-  ShrinkAfterSize,     // cut to half its size just after the copy took its size
+  ShrinkAfterSize,         // cut to half its size just after the copy took its size
   OverwrittenWhileCopied,  // other bytes written in place after the copy's first read
   GrowsWhileCopied,        // bytes appended after the copy's first read
   // Reads of the file fail with EIO, as on a failing disk:
-  UnreadableWhenChecked,   // at the first opening, the header check
-  UnreadableWhenCopied,    // at the second opening, the copy
+  UnreadableWhenChecked,  // at the first opening, the header check
+  UnreadableWhenCopied,   // at the second opening, the copy
   // Every look at it says it holds 0 bytes, though it reads as before, as a
   // pseudo-file such as /proc/PID/cmdline does:
   SizeSaysNothing,

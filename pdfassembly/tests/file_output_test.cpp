@@ -42,8 +42,7 @@ std::string Pattern(size_t size) {
 
 // Writes lead bytes of text, the file's first count bytes and a tail into
 // outputPath; answers the file's copy's success and leaves the bytes written.
-bool WriteThrough(const std::string& outputPath, size_t lead, const std::string& input,
-                  uint64_t count) {
+bool WriteThrough(const std::string& outputPath, size_t lead, const std::string& input, uint64_t count) {
   TFileDescriptor out(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   TFileDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
   if (!out.IsOpen() || !in.IsOpen()) return false;
@@ -86,8 +85,7 @@ TEST_P(FileOutput, EveryWayGivesTheSameBytes) {
     for (size_t lead : {size_t(page), size_t(page + 1), size_t{600}}) {
       const std::string output = folder + "/out.pdf";
       ASSERT_TRUE(WriteThrough(output, lead, input, size)) << size << " after " << lead;
-      EXPECT_TRUE(ReadFile(output) == std::string(lead, 't') + bytes + "tail")
-          << size << " after " << lead;
+      EXPECT_TRUE(ReadFile(output) == std::string(lead, 't') + bytes + "tail") << size << " after " << lead;
     }
   }
 }
@@ -139,8 +137,8 @@ TEST_P(FileOutput, FullDiskFailsEveryWay) {
   WriteFile(input, Pattern(300'000));
   for (size_t lead : {size_t(page), size_t{600}}) {
     for (rlim_t limit : {rlim_t(lead + 10'000), rlim_t(lead + 299'999)}) {
-      int answer = RunWithDiskFullAt(
-          limit, [&] { return WriteThrough(folder + "/out.pdf", lead, input, 300'000) ? 1 : 0; });
+      int answer =
+          RunWithDiskFullAt(limit, [&] { return WriteThrough(folder + "/out.pdf", lead, input, 300'000) ? 1 : 0; });
       EXPECT_EQ(answer, 0) << "limit " << limit << " after " << lead;
     }
   }

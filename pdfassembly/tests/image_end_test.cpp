@@ -53,8 +53,8 @@ const TEndCase kEndCases[] = {
     {"StuffedBytesAndRestartsThenVideo",
      kScan + kCoded + Bytes({0xFF, 0x00}) + kCoded + Bytes({0xFF, 0xD0}) + kCoded + Bytes({0xFF, 0xD7}) + kCoded +
          kEnd + "video",
-     EndAfter(kScan + kCoded + Bytes({0xFF, 0x00}) + kCoded + Bytes({0xFF, 0xD0}) + kCoded +
-              Bytes({0xFF, 0xD7}) + kCoded + kEnd)},
+     EndAfter(kScan + kCoded + Bytes({0xFF, 0x00}) + kCoded + Bytes({0xFF, 0xD0}) + kCoded + Bytes({0xFF, 0xD7}) +
+              kCoded + kEnd)},
     {"FillBytesBeforeTheEndThenVideo", kScan + kCoded + Bytes({0xFF, 0xFF, 0xFF, 0xD9}) + "video",
      EndAfter(kScan + kCoded + Bytes({0xFF, 0xFF, 0xFF, 0xD9}))},
     {"SecondScanThenVideo", kScan + kCoded + Segment(0xFFC4, "abc") + kScan + kCoded + kEnd + "video",
@@ -141,8 +141,7 @@ class CutPhotos : public ::testing::Test {
     WriteFile(progressiveCut, steps.substr(0, steps.size() * 2 / 3));
     // The only FF D9 is the end of the EXIF thumbnail before the frame.
     thumbnailOnly = dir / "thumbnail-only.jpg";
-    WriteFile(thumbnailOnly, Bytes({0xFF, 0xD8}) + kThumbnailSegment + FrameHeader(0xFFC0, 64, 48, 3) + kScan +
-                                 kCoded);
+    WriteFile(thumbnailOnly, Bytes({0xFF, 0xD8}) + kThumbnailSegment + FrameHeader(0xFFC0, 64, 48, 3) + kScan + kCoded);
     withVideo = dir / "with-video.jpg";
     WriteFile(withVideo, bytes + std::string(70'000, 'v'));
   }
@@ -153,7 +152,7 @@ class CutPhotos : public ::testing::Test {
 };
 
 TEST_F(CutPhotos, AreAllNamedAtTheCheckAndNothingIsWritten) {
-  const std::vector<std::string> paths = {whole,          cutInHalf, progressive, lastByteLost,
+  const std::vector<std::string> paths = {whole,          cutInHalf, progressive,  lastByteLost,
                                           progressiveCut, withVideo, thumbnailOnly};
   for (const bool dryRun : {false, true}) {
     for (const bool withOldDocument : {false, true}) {
@@ -192,9 +191,9 @@ TEST_F(CutPhotos, DataAfterTheEndIsEmbeddedWithThePhoto) {
   ASSERT_EQ(ConvertJpegsToPdf({withVideo, whole}, output), crSuccess);
   const std::string document = ReadFile(output);
   EXPECT_EQ(document.size(), counted.DocumentSize);
-  EXPECT_NE(document.find("/Length " + std::to_string(ReadFile(withVideo).size()) + " >>\nstream\n" +
-                          ReadFile(withVideo)),
-            std::string::npos);
+  EXPECT_NE(
+      document.find("/Length " + std::to_string(ReadFile(withVideo).size()) + " >>\nstream\n" + ReadFile(withVideo)),
+      std::string::npos);
   ExpectReadersAccept(output, 2);
 }
 

@@ -31,8 +31,7 @@ std::string Sof0With(int components) {
 // its own, with its own frame header of 160 × 120. Large enough that the main
 // frame header lies beyond the probe's first block.
 std::string ExifWithThumbnail() {
-  std::string thumbnail = kSoi + FrameHeader(0xFFC0, 160, 120, 3) + std::string(100, '\x55') +
-                          Bytes({0xFF, 0xD9});
+  std::string thumbnail = kSoi + FrameHeader(0xFFC0, 160, 120, 3) + std::string(100, '\x55') + Bytes({0xFF, 0xD9});
   std::string body = std::string("Exif\0\0", 6) + std::string(200, '\0') + thumbnail;
   return Segment(0xFFE1, PaddedTo(body, 30000));
 }
@@ -56,20 +55,19 @@ std::vector<TProbeCase> ProbeCases() {
       {"GreyscaleRefused", kSoi + Sof0With(1), false},
       {"TwoComponentsRefused", kSoi + Sof0With(2), false},
       {"FiveComponentsRefused", kSoi + Sof0With(5), false},
-      {"JfifTablesThenProgressive",
-       JpegHeader(1, 1, 3).substr(0, 20) + dqt + dht + FrameHeader(0xFFC2, 800, 600, 3), true, 800,
-       600, false},
+      {"JfifTablesThenProgressive", JpegHeader(1, 1, 3).substr(0, 20) + dqt + dht + FrameHeader(0xFFC2, 800, 600, 3),
+       true, 800, 600, false},
       // Frame headers other than SOF0 and SOF2 are ordinary segments, skipped by length.
-      {"ExtendedSequentialSkippedToBaseline",
-       kSoi + FrameHeader(0xFFC1, 10, 10, 3) + FrameHeader(0xFFC0, 33, 44, 3), true, 33, 44, false},
-      {"LosslessSkippedToProgressive",
-       kSoi + FrameHeader(0xFFC3, 10, 10, 3) + FrameHeader(0xFFC2, 55, 66, 4), true, 55, 66, true},
-      {"ArithmeticSkippedToBaseline",
-       kSoi + FrameHeader(0xFFC9, 10, 10, 3) + FrameHeader(0xFFC0, 77, 88, 3), true, 77, 88, false},
+      {"ExtendedSequentialSkippedToBaseline", kSoi + FrameHeader(0xFFC1, 10, 10, 3) + FrameHeader(0xFFC0, 33, 44, 3),
+       true, 33, 44, false},
+      {"LosslessSkippedToProgressive", kSoi + FrameHeader(0xFFC3, 10, 10, 3) + FrameHeader(0xFFC2, 55, 66, 4), true, 55,
+       66, true},
+      {"ArithmeticSkippedToBaseline", kSoi + FrameHeader(0xFFC9, 10, 10, 3) + FrameHeader(0xFFC0, 77, 88, 3), true, 77,
+       88, false},
       // After an unaccepted frame header the search walks into the scan and the
       // coded data, and here runs off the end.
-      {"ExtendedSequentialOnlyRunsOffTheEnd",
-       kSoi + FrameHeader(0xFFC1, 10, 10, 3) + sos + std::string(40, '\x12'), false},
+      {"ExtendedSequentialOnlyRunsOffTheEnd", kSoi + FrameHeader(0xFFC1, 10, 10, 3) + sos + std::string(40, '\x12'),
+       false},
       {"PngSignature", Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) + Sof0With(3), false},
       {"GifSignature", std::string("GIF89a") + Sof0With(3), false},
       {"Empty", "", false},
@@ -82,24 +80,24 @@ std::vector<TProbeCase> ProbeCases() {
       {"ZeroWidthAndHeightRefused", kSoi + FrameHeader(0xFFC0, 0, 0, 3), false},
       {"ZeroWidthRefused", kSoi + FrameHeader(0xFFC0, 0, 480, 3), false},
       {"ZeroHeightRefused", kSoi + FrameHeader(0xFFC2, 640, 0, 4), false},
-      {"TwelveBitProgressiveRefused",
-       kSoi + Bytes({0xFF, 0xC2, 0x00, 0x11, 0x0C, 0x01, 0xE0, 0x02, 0x80, 0x03}), false},
+      {"TwelveBitProgressiveRefused", kSoi + Bytes({0xFF, 0xC2, 0x00, 0x11, 0x0C, 0x01, 0xE0, 0x02, 0x80, 0x03}),
+       false},
       {"SmallestSize", kSoi + FrameHeader(0xFFC0, 1, 1, 3), true, 1, 1, false},
       {"LargestSize", kSoi + FrameHeader(0xFFC0, 65535, 65535, 3), true, 65535, 65535, false},
       // Any 16-bit value counts as a marker, whatever its first byte.
-      {"MarkerWithoutFFPrefix", kSoi + Bytes({0x12, 0x34, 0x00, 0x04, 0xAA, 0xBB}) + Sof0With(3), true,
-       640, 480, false},
+      {"MarkerWithoutFFPrefix", kSoi + Bytes({0x12, 0x34, 0x00, 0x04, 0xAA, 0xBB}) + Sof0With(3), true, 640, 480,
+       false},
       // Length 0 steps back over its own two bytes, which are then read as a
       // marker (0x0000) whose length 2 leads to the frame header.
-      {"LengthZeroStepsBackTwo", kSoi + Bytes({0xAB, 0xCD, 0x00, 0x00, 0x00, 0x02}) + Sof0With(3),
-       true, 640, 480, false},
+      {"LengthZeroStepsBackTwo", kSoi + Bytes({0xAB, 0xCD, 0x00, 0x00, 0x00, 0x02}) + Sof0With(3), true, 640, 480,
+       false},
       // Length 1 steps back one byte: the marker read next is 01 FF, length 2.
-      {"LengthOneStepsBackOne", kSoi + Bytes({0xAB, 0xCD, 0x00, 0x01, 0xFF, 0x00, 0x02}) + Sof0With(3),
-       true, 640, 480, false},
+      {"LengthOneStepsBackOne", kSoi + Bytes({0xAB, 0xCD, 0x00, 0x01, 0xFF, 0x00, 0x02}) + Sof0With(3), true, 640, 480,
+       false},
       {"FrameHeaderCutShort", kSoi + Sof0With(3).substr(0, 8), false},
       {"SegmentLengthPastTheEnd", kSoi + Bytes({0xFF, 0xE0, 0x7F, 0xFF}) + "JFIF" + Sof0With(3), false},
-      {"ExifThumbnailIsNotTheImage", kSoi + ExifWithThumbnail() + dqt + FrameHeader(0xFFC0, 4000, 3000, 3),
-       true, 4000, 3000, false},
+      {"ExifThumbnailIsNotTheImage", kSoi + ExifWithThumbnail() + dqt + FrameHeader(0xFFC0, 4000, 3000, 3), true, 4000,
+       3000, false},
   };
 }
 
@@ -115,9 +113,9 @@ TEST_P(ProbeTable, MemoryAndFileGiveTheSameAnswer) {
 
   int32_t width = -1, height = -1;
   bool cmyk = !c.IsCmyk;
-  EXPECT_EQ(ReadJpegInfoFromBytes(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size(),
-                                  width, height, cmyk),
-            c.Accepted);
+  EXPECT_EQ(
+      ReadJpegInfoFromBytes(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size(), width, height, cmyk),
+      c.Accepted);
   int32_t fileWidth = -1, fileHeight = -1;
   bool fileCmyk = !c.IsCmyk;
   EXPECT_EQ(ReadJpegInfo(dir / "image.jpg", fileWidth, fileHeight, fileCmyk), c.Accepted);
@@ -143,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, ProbeTable, ::testing::ValuesIn(ProbeCases()),
 TEST(Probe, FrameHeaderAcrossTheFirstBlockBoundary) {
   TTempDir dir;
   for (size_t comment = 16370; comment <= 16392; ++comment) {
-    std::string bytes = kSoi + Segment(0xFFFE, std::string(comment, 'c')) +
-                        FrameHeader(0xFFC2, 1234, 4321, 4);
+    std::string bytes = kSoi + Segment(0xFFFE, std::string(comment, 'c')) + FrameHeader(0xFFC2, 1234, 4321, 4);
     WriteFile(dir / "image.jpg", bytes);
     int32_t width = 0, height = 0;
     bool cmyk = false;
@@ -180,21 +177,21 @@ TEST_P(SharedFiles, AnswerFollowsTheBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OtherEncoders, SharedFiles,
-    ::testing::Values(TSharedFileCase{"baseline-420.jpg", true, 227, 149, false},
-                      TSharedFileCase{"progressive-comment.jpg", true, 115, 48, false},
-                      TSharedFileCase{"cmyk-adobe.jpg", true, 115, 48, true},
-                      // SOF9 and SOF1 are skipped; the search then runs through the
-                      // coded data and off the end of the file without meeting an
-                      // accepted marker.
-                      TSharedFileCase{"arithmetic-sof9.jpg", false},
-                      TSharedFileCase{"extended-12bit-sof1.jpg", false}),
-    [](const auto& info) {
-      std::string name = info.param.File;
-      for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(OtherEncoders, SharedFiles,
+                         ::testing::Values(TSharedFileCase{"baseline-420.jpg", true, 227, 149, false},
+                                           TSharedFileCase{"progressive-comment.jpg", true, 115, 48, false},
+                                           TSharedFileCase{"cmyk-adobe.jpg", true, 115, 48, true},
+                                           // SOF9 and SOF1 are skipped; the search then runs through the
+                                           // coded data and off the end of the file without meeting an
+                                           // accepted marker.
+                                           TSharedFileCase{"arithmetic-sof9.jpg", false},
+                                           TSharedFileCase{"extended-12bit-sof1.jpg", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.File;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST(Probe, PathsThatAreNotRegularFilesAreRefusedWithoutBlocking) {
   TTempDir dir;
@@ -208,10 +205,14 @@ TEST(Probe, PathsThatAreNotRegularFilesAreRefusedWithoutBlocking) {
     std::string Path;
     bool Accepted;
   } cases[] = {
-      {dir / "good.jpg", true},       {dir / "link.jpg", true},
-      {dir / "fifo.jpg", false},      {dir / "link-to-fifo.jpg", false},
-      {dir / "folder.jpg", false},    {dir / "missing.jpg", false},
-      {"", false},                    {"/dev/null", false},
+      {dir / "good.jpg", true},
+      {dir / "link.jpg", true},
+      {dir / "fifo.jpg", false},
+      {dir / "link-to-fifo.jpg", false},
+      {dir / "folder.jpg", false},
+      {dir / "missing.jpg", false},
+      {"", false},
+      {"/dev/null", false},
   };
   for (const auto& c : cases) {
     int32_t width = 0, height = 0;
@@ -265,15 +266,15 @@ TEST(Probe, RunsOfZerosGiveTheSameAnswerAsSteppingThroughThem) {
     for (size_t zeros = 0; zeros <= 13; ++zeros) {
       for (const std::string& tail : tails) {
         const std::string bytes = prefix + std::string(zeros, '\0') + tail;
-        SCOPED_TRACE("prefix " + std::to_string(prefix.size()) + ", zeros " + std::to_string(zeros) +
-                     ", tail " + std::to_string(tail.size()));
+        SCOPED_TRACE("prefix " + std::to_string(prefix.size()) + ", zeros " + std::to_string(zeros) + ", tail " +
+                     std::to_string(tail.size()));
         int32_t expectedWidth = -1, expectedHeight = -1;
         const bool expected = SteppingSearch(bytes, expectedWidth, expectedHeight);
         int32_t width = -1, height = -1;
         bool cmyk = false;
-        EXPECT_EQ(ReadJpegInfoFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                        width, height, cmyk),
-                  expected);
+        EXPECT_EQ(
+            ReadJpegInfoFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height, cmyk),
+            expected);
         WriteFile(dir / "image.jpg", bytes);
         int32_t fileWidth = -1, fileHeight = -1;
         EXPECT_EQ(ReadJpegInfo(dir / "image.jpg", fileWidth, fileHeight, cmyk), expected);
@@ -292,7 +293,6 @@ TEST(Probe, SwapWordExchangesTheBytes) {
   EXPECT_EQ(pdfassembly::SwapWord(0xD8FF), 0xFFD8);
   EXPECT_EQ(pdfassembly::SwapWord(0x1200), 0x0012);
 }
-
 
 // ---- What the reader learns beyond the probe's answer.
 
@@ -322,7 +322,7 @@ std::string ExifNamingThumbnail(const std::string& thumbnail, uint16_t type, boo
 
 struct TThumbnailCase {
   const char* Name;
-  std::string Exif;       // the APP1 data
+  std::string Exif;  // the APP1 data
   bool Found;
 };
 
@@ -361,18 +361,18 @@ INSTANTIATE_TEST_SUITE_P(
 // A colour profile in APP2 chunks before the frame header.
 struct TProfileCase {
   const char* Name;
-  std::string Segments;    // the APP2 segments, before a frame header
+  std::string Segments;  // the APP2 segments, before a frame header
   int Components;
-  std::string Profile;     // the profile read back; empty when there is none
-  std::string After = {};  // segments after the frame header
+  std::string Profile;       // the profile read back; empty when there is none
+  std::string After = {};    // segments after the frame header
   std::string Problem = {};  // part of why the chunks make no profile
 };
 
 void PrintTo(const TProfileCase& c, std::ostream* os) { *os << c.Name; }
 
 std::string Chunk(int sequence, int count, const std::string& data) {
-  return Segment(0xFFE2, std::string("ICC_PROFILE\0", 12) + static_cast<char>(sequence) +
-                             static_cast<char>(count) + data);
+  return Segment(0xFFE2,
+                 std::string("ICC_PROFILE\0", 12) + static_cast<char>(sequence) + static_cast<char>(count) + data);
 }
 
 // profile with bytes from `at` replaced by field.
@@ -425,12 +425,15 @@ std::vector<TProfileCase> ProfileCases() {
       {"Abstract", IccSegments(With(rgb, 12, "abst")), 3, "", {}, "device class 'abst'"},
       {"NamedColour", IccSegments(With(rgb, 12, "nmcl")), 3, "", {}, "device class 'nmcl'"},
       {"GreyColourSpace", IccSegments(IccProfile("GRAY", 300)), 3, "", {}, "colour space 'GRAY'"},
-      {"TagCountOfAllOnes", IccSegments(With(rgb, 128, "\xFF\xFF\xFF\xFF")), 3, "", {},
-       "tag table of 4294967295 tags"},
+      {"TagCountOfAllOnes", IccSegments(With(rgb, 128, "\xFF\xFF\xFF\xFF")), 3, "", {}, "tag table of 4294967295 tags"},
       {"TagTableOneTooMany", IccSegments(WithTags(rgb, 15, {})), 3, "", {}, "tag table of 15 tags"},
       {"TagPastTheEnd", IccSegments(WithTags(rgb, 1, {{"rXYZ", 299, 2}})), 3, "", {}, "tag 'rXYZ'"},
-      {"TagOffsetPastTheEnd", IccSegments(WithTags(rgb, 2, {{"desc", 200, 4}, {"wtpt", 0xFFFFFFF0, 0x20}})), 3,
-       "", {}, "tag 'wtpt'"},
+      {"TagOffsetPastTheEnd",
+       IccSegments(WithTags(rgb, 2, {{"desc", 200, 4}, {"wtpt", 0xFFFFFFF0, 0x20}})),
+       3,
+       "",
+       {},
+       "tag 'wtpt'"},
       {"CountsDisagree", Chunk(1, 2, rgb.substr(0, 100)) + Chunk(2, 3, rgb.substr(100)), 3, ""},
       {"SequenceTwice", Chunk(1, 2, rgb.substr(0, 100)) + Chunk(1, 2, rgb.substr(100)), 3, ""},
       {"ChunkMissing", Chunk(1, 3, rgb.substr(0, 100)) + Chunk(2, 3, rgb.substr(100)), 3, ""},
@@ -505,23 +508,23 @@ const std::string kEnd = Bytes({0xFF, 0xD9});
 
 INSTANTIATE_TEST_SUITE_P(
     Walks, ImageData,
-    ::testing::Values(
-        TImageDataCase{"ScanRightAfterTheFrame", kScan + kData + kEnd, true, 14, 66},
-        TImageDataCase{"TablesThenScan", Segment(0xFFDB, std::string(65, '\1')) + Segment(0xFFC4, "abc") + kScan + kEnd,
-                       true, 69 + 7 + 14, 69 + 7 + 14 + 2},
-        TImageDataCase{"FillBytesBeforeTheScan", Bytes({0xFF, 0xFF, 0xFF}) + kScan + kEnd, true, 17, 19},
-        TImageDataCase{"RestartMarkerStandsAlone", Bytes({0xFF, 0xD3}) + kScan + kEnd, true, 16, 18},
-        TImageDataCase{"TemStandsAlone", Bytes({0xFF, 0x01}) + kScan + kEnd, true, 16, 18},
-        TImageDataCase{"DataAfterTheEndMarker", kScan + kData + kEnd + "video", true, 14, 66},
-        TImageDataCase{"NothingAfterTheScanHeader", kScan, true, 14, 0},
-        TImageDataCase{"OnlyTheEndMarkerAfterTheScanHeader", kScan + kEnd, true, 14, 16},
-        TImageDataCase{"NothingAfterTheFrame", "", false},
-        TImageDataCase{"EndOfImageFirst", kEnd + kScan + kEnd, false},
-        TImageDataCase{"NotAMarker", "\x12" + kScan + kEnd, false},
-        TImageDataCase{"ScanHeaderCutShort", kScan.substr(0, 13), false},
-        TImageDataCase{"OnlyFillBytes", Bytes({0xFF, 0xFF}), false},
-        TImageDataCase{"LengthBelowTwo", Bytes({0xFF, 0xDB, 0x00, 0x01}) + kScan + kEnd, false},
-        TImageDataCase{"SegmentPastTheEnd", Bytes({0xFF, 0xDB, 0x7F, 0xFF}) + kScan + kEnd, false}),
+    ::testing::Values(TImageDataCase{"ScanRightAfterTheFrame", kScan + kData + kEnd, true, 14, 66},
+                      TImageDataCase{"TablesThenScan",
+                                     Segment(0xFFDB, std::string(65, '\1')) + Segment(0xFFC4, "abc") + kScan + kEnd,
+                                     true, 69 + 7 + 14, 69 + 7 + 14 + 2},
+                      TImageDataCase{"FillBytesBeforeTheScan", Bytes({0xFF, 0xFF, 0xFF}) + kScan + kEnd, true, 17, 19},
+                      TImageDataCase{"RestartMarkerStandsAlone", Bytes({0xFF, 0xD3}) + kScan + kEnd, true, 16, 18},
+                      TImageDataCase{"TemStandsAlone", Bytes({0xFF, 0x01}) + kScan + kEnd, true, 16, 18},
+                      TImageDataCase{"DataAfterTheEndMarker", kScan + kData + kEnd + "video", true, 14, 66},
+                      TImageDataCase{"NothingAfterTheScanHeader", kScan, true, 14, 0},
+                      TImageDataCase{"OnlyTheEndMarkerAfterTheScanHeader", kScan + kEnd, true, 14, 16},
+                      TImageDataCase{"NothingAfterTheFrame", "", false},
+                      TImageDataCase{"EndOfImageFirst", kEnd + kScan + kEnd, false},
+                      TImageDataCase{"NotAMarker", "\x12" + kScan + kEnd, false},
+                      TImageDataCase{"ScanHeaderCutShort", kScan.substr(0, 13), false},
+                      TImageDataCase{"OnlyFillBytes", Bytes({0xFF, 0xFF}), false},
+                      TImageDataCase{"LengthBelowTwo", Bytes({0xFF, 0xDB, 0x00, 0x01}) + kScan + kEnd, false},
+                      TImageDataCase{"SegmentPastTheEnd", Bytes({0xFF, 0xDB, 0x7F, 0xFF}) + kScan + kEnd, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-
 #include <gtest/gtest.h>
 
 #include "document_check.h"
@@ -44,17 +43,13 @@ TEST(LargeDocument, PastTwoGiBEveryOffsetIsRightAndReadersReadIt) {
 
   ASSERT_EQ(ConvertJpegsToPdf({big1, big2, photo}, pdf), crSuccess);
   ASSERT_GT(fs::file_size(pdf), kTwoGiB);
-  EXPECT_EQ(CheckDocument(pdf, {{big1, 120, 90, false},
-                                {big2, 90, 120, false},
-                                {photo, 96, 64, false}}),
-            "");
+  EXPECT_EQ(CheckDocument(pdf, {{big1, 120, 90, false}, {big2, 90, 120, false}, {photo, 96, 64, false}}), "");
 
   ExpectReadersAccept(pdf, 3);
 
   // The last page's image, past 2 GiB, comes back byte for byte, and every
   // page renders.
-  TCommandResult extracted =
-      RunCommand("pdfimages -f 3 -l 3 -all " + Quoted(pdf) + " " + Quoted(dir / "img"));
+  TCommandResult extracted = RunCommand("pdfimages -f 3 -l 3 -all " + Quoted(pdf) + " " + Quoted(dir / "img"));
   ASSERT_EQ(extracted.ExitCode, 0) << extracted.Output;
   ASSERT_TRUE(fs::exists(dir / "img-000.jpg")) << extracted.Output;
   EXPECT_TRUE(ReadFile(dir / "img-000.jpg") == ReadFile(photo));

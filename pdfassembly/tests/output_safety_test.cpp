@@ -120,22 +120,20 @@ TEST(OutputSafety, OutputNamingAnInputThroughABindMountIsRefused) {
 
   // In a child with mounts of its own, so the bind vanishes with it.
   constexpr int kCannotMount = 1000;
-  const int answer = RunInChild(
-      [&] {
-        const std::string mirror = dir / "mirror";
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount((dir / "photos").c_str(), mirror.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-          return kCannotMount;
-        }
-        return ConvertJpegsToPdf({photo}, mirror + "/photo.jpg");
-      });
+  const int answer = RunInChild([&] {
+    const std::string mirror = dir / "mirror";
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount((dir / "photos").c_str(), mirror.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return kCannotMount;
+    }
+    return ConvertJpegsToPdf({photo}, mirror + "/photo.jpg");
+  });
   if (answer == kCannotMount) GTEST_SKIP() << "this system does not let the test bind a folder";
   EXPECT_EQ(answer, crBadOutput);
   EXPECT_EQ(ReadFile(photo), bytes);
   EXPECT_TRUE(fs::is_empty(dir / "mirror"));
   EXPECT_EQ(fs::directory_iterator(dir / "photos")->path(), photo);
 }
-
 
 // An overlay file system shows a file of its lower layer under its own
 // device number: the photo listed through the overlay and the output named
@@ -155,7 +153,8 @@ TEST(OutputSafety, OutputNamingAnInputThroughAnOverlayIsRefused) {
     WriteFile(root + "/lower/photo.jpg", bytes);
     const std::string options = "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
     if (mount("overlay", (root + "/merged").c_str(), "overlay", 0, options.c_str()) != 0) return kCannotMount;
-    struct stat merged {}, lower {};
+    struct stat merged {
+    }, lower{};
     stat((root + "/merged/photo.jpg").c_str(), &merged);
     stat((root + "/lower/photo.jpg").c_str(), &lower);
     if (merged.st_dev == lower.st_dev) return kCannotMount;  // not the case under test
@@ -199,7 +198,8 @@ TEST(OutputSafety, OnlyDocumentsAreReplacedWhereAsked) {
         if (throughLink) fs::create_symlink("old", dir / "link");
         TConvertOptions options;
         options.ReplaceOnlyDocuments = onlyDocuments;
-        const TConvertReport report = ConvertJpegsToPdfReporting({image}, dir / (throughLink ? "link" : "old"), options);
+        const TConvertReport report =
+            ConvertJpegsToPdfReporting({image}, dir / (throughLink ? "link" : "old"), options);
         if (onlyDocuments && !c.Replaced) {
           EXPECT_EQ(Outcome(report), "-1 is not a PDF document; not replaced");
           EXPECT_EQ(ReadFile(old), c.Bytes);
@@ -321,9 +321,8 @@ TEST_F(AsOrdinaryUser, ReadOnlyExistingOutputIsRefusedAndUnchanged) {
 TEST_F(AsOrdinaryUser, OutputInAFolderThatMayNotBeWrittenIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder another user may not write";
   fs::create_directory(dir / "locked");
-  fs::permissions(dir / "locked", fs::perms::owner_all | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read |
-                                      fs::perms::others_exec);
+  fs::permissions(dir / "locked", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
   EXPECT_EQ(ConvertAsNobody(dir / "locked/out.pdf"), crBadOutput);
   EXPECT_TRUE(fs::is_empty(dir / "locked"));
 }
@@ -344,11 +343,8 @@ TEST_F(AsOrdinaryUser, OutputFolderThatIsMissingOrMayNotBeWrittenIsRefused) {
   const auto before = dir.Names();
 
   const std::string outputs[] = {
-      dir / "look-only/mine.pdf",
-      dir / "look-only/new.pdf",
-      dir / "closed/new.pdf",
-      dir / "missing/new.pdf",
-      dir / "closed/missing/new.pdf",
+      dir / "look-only/mine.pdf", dir / "look-only/new.pdf",      dir / "closed/new.pdf",
+      dir / "missing/new.pdf",    dir / "closed/missing/new.pdf",
   };
   for (const std::string& output : outputs) {
     EXPECT_EQ(ConvertAsNobody(output), crBadOutput) << output;
@@ -373,8 +369,8 @@ TEST_F(AsOrdinaryUser, AnotherUsersFileInAStickyFolderIsRefusedBeforeWriting) {
   WriteFile(mine, "my document");
   ASSERT_EQ(chown(mine.c_str(), 65534, 65534), 0);
 
-  const std::string outcome = RunInChildForText(
-      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, theirs)); }, BecomeUnprivileged);
+  const std::string outcome =
+      RunInChildForText([&] { return Outcome(ConvertJpegsToPdfReporting({image}, theirs)); }, BecomeUnprivileged);
   EXPECT_EQ(outcome, "-1 Operation not permitted (another user's file in a folder where only owners replace files)");
   EXPECT_EQ(ReadFile(theirs), "their document");
   EXPECT_EQ(ConvertAsNobody(mine), crSuccess) << "the user's own file there is replaced";
@@ -398,8 +394,7 @@ TEST(OutputSafety, RootDoesNotReplaceAnotherUsersFileInAStickyFolder) {
 
   const TConvertReport report = ConvertJpegsToPdfReporting({image}, planted);
   EXPECT_EQ(report.Result, crBadOutput);
-  EXPECT_EQ(report.OutputReason,
-            "Permission denied (another user's file in a folder where anyone may create files)");
+  EXPECT_EQ(report.OutputReason, "Permission denied (another user's file in a folder where anyone may create files)");
   EXPECT_EQ(ReadFile(planted), "their file");
   EXPECT_EQ(ConvertJpegsToPdf({image}, dir / "shared/new.pdf"), crSuccess) << "a new file there is made";
 }
@@ -422,8 +417,7 @@ TEST(OutputSafety, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
 
   const TConvertReport report = ConvertJpegsToPdfReporting({image}, planted);
   EXPECT_EQ(report.Result, crBadOutput);
-  EXPECT_EQ(report.OutputReason,
-            "Permission denied (another user's link in a folder where anyone may create files)");
+  EXPECT_EQ(report.OutputReason, "Permission denied (another user's link in a folder where anyone may create files)");
   EXPECT_EQ(ReadFile(precious), "the user's own file");
   EXPECT_EQ(ConvertJpegsToPdf({image}, planted), crBadOutput);
   EXPECT_EQ(ReadFile(precious), "the user's own file");

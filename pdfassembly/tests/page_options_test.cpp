@@ -44,8 +44,8 @@ std::string ExifWithResolution(uint32_t across, uint32_t down, uint16_t unit, co
 
 // SOI, a JFIF segment with units and densities, optionally an EXIF segment, a frame.
 std::string JpegWith(uint8_t units, uint16_t across, uint16_t down, const std::string& exif = "") {
-  const std::string jfif = std::string("JFIF\0\x01\x02", 7) + static_cast<char>(units) + Word(across) + Word(down) +
-                           std::string(2, '\0');
+  const std::string jfif =
+      std::string("JFIF\0\x01\x02", 7) + static_cast<char>(units) + Word(across) + Word(down) + std::string(2, '\0');
   return Word(0xFFD8) + Segment(0xFFE0, jfif) + exif + FrameHeader(0xFFC0, 300, 200, 3);
 }
 
@@ -85,8 +85,8 @@ TEST(ReadJpegDateTaken, FromTheExifDirectory) {
   EXPECT_EQ(pdfassembly::ReadJpegDateTaken(dir / "plain.jpg"), "");
   EXPECT_EQ(pdfassembly::ReadJpegDateTaken(dir / "missing.jpg"), "");
   // What EXIF writes for a time not known.
-  for (const std::string& unknown : {std::string("    :  :     :  :  "), std::string(19, ' '),
-                                    std::string("0000:00:00 00:00:00")}) {
+  for (const std::string& unknown :
+       {std::string("    :  :     :  :  "), std::string(19, ' '), std::string("0000:00:00 00:00:00")}) {
     WriteFile(dir / "unknown.jpg", JpegWith(0, 1, 1, ExifWithResolution(72, 72, 2, unknown)));
     EXPECT_EQ(pdfassembly::ReadJpegDateTaken(dir / "unknown.jpg"), "") << "'" << unknown << "'";
   }
@@ -122,7 +122,8 @@ TEST(PlacementOption, ImpossiblePlacementRefused) {
   MakeRealJpeg(dir, "a.jpg", 30, 20);
   pdfassembly::TConvertOptions options;
   options.Placement = pdfassembly::TPagePlacement{.PaperWidth = 100, .PaperHeight = 200, .Margin = 50};
-  const pdfassembly::TConvertReport report = pdfassembly::ConvertJpegsToPdfReporting({dir / "a.jpg"}, dir / "out.pdf", options);
+  const pdfassembly::TConvertReport report =
+      pdfassembly::ConvertJpegsToPdfReporting({dir / "a.jpg"}, dir / "out.pdf", options);
   EXPECT_EQ(report.Result, pdfassembly::crBadOutput);
   EXPECT_EQ(report.OutputReason, "the margins leave no room for the photo");
   EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
@@ -158,19 +159,36 @@ TEST(PagesInRange, WhateverTheInputsSay) {
   const pdfassembly::TPagePlacement fromFile{.Resolution = TResolution::FromFile};
   const std::string resized = "page resized to ";
   const TPageRangeCase cases[] = {
-      {"ExifOneIn4294967295Dpi", ExifWithResolution(1, 1, 2, "", 4294967295u), fromFile, "400 300",
+      {"ExifOneIn4294967295Dpi",
+       ExifWithResolution(1, 1, 2, "", 4294967295u),
+       fromFile,
+       "400 300",
        {"EXIF resolution 2.32831e-10 x 2.32831e-10 dpi ignored"}},
-      {"ExifZeroDpi", ExifWithResolution(0, 300, 2, ""), fromFile, "400 300",
-       {"EXIF resolution 0 x 300 dpi ignored"}},
-      {"Exif4294967295Dpi", ExifWithResolution(4294967295u, 4294967295u, 2, ""), fromFile, "400 300",
+      {"ExifZeroDpi", ExifWithResolution(0, 300, 2, ""), fromFile, "400 300", {"EXIF resolution 0 x 300 dpi ignored"}},
+      {"Exif4294967295Dpi",
+       ExifWithResolution(4294967295u, 4294967295u, 2, ""),
+       fromFile,
+       "400 300",
        {"EXIF resolution 4.29497e+09 x 4.29497e+09 dpi ignored (only 1 to 100000 dpi is taken)"}},
-      {"JfifZeroDpiThenExif", JfifSegment(0, 72) + ExifWithResolution(144, 144, 2, ""), fromFile, "200 150",
+      {"JfifZeroDpiThenExif",
+       JfifSegment(0, 72) + ExifWithResolution(144, 144, 2, ""),
+       fromFile,
+       "200 150",
        {"JFIF resolution 0 x 72 dpi ignored (only 1 to 100000 dpi is taken)"}},
-      {"ExifHundredThousandDpiIsTaken", ExifWithResolution(100000, 100000, 2, ""), fromFile, "1 1",
+      {"ExifHundredThousandDpiIsTaken",
+       ExifWithResolution(100000, 100000, 2, ""),
+       fromFile,
+       "1 1",
        {resized + "1 x 1 pt: pages are 1 to 14400 pt a side"}},
-      {"GivenOneDpi", "", {.Resolution = TResolution::Given, .DotsPerInch = 1}, "14400 10800",
+      {"GivenOneDpi",
+       "",
+       {.Resolution = TResolution::Given, .DotsPerInch = 1},
+       "14400 10800",
        {resized + "14400 x 10800 pt: pages are 1 to 14400 pt a side"}},
-      {"MarginAroundALargePhoto", "", {.Margin = 7100}, "14400 14301.3699",
+      {"MarginAroundALargePhoto",
+       "",
+       {.Margin = 7100},
+       "14400 14301.3699",
        {resized + "14400 x 14301.4 pt: pages are 1 to 14400 pt a side"}},
       {"PlainPhotoSize", ExifWithResolution(72, 72, 2, ""), fromFile, "400 300", {}},
   };

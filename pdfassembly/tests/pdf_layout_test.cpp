@@ -157,8 +157,7 @@ TEST_P(TurnedPage, ToTheByte) {
   expected.insert(expected.find(mediaBox) + mediaBox.size(), c.RotateLine);
   if (c.Mirrored) {
     const std::string upright = "<< /Length 31 >>\nstream\nq\n640 0 0 480 0 0 cm\n";
-    expected.replace(expected.find(upright), upright.size(),
-                     "<< /Length 34 >>\nstream\nq\n-640 0 0 480 640 0 cm\n");
+    expected.replace(expected.find(upright), upright.size(), "<< /Length 34 >>\nstream\nq\n-640 0 0 480 640 0 cm\n");
   }
   auto entry = [](uint64_t offset) {
     std::string digits = std::to_string(offset);
@@ -209,8 +208,7 @@ TEST(Layout, TwoImagesRgbThenCmyk) {
 
   std::string doc = Converted({dir / "rgb.jpg", dir / "cmyk.jpg"}, dir);
   EXPECT_EQ(doc.size(), 4270u);
-  EXPECT_EQ(CheckedOffsets(doc),
-            (std::vector<uint64_t>{9, 100, 165, 323, 481, 1661, 3867, 3947, 4027}));
+  EXPECT_EQ(CheckedOffsets(doc), (std::vector<uint64_t>{9, 100, 165, 323, 481, 1661, 3867, 3947, 4027}));
   EXPECT_NE(doc.find("/Kids [ 3 0 R 4 0 R ]\n/Count 2\n"), std::string::npos);
   EXPECT_NE(doc.find("3 0 obj\n<<\n/Type /Page\n/Parent 2 0 R\n/Resources\n<<\n"
                      "/XObject << /Im0 5 0 R >>\n/ProcSet [ /PDF /ImageC ]\n>>\n"
@@ -222,8 +220,7 @@ TEST(Layout, TwoImagesRgbThenCmyk) {
                      "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n/Length 2000 >>\nstream\n" +
                      cmyk + "endstream\nendobj\n"),
             std::string::npos);
-  EXPECT_NE(doc.find("trailer\n<<\n/Size 9\n/Root 1 0 R\n>>\nstartxref\n4027\n%%EOF"),
-            std::string::npos);
+  EXPECT_NE(doc.find("trailer\n<<\n/Size 9\n/Root 1 0 R\n>>\nstartxref\n4027\n%%EOF"), std::string::npos);
 }
 
 TEST(Layout, SameFileTwiceAndTrailingBytesAreEmbeddedWhole) {
@@ -232,8 +229,7 @@ TEST(Layout, SameFileTwiceAndTrailingBytesAreEmbeddedWhole) {
   const std::string jpeg = JpegFile(20, 10, 3, 300) + "\xFF\xD9" + "trailing data";
   WriteFile(dir / "a.jpg", jpeg);
   std::string doc = Converted({dir / "a.jpg", dir / "a.jpg"}, dir);
-  const std::string embedded = "/Length " + std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg +
-                               "endstream\n";
+  const std::string embedded = "/Length " + std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "endstream\n";
   size_t first = doc.find(embedded);
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(doc.find(embedded, first + 1), std::string::npos);
@@ -296,15 +292,13 @@ TEST(Layout, XrefOffsetBeyondTenDigitsFailsAndWritesNothing) {
   EXPECT_FALSE(WriteText(stream, "more"));
 }
 
-
 // ---- Colour profiles: each distinct profile once, after the content
 // objects, in order of first use; such a document begins %PDF-1.3.
 
 TEST(Layout, OneImageWithAProfileToTheByte) {
   TTempDir dir;
   const std::string profile = IccProfile("RGB ", 200);
-  const std::string jpeg =
-      WholeImage(Word(0xFFD8) + IccSegments(profile, 2) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
+  const std::string jpeg = WholeImage(Word(0xFFD8) + IccSegments(profile, 2) + FrameHeader(0xFFC0, 640, 480, 3), 1000);
   WriteFile(dir / "a.jpg", jpeg);
 
   std::string expected = kOneImageDocument;
@@ -317,7 +311,7 @@ TEST(Layout, OneImageWithAProfileToTheByte) {
   replace("%PDF-1.2\n", "%PDF-1.3\n");
   replace("/ColorSpace /DeviceRGB\n", "/ColorSpace [/ICCBased 6 0 R]\n");
   replace("endobj\nxref\n0 6\n", "endobj\n6 0 obj\n<<\n/N 3\n/Alternate /DeviceRGB\n/Length 200 >>\nstream\n" +
-                                      profile + "endstream\nendobj\nxref\n0 7\n");
+                                     profile + "endstream\nendobj\nxref\n0 7\n");
   replace("0000001497 00000 n \n", "0000001504 00000 n \n0000001584 00000 n \n");
   replace("/Size 6", "/Size 7");
   replace("startxref\n1577", "startxref\n1861");
@@ -378,8 +372,7 @@ TEST_P(ProfileList, EmbedsEachDistinctProfileOnce) {
 const std::string kRgb = "/ColorSpace /DeviceRGB\n";
 const std::string kCmyk = "/ColorSpace /DeviceCMYK\n/Decode[1 0 1 0 1 0 1 0]\n";
 std::string Icc(int object, bool cmyk = false) {
-  return "/ColorSpace [/ICCBased " + std::to_string(object) + " 0 R]\n" +
-         (cmyk ? "/Decode[1 0 1 0 1 0 1 0]\n" : "");
+  return "/ColorSpace [/ICCBased " + std::to_string(object) + " 0 R]\n" + (cmyk ? "/Decode[1 0 1 0 1 0 1 0]\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -387,10 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TProfileListCase{"NoneAtAll", {{'-', false}, {'-', true}}, {kRgb, kCmyk}, "%PDF-1.2\n"},
         TProfileListCase{"SameProfileTwice", {{'a', false}, {'a', false}}, {Icc(9), Icc(9)}, "%PDF-1.3\n"},
-        TProfileListCase{"InOrderOfFirstUse",
-                         {{'b', false}, {'a', false}, {'b', false}},
-                         {Icc(12), Icc(13), Icc(12)},
-                         "%PDF-1.3\n"},
+        TProfileListCase{
+            "InOrderOfFirstUse", {{'b', false}, {'a', false}, {'b', false}}, {Icc(12), Icc(13), Icc(12)}, "%PDF-1.3\n"},
         TProfileListCase{"OnlyTheSecondHasOne", {{'-', false}, {'a', false}}, {kRgb, Icc(9)}, "%PDF-1.3\n"},
         TProfileListCase{"CmykKeepsItsDecode", {{'c', true}, {'-', true}}, {Icc(9, true), kCmyk}, "%PDF-1.3\n"},
         TProfileListCase{"WrongColourSpaceIsLeftOut", {{'x', false}}, {kRgb}, "%PDF-1.2\n"},

@@ -38,12 +38,11 @@ std::pair<int, int> PngSize(const std::string& path) {
 // into dir/pages/page-N.<format> (png, or ppm when format is empty).
 void ExtractAndRender(const TTempDir& dir, const std::string& pdf, const std::string& format) {
   fs::create_directory(dir / "images");
-  TCommandResult extracted =
-      RunCommand("pdfimages -all " + Quoted(pdf) + " " + Quoted(dir / "images/img"));
+  TCommandResult extracted = RunCommand("pdfimages -all " + Quoted(pdf) + " " + Quoted(dir / "images/img"));
   ASSERT_EQ(extracted.ExitCode, 0) << extracted.Output;
   fs::create_directory(dir / "pages");
-  TCommandResult rendered = RunCommand("pdftoppm -r 72 " + (format.empty() ? "" : "-" + format + " ") +
-                                       Quoted(pdf) + " " + Quoted(dir / "pages/page"));
+  TCommandResult rendered = RunCommand("pdftoppm -r 72 " + (format.empty() ? "" : "-" + format + " ") + Quoted(pdf) +
+                                       " " + Quoted(dir / "pages/page"));
   ASSERT_EQ(rendered.ExitCode, 0) << rendered.Output;
 }
 
@@ -105,13 +104,13 @@ TPixels ReadPpm(const std::string& path) {
 // height h, for each EXIF orientation: the turn a viewer makes to show it upright.
 std::pair<int, int> StoredPixel(int orientation, int x, int y, int w, int h) {
   switch (orientation) {
-    case 2: return {w - 1 - x, y};              // mirrored left to right
-    case 3: return {w - 1 - x, h - 1 - y};      // turned half way round
-    case 4: return {x, h - 1 - y};              // mirrored top to bottom
-    case 5: return {y, x};                      // mirrored along the main diagonal
-    case 6: return {y, h - 1 - x};              // turned a quarter clockwise
-    case 7: return {w - 1 - y, h - 1 - x};      // mirrored along the other diagonal
-    case 8: return {w - 1 - y, x};              // turned a quarter anticlockwise
+    case 2: return {w - 1 - x, y};          // mirrored left to right
+    case 3: return {w - 1 - x, h - 1 - y};  // turned half way round
+    case 4: return {x, h - 1 - y};          // mirrored top to bottom
+    case 5: return {y, x};                  // mirrored along the main diagonal
+    case 6: return {y, h - 1 - x};          // turned a quarter clockwise
+    case 7: return {w - 1 - y, h - 1 - x};  // mirrored along the other diagonal
+    case 8: return {w - 1 - y, x};          // turned a quarter anticlockwise
     default: return {x, y};
   }
 }
@@ -122,16 +121,15 @@ TEST(PdfReaders, PhotosWithEveryExifOrientationAreShownUpright) {
   TTempDir dir;
   const int w = 64, h = 48;  // not square, so a quarter turn shows in the page size
   const std::string photo = MakeRealJpeg(dir, "photo.jpg", w, h);
-  TCommandResult decoded =
-      RunCommand("djpeg -ppm -outfile " + Quoted(dir / "stored.ppm") + " " + Quoted(photo));
+  TCommandResult decoded = RunCommand("djpeg -ppm -outfile " + Quoted(dir / "stored.ppm") + " " + Quoted(photo));
   ASSERT_EQ(decoded.ExitCode, 0) << decoded.Output;
   const TPixels stored = ReadPpm(dir / "stored.ppm");
 
   std::vector<std::string> paths;
   for (int orientation = 1; orientation <= 8; ++orientation) {
     paths.push_back(dir / ("turned-" + std::to_string(orientation) + ".jpg"));
-    TCommandResult tagged = RunCommand("exiftool -q -n -Orientation=" + std::to_string(orientation) +
-                                       " -o " + Quoted(paths.back()) + " " + Quoted(photo));
+    TCommandResult tagged = RunCommand("exiftool -q -n -Orientation=" + std::to_string(orientation) + " -o " +
+                                       Quoted(paths.back()) + " " + Quoted(photo));
     ASSERT_EQ(tagged.ExitCode, 0) << tagged.Output;
   }
   const std::string pdf = dir / "photos.pdf";
@@ -169,7 +167,6 @@ TEST(PdfReaders, PhotosWithEveryExifOrientationAreShownUpright) {
     EXPECT_LE(worst, 24) << "largest difference";
   }
 }
-
 
 // ---- Colour profiles: a photo converted into a profile (so its stored values
 // change) shows on the page in the colours it had.
@@ -255,8 +252,7 @@ TEST_P(ProfileColours, PageShowsThePhotosOwnColours) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ghostscript, ProfileColours,
-                         ::testing::Values("a98.icc", "rommrgb.icc", "default_cmyk.icc"),
+INSTANTIATE_TEST_SUITE_P(Ghostscript, ProfileColours, ::testing::Values("a98.icc", "rommrgb.icc", "default_cmyk.icc"),
                          [](const auto& info) {
                            std::string name = info.param;
                            return name.substr(0, name.find('.'));
@@ -275,8 +271,8 @@ std::string WithoutSegment(const std::string& jpeg, uint16_t marker) {
   std::string kept = jpeg.substr(0, 2);
   size_t at = 2;
   for (;;) {
-    const uint16_t found = static_cast<uint16_t>(static_cast<unsigned char>(jpeg[at]) << 8 |
-                                                 static_cast<unsigned char>(jpeg[at + 1]));
+    const uint16_t found =
+        static_cast<uint16_t>(static_cast<unsigned char>(jpeg[at]) << 8 | static_cast<unsigned char>(jpeg[at + 1]));
     if (found == 0xFFC0 || found == 0xFFC2) break;
     const size_t length = static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]);
     if (found != marker) kept += jpeg.substr(at, 2 + length);
@@ -303,8 +299,8 @@ TEST(PdfReaders, RgbCodedJpegShowsItsColours) {
   const std::string adobe = ReadFile(dir / "rgb.jpg");
   ASSERT_NE(adobe.find("Adobe"), std::string::npos);
   const std::string bare = WithoutSegment(adobe, 0xFFEE);
-  const std::string jfif = Word(0xFFD8) + Segment(0xFFE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14)) +
-                           bare.substr(2);
+  const std::string jfif =
+      Word(0xFFD8) + Segment(0xFFE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14)) + bare.substr(2);
   WriteFile(dir / "bare.jpg", bare);
   WriteFile(dir / "jfif.jpg", jfif);
   struct TCase {
@@ -340,7 +336,9 @@ TEST(PdfReaders, StructurallyInvalidProfilesLeftOut) {
   TTempDir dir;
   const std::string plain = ReadFile(MakeRealJpeg(dir, "plain.jpg", 32, 24));
   const std::string rgb = IccProfile("RGB ", 300);
-  auto with = [](std::string profile, size_t at, const std::string& field) { return profile.replace(at, field.size(), field); };
+  auto with = [](std::string profile, size_t at, const std::string& field) {
+    return profile.replace(at, field.size(), field);
+  };
   struct TCase {
     const char* Name;
     std::string Profile;

@@ -37,8 +37,7 @@ std::function<std::string(const TTempDir&)> FileOf(std::string bytes) {
 // A frame header of another kind first, then scan data: the search runs off
 // the end without meeting an accepted frame header.
 std::string OnlyFrame(uint16_t marker) {
-  return kSoi + FrameHeader(marker, 64, 48, 3) + Segment(0xFFDA, std::string(10, '\0')) +
-         std::string(40, '\x12');
+  return kSoi + FrameHeader(marker, 64, 48, 3) + Segment(0xFFDA, std::string(10, '\0')) + std::string(40, '\x12');
 }
 
 struct TUnusableCase {
@@ -51,8 +50,7 @@ std::vector<TUnusableCase> UnusableCases() {
   return {
       {"Missing", [](const TTempDir& dir) { return dir / "missing.jpg"; }, "No such file or directory"},
       {"EmptyPath", [](const TTempDir&) { return std::string(); }, "empty path"},
-      {"InMissingFolder", [](const TTempDir& dir) { return dir / "nowhere/a.jpg"; },
-       "No such file or directory"},
+      {"InMissingFolder", [](const TTempDir& dir) { return dir / "nowhere/a.jpg"; }, "No such file or directory"},
       {"UnderAFile",
        [](const TTempDir& dir) {
          WriteFile(dir / "plain", "x");
@@ -102,8 +100,7 @@ std::vector<TUnusableCase> UnusableCases() {
       {"ArithmeticThenEndOfImage", FileOf(kSoi + FrameHeader(0xFFC9, 9, 9, 3) + Bytes({0xFF, 0xD9})),
        "arithmetic-coded sequential JPEG (SOF9), which this program does not embed"},
       {"TwelveBitProgressive",
-       FileOf(kSoi + Bytes({0xFF, 0xC2, 0x00, 0x11, 0x0C, 0x01, 0xE0, 0x02, 0x80, 0x03}) +
-              std::string(9, '\x11')),
+       FileOf(kSoi + Bytes({0xFF, 0xC2, 0x00, 0x11, 0x0C, 0x01, 0xE0, 0x02, 0x80, 0x03}) + std::string(9, '\x11')),
        "12-bit samples where 8-bit are needed"},
       {"ZeroWidth", FileOf(JpegHeader(0, 48, 3)), "a frame of width or height 0"},
       {"ZeroHeight", FileOf(JpegHeader(64, 0, 4)), "a frame of width or height 0"},
@@ -119,13 +116,11 @@ std::vector<TUnusableCase> UnusableCases() {
       {"CutInTheImageData", FileOf(JpegHeader(64, 48, 3) + ScanHeader() + std::string(300, '\x55')),
        "cut short: its image data ends without an end-of-image marker"},
       // Copied through the big-file buffer, in several pieces.
-      {"BigPhotoCutInTheImageData",
-       FileOf(JpegHeader(64, 48, 3) + ScanHeader() + std::string(3 << 20, '\x55')),
+      {"BigPhotoCutInTheImageData", FileOf(JpegHeader(64, 48, 3) + ScanHeader() + std::string(3 << 20, '\x55')),
        "cut short: its image data ends without an end-of-image marker"},
       // The end-of-image marker of the EXIF thumbnail lies before the frame.
       {"OnlyTheThumbnailEnds",
-       FileOf(kSoi +
-              Segment(0xFFE1, std::string("Exif\0\0", 6) + JpegFile(8, 8, 3, 200)) +
+       FileOf(kSoi + Segment(0xFFE1, std::string("Exif\0\0", 6) + JpegFile(8, 8, 3, 200)) +
               FrameHeader(0xFFC0, 64, 48, 3) + ScanHeader() + std::string(300, '\x55')),
        "cut short: its image data ends without an end-of-image marker"},
   };
@@ -170,8 +165,7 @@ TEST(UnusableImages, EveryOneIsReportedInListOrderBeforeAnythingIsWritten) {
   const std::string output = dir / "out.pdf";
   const auto before = dir.Names();
 
-  const TConvertReport report =
-      ConvertJpegsToPdfReporting({good, grey, good, dir / "gone.jpg", text}, output);
+  const TConvertReport report = ConvertJpegsToPdfReporting({good, grey, good, dir / "gone.jpg", text}, output);
   EXPECT_EQ(report.Result, 1);
   ASSERT_EQ(report.UnusableImages.size(), 3u);
   EXPECT_EQ(report.UnusableImages[0].Position, 1u);
@@ -204,13 +198,12 @@ struct TOutputCase {
   const char* Name;
   // Prepares the folder and answers the output path.
   std::function<std::string(const TTempDir&, const std::string& image)> Output;
-  std::string Expected;  // result and reason; IMAGE stands for the listed image's path
+  std::string Expected;        // result and reason; IMAGE stands for the listed image's path
   bool OnlyDocuments = false;  // TConvertOptions::ReplaceOnlyDocuments
 };
 
 // A file name in dir holding bytes, as the output.
-std::function<std::string(const TTempDir&, const std::string&)> ExistingOutput(std::string name,
-                                                                                std::string bytes) {
+std::function<std::string(const TTempDir&, const std::string&)> ExistingOutput(std::string name, std::string bytes) {
   return [name, bytes](const TTempDir& dir, const std::string&) {
     WriteFile(dir / name, bytes);
     return dir / name;
@@ -230,16 +223,14 @@ std::map<std::string, std::string> Contents(const TTempDir& dir) {
 
 std::vector<TOutputCase> OutputCases() {
   return {
-      {"NoOutputPath", [](const TTempDir&, const std::string&) { return std::string(); },
-       "-1 no output path"},
+      {"NoOutputPath", [](const TTempDir&, const std::string&) { return std::string(); }, "-1 no output path"},
       {"Folder",
        [](const TTempDir& dir, const std::string&) {
          fs::create_directory(dir / "folder");
          return dir / "folder";
        },
        "-1 Is a directory"},
-      {"FormOfAFolder", [](const TTempDir& dir, const std::string&) { return dir / "out.pdf/"; },
-       "-1 Is a directory"},
+      {"FormOfAFolder", [](const TTempDir& dir, const std::string&) { return dir / "out.pdf/"; }, "-1 Is a directory"},
       {"MissingFolder", [](const TTempDir& dir, const std::string&) { return dir / "nowhere/out.pdf"; },
        "-1 No such file or directory"},
       {"Device", [](const TTempDir&, const std::string&) { return std::string("/dev/null"); },
@@ -263,11 +254,10 @@ std::vector<TOutputCase> OutputCases() {
       // document, and the file a link names.
       {"PhotoNotADocument", ExistingOutput("photo.jpg", PaddedTo(JpegHeader(64, 48, 3), 500)),
        "-1 is not a PDF document; not replaced", true},
-      {"TextNotADocument", ExistingOutput("notes.txt", "shopping list\n"),
-       "-1 is not a PDF document; not replaced", true},
+      {"TextNotADocument", ExistingOutput("notes.txt", "shopping list\n"), "-1 is not a PDF document; not replaced",
+       true},
       {"TooShortForADocument", ExistingOutput("out.pdf", "%PDF"), "-1 is not a PDF document; not replaced", true},
-      {"SignatureInOtherCase", ExistingOutput("out.pdf", "%pdf-1.4\n"),
-       "-1 is not a PDF document; not replaced", true},
+      {"SignatureInOtherCase", ExistingOutput("out.pdf", "%pdf-1.4\n"), "-1 is not a PDF document; not replaced", true},
       {"LinkToATextNotADocument",
        [](const TTempDir& dir, const std::string&) {
          WriteFile(dir / "notes.txt", "shopping list\n");
@@ -315,8 +305,8 @@ TEST(OutputFailures, FullDiskAndFileSizeLimitNameTheSystemsReason) {
   // Over the process's file-size limit.
   const std::string output = dir / "out.pdf";
   WriteFile(output, old);
-  const std::string limited = RunInChildForText(
-      [&] { return Outcome(ConvertJpegsToPdfReporting({image}, output)); }, DiskFullAt(100'000));
+  const std::string limited =
+      RunInChildForText([&] { return Outcome(ConvertJpegsToPdfReporting({image}, output)); }, DiskFullAt(100'000));
   EXPECT_EQ(limited, "-3 File too large");
   EXPECT_EQ(ReadFile(output), old);
 
@@ -352,8 +342,8 @@ TEST(OutputFailures, OutputTheUserMayNotWriteNamesTheSystemsReason) {
   fs::permissions(dir / "closed", fs::perms::owner_all);
 
   for (const std::string& path : {output, dir / "closed/new.pdf"}) {
-    const std::string outcome = RunInChildForText(
-        [&] { return Outcome(ConvertJpegsToPdfReporting({image}, path)); }, BecomeUnprivileged);
+    const std::string outcome =
+        RunInChildForText([&] { return Outcome(ConvertJpegsToPdfReporting({image}, path)); }, BecomeUnprivileged);
     EXPECT_EQ(outcome, "-1 Permission denied") << path;
   }
   EXPECT_EQ(ReadFile(output), "their document");
@@ -384,7 +374,6 @@ TEST(OutputFailures, DocumentPastTheLargestSizeIsRefusedBeforeAnythingIsWritten)
   EXPECT_EQ(outcome, "-3 document larger than 9,999,999,999 bytes, -3");
   EXPECT_EQ(ReadFile(output), "old document");
   EXPECT_EQ(dir.Names(), before);
-
 }
 
 // Progress after each image's data, and a stop between images, on the

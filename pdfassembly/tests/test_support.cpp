@@ -20,8 +20,8 @@ TTempDir::TTempDir() : path_(MakeTempFolder("pdfassembly-test-")) {}
 TTempDir::~TTempDir() {
   std::error_code ignored;
   // Tests may leave read-only modes behind; make everything removable first.
-  for (auto it = fs::recursive_directory_iterator(path_, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+  for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored)) {
     if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
@@ -52,9 +52,7 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-std::string Word(uint16_t value) {
-  return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
-}
+std::string Word(uint16_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)}; }
 
 std::string Segment(uint16_t marker, const std::string& body) {
   return Word(marker) + Word(static_cast<uint16_t>(body.size() + 2)) + body;
@@ -71,9 +69,7 @@ std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components, uint
   return Word(0xFFD8) + Segment(0xFFE0, jfif) + FrameHeader(frameMarker, width, height, components);
 }
 
-std::string ScanHeader() {
-  return Segment(0xFFDA, std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
-}
+std::string ScanHeader() { return Segment(0xFFDA, std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10)); }
 
 std::string WholeImage(const std::string& header, size_t size) {
   std::string bytes = header + ScanHeader();
@@ -104,8 +100,8 @@ std::string IccSegments(const std::string& profile, size_t chunks) {
   const size_t piece = (profile.size() + chunks - 1) / chunks;
   for (size_t k = 0; k < chunks; ++k) {
     const std::string data = profile.substr(std::min(profile.size(), k * piece), piece);
-    segments += Segment(0xFFE2, std::string("ICC_PROFILE\0", 12) + static_cast<char>(k + 1) +
-                                    static_cast<char>(chunks) + data);
+    segments +=
+        Segment(0xFFE2, std::string("ICC_PROFILE\0", 12) + static_cast<char>(k + 1) + static_cast<char>(chunks) + data);
   }
   return segments;
 }

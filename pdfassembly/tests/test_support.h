@@ -53,15 +53,13 @@ std::string Segment(uint16_t marker, const std::string& body);
 // A frame header segment with the given marker, size and component count.
 std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_t components);
 // A JPEG file's beginning: start of image, a JFIF APP0 segment, a frame header.
-std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components,
-                       uint16_t frameMarker = 0xFFC0);
+std::string JpegHeader(uint16_t width, uint16_t height, uint8_t components, uint16_t frameMarker = 0xFFC0);
 // A whole JPEG file of exactly size bytes: header, then a scan header, zeros
 // standing for the image data, and the end-of-image marker as its last two
 // bytes (the header is only padded when size leaves no room for the rest).
 std::string WholeImage(const std::string& header, size_t size);
 // WholeImage of JpegHeader(width, height, components, frameMarker).
-std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t size,
-                     uint16_t frameMarker = 0xFFC0);
+std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t size, uint16_t frameMarker = 0xFFC0);
 // A start-of-scan segment for three components.
 std::string ScanHeader();
 // The bytes of a colour profile that passes this program's checks: size bytes
@@ -85,8 +83,7 @@ constexpr uint16_t kShortType = 3;
 // The data of an EXIF APP1 segment: "Exif\0\0", a TIFF header in the given byte
 // order naming IFD0 at ifdOffset (from the TIFF start), then IFD0 with the
 // entries and a zero link to the next directory.
-std::string ExifData(bool bigEndian, const std::vector<TExifEntry>& entries,
-                     uint32_t ifdOffset = 8);
+std::string ExifData(bool bigEndian, const std::vector<TExifEntry>& entries, uint32_t ifdOffset = 8);
 // An APP1 segment whose EXIF data gives the orientation.
 std::string ExifSegment(uint16_t orientation, bool bigEndian = false);
 
@@ -120,16 +117,14 @@ std::string Quoted(const std::string& text);
 // -1000 when the child died. prepare runs in the child first (limits, user).
 int RunInChild(const std::function<int()>& body, const std::function<bool()>& prepare = {});
 // The same for a body that answers a text; "child died" when it died.
-std::string RunInChildForText(const std::function<std::string()>& body,
-                              const std::function<bool()>& prepare = {});
+std::string RunInChildForText(const std::function<std::string()>& body, const std::function<bool()>& prepare = {});
 // A child's preparation that fills its disk at byte limit: its writes past the
 // file-size limit fail with EFBIG instead of raising SIGXFSZ.
 std::function<bool()> DiskFullAt(uint64_t limit);
 // Runs body in a child process whose disk fills up at byte limit so.
 int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body);
 // A conversion run so.
-int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
-                          const std::string& output);
+int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths, const std::string& output);
 // Checks a document with qpdf --check and pdfinfo: both must accept it, and
 // pdfinfo must count pages pages and name the version.
 void ExpectReadersAccept(const std::string& pdf, int pages, const std::string& version = "1.2");

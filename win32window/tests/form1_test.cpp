@@ -40,12 +40,12 @@ TButtons ButtonsOf(const TForm1& form) {
           IsWindowEnabled(form.Button3) != FALSE};
 }
 
-#define EXPECT_BUTTONS(form, b1, b2, b3)           \
-  do {                                             \
-    const TButtons states = ButtonsOf(form);       \
-    EXPECT_EQ(states.button1, b1) << "Button1";    \
-    EXPECT_EQ(states.button2, b2) << "Button2";    \
-    EXPECT_EQ(states.button3, b3) << "Button3";    \
+#define EXPECT_BUTTONS(form, b1, b2, b3)        \
+  do {                                          \
+    const TButtons states = ButtonsOf(form);    \
+    EXPECT_EQ(states.button1, b1) << "Button1"; \
+    EXPECT_EQ(states.button2, b2) << "Button2"; \
+    EXPECT_EQ(states.button3, b3) << "Button3"; \
   } while (false)
 
 // What a message box showed.
@@ -217,7 +217,6 @@ TEST_F(Form1Test, ConvertsThroughTheSaveDialogAsksBeforeOverwritingAndTellsTheOu
   EXPECT_FALSE(question.text.empty());
   EXPECT_EQ(replaced.text, L"\rUgurla cevrildi !");
   EXPECT_EQ(FileContent(existing).substr(0, 8), "%PDF-1.2");
-
 }
 
 TEST_F(Form1Test, AnUnusableEntryShowsItsPositionAndLeavesTheExistingFileAlone) {
@@ -252,7 +251,6 @@ TEST_F(Form1Test, CancellingTheSaveDialogConvertsNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
   EXPECT_BUTTONS(form, true, true, true);
 }
-
 
 // Sends a key press to the focused control through the window's message
 // handling, as the program's message loop does.
@@ -391,11 +389,10 @@ TEST_F(LongConversion, ClosingTheWindowStopsTheRunAndTheWindowClosesOnceItHasSto
   TDialogScript script;
   TSeenProgress progress;
   const HWND window = form.Handle();
-  script.Then(TypeAndConfirm(InFolder(L"out.pdf")))
-      .Then(InProgressDialog(progress, [window](HWND) {
-        SendMessageW(window, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(IsWindow(window)) << "the window closed before the run stopped";
-      }));
+  script.Then(TypeAndConfirm(InFolder(L"out.pdf"))).Then(InProgressDialog(progress, [window](HWND) {
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window)) << "the window closed before the run stopped";
+  }));
   Click(form.Button3);
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(script.Unexpected(), 0u);

@@ -60,17 +60,18 @@ TEST_P(PreviewOrientation, TurnsAsThePageDoes) {
   EXPECT_EQ(QuarterColours(picture), c.quarters);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOrientation, PreviewOrientation,
-    testing::Values(OrientationCase{1, {"red", "green", "blue", "yellow"}, false},
-                    OrientationCase{2, {"green", "red", "yellow", "blue"}, false},
-                    OrientationCase{3, {"yellow", "blue", "green", "red"}, false},
-                    OrientationCase{4, {"blue", "yellow", "red", "green"}, false},
-                    OrientationCase{5, {"red", "blue", "green", "yellow"}, true},
-                    OrientationCase{6, {"blue", "red", "yellow", "green"}, true},
-                    OrientationCase{7, {"yellow", "green", "blue", "red"}, true},
-                    OrientationCase{8, {"green", "yellow", "red", "blue"}, true}),
-    [](const testing::TestParamInfo<OrientationCase>& info) { return std::to_string(info.param.orientation); });
+INSTANTIATE_TEST_SUITE_P(EveryOrientation, PreviewOrientation,
+                         testing::Values(OrientationCase{1, {"red", "green", "blue", "yellow"}, false},
+                                         OrientationCase{2, {"green", "red", "yellow", "blue"}, false},
+                                         OrientationCase{3, {"yellow", "blue", "green", "red"}, false},
+                                         OrientationCase{4, {"blue", "yellow", "red", "green"}, false},
+                                         OrientationCase{5, {"red", "blue", "green", "yellow"}, true},
+                                         OrientationCase{6, {"blue", "red", "yellow", "green"}, true},
+                                         OrientationCase{7, {"yellow", "green", "blue", "red"}, true},
+                                         OrientationCase{8, {"green", "yellow", "red", "blue"}, true}),
+                         [](const testing::TestParamInfo<OrientationCase>& info) {
+                           return std::to_string(info.param.orientation);
+                         });
 
 TEST(PreviewDecode, ShrinksToTheBoundAndTheThumbnailStandsInOnlyWithThePicturesProportions) {
   TTestFolder folder;
@@ -115,7 +116,7 @@ TEST(PreviewDecode, RefusesWhatIsNoReadablePictureAndShrinksAHugeOne) {
     bool shown;
   };
   const Case cases[] = {
-      {folder.Path() / L"cut.jpg", false},          // may show its top part, must not fail
+      {folder.Path() / L"cut.jpg", false},  // may show its top part, must not fail
       {folder.Path() / L"header-only.jpg", false},
       {folder.Path() / L"text.jpg", false},
       {folder.Path() / L"empty.jpg", false},

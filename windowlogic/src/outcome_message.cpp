@@ -9,9 +9,7 @@ namespace {
 // empty first line above the message.
 constexpr char kLeadingBreak[] = "\r";
 
-TOutcomeMessage ErrorMessage(const std::string& text) {
-  return {TOutcomeKind::Error, "Error", kLeadingBreak + text};
-}
+TOutcomeMessage ErrorMessage(const std::string& text) { return {TOutcomeKind::Error, "Error", kLeadingBreak + text}; }
 
 }  // namespace
 
@@ -20,8 +18,7 @@ TOutcomeMessage OutcomeMessageFor(pdfassembly::TConvertResult result) {
     case pdfassembly::crSuccess:
       return {TOutcomeKind::Information, "Information", std::string(kLeadingBreak) + "Ugurla cevrildi !"};
     case pdfassembly::crBadOutput:
-    case pdfassembly::crWriteFailed:
-      return ErrorMessage("Mumkun deyil !");
+    case pdfassembly::crWriteFailed: return ErrorMessage("Mumkun deyil !");
     default:
       // Any other value is the position of the first unusable picture; a
       // negative one is not expected, but is told the same way rather than lost.

@@ -21,14 +21,16 @@ std::string DataSize(uint64_t bytes) {
 
 std::string ProgressText(const pdfassembly::TConvertProgress& progress) {
   std::string text = std::to_string(progress.PagesWritten) + " / " + std::to_string(progress.PageCount) + " sehife";
-  if (progress.DocumentSize > 0) text += ", " + DataSize(progress.BytesWritten) + " / " + DataSize(progress.DocumentSize);
+  if (progress.DocumentSize > 0)
+    text += ", " + DataSize(progress.BytesWritten) + " / " + DataSize(progress.DocumentSize);
   return text;
 }
 
 int ProgressPermille(const pdfassembly::TConvertProgress& progress) {
   if (progress.DocumentSize == 0) return 0;
   if (progress.BytesWritten >= progress.DocumentSize) return 1000;
-  return static_cast<int>(static_cast<double>(progress.BytesWritten) / static_cast<double>(progress.DocumentSize) * 1000);
+  return static_cast<int>(static_cast<double>(progress.BytesWritten) / static_cast<double>(progress.DocumentSize) *
+                          1000);
 }
 
 }  // namespace windowlogic

@@ -59,15 +59,15 @@ TEST(PreviewGeometry, FitInsideShrinksWhatIsTooLargeKeepingProportionsAndLeavesT
     TPixelSize picture, box, fitted;
   };
   const Case cases[] = {
-      {{100, 50}, {200, 200}, {100, 50}},            // fits: kept
-      {{200, 200}, {200, 200}, {200, 200}},          // exactly the box
-      {{400, 200}, {200, 200}, {200, 100}},          // wide: the width decides
-      {{200, 400}, {200, 200}, {100, 200}},          // tall: the height decides
-      {{6000, 4000}, {512, 512}, {512, 341}},        // rounded down
-      {{65535, 1}, {512, 512}, {512, 0}},            // a line shrinks to nothing
-      {{65535, 65535}, {2147483647, 1}, {1, 1}},     // no product overflows
-      {{0, 10}, {200, 200}, {0, 0}},                 // empty picture
-      {{10, 10}, {0, 200}, {0, 0}},                  // empty box
+      {{100, 50}, {200, 200}, {100, 50}},         // fits: kept
+      {{200, 200}, {200, 200}, {200, 200}},       // exactly the box
+      {{400, 200}, {200, 200}, {200, 100}},       // wide: the width decides
+      {{200, 400}, {200, 200}, {100, 200}},       // tall: the height decides
+      {{6000, 4000}, {512, 512}, {512, 341}},     // rounded down
+      {{65535, 1}, {512, 512}, {512, 0}},         // a line shrinks to nothing
+      {{65535, 65535}, {2147483647, 1}, {1, 1}},  // no product overflows
+      {{0, 10}, {200, 200}, {0, 0}},              // empty picture
+      {{10, 10}, {0, 200}, {0, 0}},               // empty box
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.picture.Width) + "x" + std::to_string(c.picture.Height));
@@ -87,8 +87,7 @@ TEST(PreviewGeometry, AThumbnailStandsInOnlyWithThePicturesProportions) {
       {{160, 120}, {4032, 3000}, true},   // within 2 %
       {{160, 120}, {1920, 1080}, false},  // 4:3 of a 16:9 photo: cut
       {{120, 160}, {4000, 3000}, false},  // turned the other way
-      {{0, 0}, {4000, 3000}, false},
-      {{160, 120}, {0, 3000}, false},
+      {{0, 0}, {4000, 3000}, false},     {{160, 120}, {0, 3000}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.picture.Width) + "x" + std::to_string(c.picture.Height));
@@ -103,8 +102,10 @@ TEST(PickedOrder, FollowsTheViewWhereEveryNameIsFoundAndElseKeepsThePickedOrder)
     std::vector<size_t> order;
   };
   const Case cases[] = {
-      {"the last clicked handed over first", {L"c.jpg", L"a.jpg", L"b.jpg"},
-       {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"}, {1, 2, 0}},
+      {"the last clicked handed over first",
+       {L"c.jpg", L"a.jpg", L"b.jpg"},
+       {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"},
+       {1, 2, 0}},
       {"a view sorted the other way", {L"a.jpg", L"c.jpg"}, {L"d.jpg", L"c.jpg", L"b.jpg", L"a.jpg"}, {1, 0}},
       {"extensions hidden", {L"b.jpeg", L"a.jpg"}, {L"sub", L"a", L"b"}, {1, 0}},
       {"a name the view lacks (typed)", {L"c.jpg", L"x.jpg", L"a.jpg"}, {L"a.jpg", L"c.jpg"}, {0, 1, 2}},

@@ -33,8 +33,7 @@ constexpr TConvertResult crWriteFailed = -3;
 // Checks every path, then writes one page per image into a new document and puts
 // it at outputPath in one step, replacing any file there. On every answer other
 // than crSuccess the output path is left exactly as it was.
-TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths,
-                                 const std::string& outputPath);
+TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths, const std::string& outputPath);
 
 // One listed image that cannot become a page, and why, in words a person reads.
 struct TImageProblem {
@@ -117,8 +116,7 @@ inline constexpr std::string_view kNotReplaced = "; not replaced";
 
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
 // listed image before answering and says why each failure happened.
-TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
-                                          const std::string& outputPath,
+TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths, const std::string& outputPath,
                                           const TConvertOptions& options = {});
 
 }  // namespace pdfassembly

@@ -36,7 +36,6 @@ bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool
 int32_t ReadJpegOrientation(const std::string& path);
 
 // The same search over bytes already in memory, for callers that hold a header.
-bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height,
-                           bool& IsCmyk);
+bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height, bool& IsCmyk);
 
 }  // namespace pdfassembly

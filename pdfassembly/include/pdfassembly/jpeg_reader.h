@@ -43,18 +43,18 @@ class TMemoryBytes final : public TByteSource {
 
 // What the header search came to.
 enum class TProbeVerdict {
-  Accepted,           // a baseline or progressive frame of 3 or 4 components
-  NotJpeg,            // no start-of-image marker at the start
-  CutShort,           // the data ends inside the header
-  ReadFailed,         // reading the file failed (Error holds the errno)
-  EndOfImage,         // the end-of-image marker came before any frame header
-  FillBytes,          // fill bytes stood where a marker belongs
-  UnacceptedFrame,    // only a frame type this program does not embed (FrameMarker)
-  ComponentCount,     // a frame of Components components, not 3 or 4
-  SamplePrecision,    // a frame of Precision bits per sample, not 8
-  ZeroSize,           // a frame of width or height 0
-  CutBeforeImageData, // an accepted frame, but no whole scan header follows it
-  NoEndOfImage,       // the image data ends without an end-of-image marker
+  Accepted,            // a baseline or progressive frame of 3 or 4 components
+  NotJpeg,             // no start-of-image marker at the start
+  CutShort,            // the data ends inside the header
+  ReadFailed,          // reading the file failed (Error holds the errno)
+  EndOfImage,          // the end-of-image marker came before any frame header
+  FillBytes,           // fill bytes stood where a marker belongs
+  UnacceptedFrame,     // only a frame type this program does not embed (FrameMarker)
+  ComponentCount,      // a frame of Components components, not 3 or 4
+  SamplePrecision,     // a frame of Precision bits per sample, not 8
+  ZeroSize,            // a frame of width or height 0
+  CutBeforeImageData,  // an accepted frame, but no whole scan header follows it
+  NoEndOfImage,        // the image data ends without an end-of-image marker
 };
 
 // One APP2 chunk of an embedded ICC colour profile: where its share of the

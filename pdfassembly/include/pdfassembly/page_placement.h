@@ -14,9 +14,9 @@ namespace pdfassembly {
 
 // How an image meets its page (when a page size is given).
 enum class TFit {
-  Into,   // the whole image, as large as fits inside the margins, centred
-  Fill,   // covers the area inside the margins, centred; what spills is cut off
-  Exact,  // the image's own physical size (from its resolution), centred, even if it spills
+  Into,     // the whole image, as large as fits inside the margins, centred
+  Fill,     // covers the area inside the margins, centred; what spills is cut off
+  Exact,    // the image's own physical size (from its resolution), centred, even if it spills
   Shrink,   // as Into, but never larger than the image's own physical size
   Enlarge,  // as Into, but never smaller than the image's own physical size (it may spill)
 };
@@ -130,7 +130,6 @@ TPageFrame PixelFrame(const TJpegInfo& info);
 // says of its resolution (used only when the placement reads it from the file,
 // and only when Known). For any placement PlacementProblem accepts, the page
 // is kSmallestPageSide to kLargestPageSide on each side and every length finite.
-TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info,
-                      const TImageDensity& density);
+TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info, const TImageDensity& density);
 
 }  // namespace pdfassembly

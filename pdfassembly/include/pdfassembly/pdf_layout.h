@@ -67,33 +67,30 @@ bool WriteCatalog(TOutputStream& stream, const TObjectNumbers& numbers);
 bool WritePageTree(TOutputStream& stream, const TObjectNumbers& numbers);
 // Writes the page of image i: as large as the image, turned as its EXIF
 // orientation asks.
-bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                     const TJpegInfo& info);
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info);
 // The same for a page sized and filled as frame says, turned the same way.
-bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                     const TJpegInfo& info, const TPageFrame& frame);
+bool WritePageObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info,
+                     const TPageFrame& frame);
 // Writes the image object of image i up to and including its "stream" line;
 // fileSize bytes of JPEG data must follow, then WriteImageObjectEnd. An image
 // whose colour profile is object profileObject (0: none) has ICC-based colour.
-bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                           const TJpegInfo& info, uint64_t fileSize, int64_t profileObject = 0);
+bool WriteImageObjectStart(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info,
+                           uint64_t fileSize, int64_t profileObject = 0);
 // Closes an image object after its JPEG data.
 bool WriteImageObjectEnd(TOutputStream& stream);
 // Writes the colour profile object numbered objectNumber, for images of
 // `components` colour components (3 or 4), up to and including its "stream"
 // line; profileSize bytes of the profile must follow, then WriteProfileObjectEnd.
-bool WriteProfileObjectStart(TOutputStream& stream, int64_t objectNumber, int components,
-                             uint64_t profileSize);
+bool WriteProfileObjectStart(TOutputStream& stream, int64_t objectNumber, int components, uint64_t profileSize);
 // Closes a colour profile object after its bytes.
 bool WriteProfileObjectEnd(TOutputStream& stream);
 // Writes the content stream of image i, which paints the image over the whole
 // page, mirrored where its EXIF orientation asks.
-bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                        const TJpegInfo& info);
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info);
 // The same for an image painted into the frame's rectangle, clipped to its
 // margins where it asks.
-bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i,
-                        const TJpegInfo& info, const TPageFrame& frame);
+bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info,
+                        const TPageFrame& frame);
 // Writes the information dictionary (numbers.HasInfo must be set).
 bool WriteInfoObject(TOutputStream& stream, const TObjectNumbers& numbers, const TDocumentInfo& info);
 // Writes the outline's root and items (numbers.HasOutline() must be set),

@@ -94,8 +94,7 @@ std::string TemporaryName() {
   static std::random_device device;
   uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
   char name[64];
-  std::snprintf(name, sizeof name, ".jpeg-to-pdf-%016llx.tmp",
-                static_cast<unsigned long long>(value));
+  std::snprintf(name, sizeof name, ".jpeg-to-pdf-%016llx.tmp", static_cast<unsigned long long>(value));
   return name;
 }
 
@@ -171,8 +170,7 @@ std::string WhyNotReplaceable(int dirFd, const std::string& name, const struct s
   // nothing: on an overlay file system files and folders show different ones.)
   struct statx sx {};
   if (statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
-      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
-      (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
     return SystemReason(EBUSY) + " (a mount point)";
   }
   return {};
@@ -180,8 +178,7 @@ std::string WhyNotReplaceable(int dirFd, const std::string& name, const struct s
 
 }  // namespace
 
-std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath,
-                                                   std::string& reason) {
+std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath, std::string& reason) {
   if (outputPath.empty()) {
     reason = "no output path";
     return std::nullopt;
@@ -244,8 +241,7 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
   return output;
 }
 
-std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition,
-                                                           TOpenFailure& failure) {
+std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition, TOpenFailure& failure) {
   guard_ = condition;
   if (!replaced_) return std::string();
   // Opened through the folder and checked by identity: the bytes read are
@@ -278,8 +274,7 @@ int TAtomicOutput::OpenTemporary() {
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     std::string name = TemporaryName();
-    fd_ = TFileDescriptor(
-        openat(dirFd_.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode));
+    fd_ = TFileDescriptor(openat(dirFd_.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) {
       tempName_ = name;
       return 0;

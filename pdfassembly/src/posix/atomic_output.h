@@ -56,8 +56,7 @@ class TAtomicOutput {
   int Commit(const std::atomic<bool>* stopRequested = nullptr);
 
  private:
-  TAtomicOutput(TFileDescriptor dirFd, std::string name)
-      : dirFd_(std::move(dirFd)), name_(std::move(name)) {}
+  TAtomicOutput(TFileDescriptor dirFd, std::string name) : dirFd_(std::move(dirFd)), name_(std::move(name)) {}
   int OpenTemporary();
   int LinkUnnamed(const std::string& name);
   int GiveTemporaryName();

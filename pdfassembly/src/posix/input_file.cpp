@@ -22,9 +22,7 @@ namespace {
 // O_NONBLOCK keeps an open from waiting should the path name a FIFO after all.
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-int64_t Nanoseconds(const timespec& time) {
-  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
+int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
 
 void Report(TOpenFailure* failure, int error, TFileKind kind = TFileKind::Regular, bool swapped = false) {
   if (failure) *failure = {error, kind, swapped};
@@ -48,13 +46,13 @@ TKeptInputs TKeptInputs::ForRun() {
 // A new descriptor is the lowest free number, so its number tells how many
 // are open: it needs no count of its own, and it sees the other files the
 // process holds too.
-bool TKeptInputs::MayKeep(const TInputFile& file) const {
-  return static_cast<uint64_t>(file.Descriptor()) < below_;
-}
+bool TKeptInputs::MayKeep(const TInputFile& file) const { return static_cast<uint64_t>(file.Descriptor()) < below_; }
 
 TFileSnapshot SnapshotOf(const struct stat& st) {
   return {{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), 0},
-          static_cast<uint64_t>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+          static_cast<uint64_t>(st.st_size),
+          Nanoseconds(st.st_mtim),
+          Nanoseconds(st.st_ctim)};
 }
 
 TFileKind FileKindOf(mode_t mode) {
@@ -118,8 +116,7 @@ std::optional<TInputFile> TInputFile::Reopen(const std::string& path, TOpenFailu
   return TInputFileRoom::Adopt(open(path.c_str(), kOpenFlags), nullptr, failure);
 }
 
-std::optional<TInputFile> TInputFileRoom::Adopt(int fd, const TFileIdentity* expected,
-                                                TOpenFailure* failure) {
+std::optional<TInputFile> TInputFileRoom::Adopt(int fd, const TFileIdentity* expected, TOpenFailure* failure) {
   if (fd < 0) {
     Report(failure, errno);
     return std::nullopt;

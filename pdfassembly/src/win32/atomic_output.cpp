@@ -96,9 +96,9 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
 
   // An existing file is looked at through an opening that lets every other
   // opening be, and follows links to the file they lead to.
-  HANDLE existing = CreateFileW(where.Path.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE existing =
+      CreateFileW(where.Path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (existing != INVALID_HANDLE_VALUE) {
     TOwnedFile held(reinterpret_cast<TFileHandle>(existing));
     if (GetFileType(existing) != FILE_TYPE_DISK) {
@@ -132,8 +132,7 @@ std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath
   return output;
 }
 
-std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition,
-                                                           TOpenFailure& failure) {
+std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition, TOpenFailure& failure) {
   guard_ = condition;
   if (!replaced_) return std::string();
   // Held from here to the commit, sharing reading alone: meanwhile no other
@@ -171,7 +170,7 @@ TAtomicOutput::TDestination TAtomicOutput::DestinationNow() const {
   std::optional<TFileInformation> info = InformationOf(file.Get());
   if (!info || info->Folder) return TDestination::Changed;
   return StillAsChecked(file.Get(), info->Snapshot.Identity, replaced_->Identity, *guard_) ? TDestination::Checked
-                                                                                          : TDestination::Changed;
+                                                                                           : TDestination::Changed;
 }
 
 // Creates the hidden file the document is written to, for this process's use

@@ -69,8 +69,8 @@ class TAtomicOutput {
   TOwnedFile file_;      // the document being written
   std::optional<TFileSnapshot> replaced_;
   std::optional<TReplaceCondition> guard_;  // set: Commit replaces only what was checked
-  TOwnedFile checked_;    // the file replaced, held from the guard's check to the commit
-  bool linked_ = false;   // created deleted on close: put in place by a link
+  TOwnedFile checked_;                      // the file replaced, held from the guard's check to the commit
+  bool linked_ = false;                     // created deleted on close: put in place by a link
 };
 
 }  // namespace pdfassembly

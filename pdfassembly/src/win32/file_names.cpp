@@ -15,8 +15,8 @@ struct TIoStatus {
   LONG_PTR Status;
   ULONG_PTR Information;
 };
-extern "C" __declspec(dllimport) LONG WINAPI NtSetInformationFile(HANDLE file, TIoStatus* status, void* info,
-                                                                  ULONG size, ULONG kind);
+extern "C" __declspec(dllimport) LONG WINAPI
+    NtSetInformationFile(HANDLE file, TIoStatus* status, void* info, ULONG size, ULONG kind);
 extern "C" __declspec(dllimport) ULONG WINAPI RtlNtStatusToDosError(LONG status);
 
 namespace pdfassembly {
@@ -89,9 +89,8 @@ int RenameOver(HANDLE file, const std::wstring& target, bool replace) {
 
 int LinkOver(HANDLE file, const std::wstring& target, bool replace) {
   if (replace) {
-    const int error =
-        SetNative(file, NameInformation(target, kLinkReplaceIfExists | kLinkPosixSemantics, false),
-                  kFileLinkInformationEx);
+    const int error = SetNative(file, NameInformation(target, kLinkReplaceIfExists | kLinkPosixSemantics, false),
+                                kFileLinkInformationEx);
     // Before Windows 10 1809, on volumes without POSIX semantics, and under
     // Wine: the classic link.
     if (!Unsupported(static_cast<DWORD>(error))) return error;
@@ -100,14 +99,13 @@ int LinkOver(HANDLE file, const std::wstring& target, bool replace) {
 }
 
 bool VolumeLinksFiles(const std::wstring& folder) {
-  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   DWORD flags = 0;
   wchar_t system[MAX_PATH + 1] = {};
-  const BOOL known = GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags, system,
-                                                   MAX_PATH + 1);
+  const BOOL known = GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags, system, MAX_PATH + 1);
   CloseHandle(handle);
   // NTFS has always linked files; Wine shows the host's folders as NTFS
   // without saying so in the flags.

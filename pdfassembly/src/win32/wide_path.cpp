@@ -7,16 +7,15 @@
 namespace pdfassembly {
 namespace {
 
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Whether a name after \\.\ goes on into a file system's folders: a drive
 // (C:\...), a volume by its GUID (Volume{...}\...) or a share (UNC\...).
 // What else follows \\.\ is a device: PhysicalDrive0, COM1, pipe\..., a bare
 // volume C: (the disk itself, not its root folder).
 bool IsFileSystemName(const std::wstring& name) {
-  const bool drive = name.size() >= 3 && (name[0] | 0x20) >= L'a' && (name[0] | 0x20) <= L'z' && name[1] == L':' && name[2] == L'\\';
+  const bool drive =
+      name.size() >= 3 && (name[0] | 0x20) >= L'a' && (name[0] | 0x20) <= L'z' && name[1] == L':' && name[2] == L'\\';
   const bool volume = _wcsnicmp(name.c_str(), L"Volume{", 7) == 0 && name.find(L"}\\") != std::wstring::npos;
   const bool share = _wcsnicmp(name.c_str(), L"UNC\\", 4) == 0 && name.size() > 4;
   return drive || volume || share;

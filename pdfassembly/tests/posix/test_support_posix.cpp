@@ -63,8 +63,7 @@ int RunInChild(const std::function<int()>& body, const std::function<bool()>& pr
   return answer;
 }
 
-std::string RunInChildForText(const std::function<std::string()>& body,
-                              const std::function<bool()>& prepare) {
+std::string RunInChildForText(const std::function<std::string()>& body, const std::function<bool()>& prepare) {
   int channel[2];
   if (pipe(channel) != 0) return "no pipe";
   pid_t child = fork();
@@ -93,19 +92,15 @@ std::function<bool()> DiskFullAt(uint64_t limit) {
   };
 }
 
-int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body) {
-  return RunInChild(body, DiskFullAt(limit));
-}
+int RunWithDiskFullAt(uint64_t limit, const std::function<int()>& body) { return RunInChild(body, DiskFullAt(limit)); }
 
-int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths,
-                          const std::string& output) {
+int ConvertWithDiskFullAt(uint64_t limit, const std::vector<std::string>& paths, const std::string& output) {
   return RunWithDiskFullAt(limit, [&] { return pdfassembly::ConvertJpegsToPdf(paths, output); });
 }
 
 bool BecomeUnprivileged() {
   if (geteuid() != 0) return true;  // already an ordinary user
-  return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
-         setresuid(65534, 65534, 65534) == 0;
+  return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0;
 }
 
 std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width, int height,
@@ -122,8 +117,7 @@ std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width
   std::string source = dir / (name + ".ppm");
   std::string jpeg = dir / name;
   WriteFile(source, ppm);
-  TCommandResult made =
-      RunCommand("cjpeg -quality 85 " + options + " -outfile " + Quoted(jpeg) + " " + Quoted(source));
+  TCommandResult made = RunCommand("cjpeg -quality 85 " + options + " -outfile " + Quoted(jpeg) + " " + Quoted(source));
   if (made.ExitCode != 0) throw std::runtime_error("cjpeg failed: " + made.Output);
   fs::remove(source);
   return jpeg;
@@ -132,13 +126,13 @@ std::string MakeRealJpeg(const TTempDir& dir, const std::string& name, int width
 void ExpectReadersAccept(const std::string& pdf, int pages, const std::string& version) {
   TCommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
   EXPECT_EQ(check.ExitCode, 0) << check.Output;
-  EXPECT_NE(check.Output.find("No syntax or stream encoding errors"), std::string::npos)
-      << check.Output;
+  EXPECT_NE(check.Output.find("No syntax or stream encoding errors"), std::string::npos) << check.Output;
   TCommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
   EXPECT_EQ(info.ExitCode, 0) << info.Output;
-  EXPECT_TRUE(std::regex_search(info.Output, std::regex("PDF version: +" + std::regex_replace(version, std::regex("\\."), "\\.") + "\n"))) << info.Output;
-  EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +" + std::to_string(pages) + "\n")))
+  EXPECT_TRUE(std::regex_search(
+      info.Output, std::regex("PDF version: +" + std::regex_replace(version, std::regex("\\."), "\\.") + "\n")))
       << info.Output;
+  EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +" + std::to_string(pages) + "\n"))) << info.Output;
 }
 
 std::string DrawingComplaints(const std::string& pdf, const std::string& folder, int dpi) {

@@ -47,8 +47,7 @@ void Gate(const char* step) {
 
 template <typename TFunction>
 TFunction WindowsOwn(const char* name) {
-  return reinterpret_cast<TFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+  return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
 }
 
 HANDLE WINAPI GatedCreateFileW(LPCWSTR name, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security,
@@ -103,8 +102,7 @@ int main(int argc, char** argv) {
   options.OnProgress = [](const pdfassembly::TConvertProgress& progress) {
     if (progress.PagesWritten == 1 && progress.PageCount > 1) Gate("copying");
   };
-  const pdfassembly::TConvertReport report =
-      pdfassembly::ConvertJpegsToPdfReporting(images, argv[first + 1], options);
+  const pdfassembly::TConvertReport report = pdfassembly::ConvertJpegsToPdfReporting(images, argv[first + 1], options);
   if (!gReached) {
     std::fprintf(stderr, "never reached the step %s\n", gStep.c_str());
     return 2;

@@ -48,8 +48,7 @@ class TGatedProgram {
     std::wstring command = L"\"" + program + L"\"";
     for (const std::wstring& argument : arguments) command += L" \"" + argument + L"\"";
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &process)) {
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
       process_ = process.hProcess;
       CloseHandle(process.hThread);
     }
@@ -109,7 +108,7 @@ class THeldFile {
  public:
   THeldFile(const std::string& path, const std::string& access, const std::string& sharing)
       : holder_(SiblingProgram(HOLDER_EXE), {fs::path(path).wstring(), fs::path(access).wstring(),
-                                              fs::path(sharing.empty() ? "-" : sharing).wstring()}) {}
+                                             fs::path(sharing.empty() ? "-" : sharing).wstring()}) {}
   bool Held() const { return holder_.Answer().rfind("held", 0) == 0; }
   const std::string& Answer() const { return holder_.Answer(); }
 
@@ -119,7 +118,8 @@ class THeldFile {
 
 // The UTF-8 of a UTF-16 text, and back: the library takes UTF-8 paths.
 std::string Utf8(const std::wstring& wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
   return utf8;
@@ -191,13 +191,12 @@ TEST_F(Win32Files, RunKilledAtAnyStepLeavesTheDestinationAsItWas) {
     bool OldDocument;
     bool Killed;
   } cases[] = {
-      {"created", false, true}, {"created", true, true}, {"copying", false, true},
-      {"copying", true, true},  {"flushed", true, true},  {"flushed", true, false},
-      {"linked", false, true},  {"linked", true, true},
+      {"created", false, true}, {"created", true, true},  {"copying", false, true}, {"copying", true, true},
+      {"flushed", true, true},  {"flushed", true, false}, {"linked", false, true},  {"linked", true, true},
   };
   for (const auto& c : cases) {
-    const std::string name = std::string(c.Step) + (c.OldDocument ? " over an old document" : "") +
-                             (c.Killed ? ", killed" : ", let go");
+    const std::string name =
+        std::string(c.Step) + (c.OldDocument ? " over an old document" : "") + (c.Killed ? ", killed" : ", let go");
     std::vector<std::string> before = {"photo.jpg", "second.jpg"};
     if (c.OldDocument) {
       WriteFile(output, "old document");
@@ -314,8 +313,8 @@ TEST_F(Win32Files, OutputNamingAnInputIsRefusedInEverySpelling) {
   const std::string long_ = dir / "photograph-of-a-tree.jpg";
   WriteFile(long_, JpegFile(64, 48, 3, 700));
   const std::string photoBytes = ReadFile(long_);
-  ASSERT_TRUE(CreateHardLinkW(fs::path(dir / "hard-link.jpg").wstring().c_str(), fs::path(long_).wstring().c_str(),
-                              nullptr));
+  ASSERT_TRUE(
+      CreateHardLinkW(fs::path(dir / "hard-link.jpg").wstring().c_str(), fs::path(long_).wstring().c_str(), nullptr));
   wchar_t shortName[MAX_PATH] = {};
   GetShortPathNameW(fs::path(long_).wstring().c_str(), shortName, MAX_PATH);
   ASSERT_NE(fs::path(shortName).filename(), fs::path(long_).filename()) << "no 8.3 short name here";
@@ -435,7 +434,8 @@ TEST_F(Win32Files, ThousandsOfPhotosAreHeldAndCopied) {
   EXPECT_EQ(Run(photos, output), "-2 ");
   const std::string document = ReadFile(output);
   size_t pages = 0;
-  for (size_t at = document.find("/Type /Page\n"); at != std::string::npos; at = document.find("/Type /Page\n", at + 1)) {
+  for (size_t at = document.find("/Type /Page\n"); at != std::string::npos;
+       at = document.find("/Type /Page\n", at + 1)) {
     ++pages;
   }
   EXPECT_EQ(pages, static_cast<size_t>(kCount));
@@ -443,7 +443,8 @@ TEST_F(Win32Files, ThousandsOfPhotosAreHeldAndCopied) {
 
 // Names outside any code page, and paths far past 260 characters.
 TEST_F(Win32Files, UnicodeNamesAndLongPathsWork) {
-  const std::string unicodePhoto = Utf8(fs::path(photo).parent_path().wstring() + L"\\\u0444\u043e\u0442\u043e-\u65e5\u672c-\U0001F4F7.jpg");
+  const std::string unicodePhoto =
+      Utf8(fs::path(photo).parent_path().wstring() + L"\\\u0444\u043e\u0442\u043e-\u65e5\u672c-\U0001F4F7.jpg");
   ASSERT_TRUE(CopyFileW(fs::path(photo).wstring().c_str(), Wide(unicodePhoto).c_str(), TRUE));
   const std::string unicodeOutput = Utf8(fs::path(photo).parent_path().wstring() + L"\\\u0434\u043e\u043a.pdf");
   EXPECT_EQ(Run({unicodePhoto}, unicodeOutput), "-2 ");

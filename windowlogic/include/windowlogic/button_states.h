@@ -7,9 +7,9 @@
 namespace windowlogic {
 
 struct TButtonStates {
-  bool Button1Enabled = true;  // "Sekil ac": always
-  bool Button2Enabled = false; // "Sil"
-  bool Button3Enabled = false; // "PDF formatina cevir"
+  bool Button1Enabled = true;   // "Sekil ac": always
+  bool Button2Enabled = false;  // "Sil"
+  bool Button3Enabled = false;  // "PDF formatina cevir"
 };
 
 // The buttons' states for a list of `entryCount` entries: deleting and
