@@ -23,7 +23,7 @@ jobs=$(nproc)
 # Whether every C++ file is laid out as .clang-format says, so that the quick
 # tier keeps it so (scripts/format.sh --check). Turned on once the whole tree
 # has been formatted (bash scripts/format.sh).
-format_check=no
+format_check=yes
 
 case "${1:-}" in
   quick)
