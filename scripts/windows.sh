@@ -12,7 +12,7 @@ cd "$root"
 # is not built for Windows.
 WINDOWS_TARGETS=(
   pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_gated_writer
-  pdfassembly_document_writer probe_replay convert_replay jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
+  pdfassembly_document_writer probe_replay convert_replay placement_replay jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
   jpeg_to_pdf_window windowlogic_tests win32window_tests
 )
 # The command line's tests start a program without standard streams through it.
