@@ -40,7 +40,7 @@ constexpr std::array kOptions = {
     TOptionSpec{IgnoreOrientation, 0, "ignore-orientation", nullptr,
                 "lay every photo out as stored, without its EXIF\norientation"},
     TOptionSpec{Outline, 0, "outline", nullptr,
-                "a bookmark per photo, titled with its file name;\nper folder named, one holding its photos'"},
+                "a bookmark per photo, titled with its file name,\nunder one per folder named"},
     TOptionSpec{Title, 0, "title", "TEXT", "the document's title"},
     TOptionSpec{Author, 0, "author", "TEXT", "the document's author"},
     TOptionSpec{Subject, 0, "subject", "TEXT", "the document's subject"},

@@ -120,8 +120,9 @@ std::string Fish() {
   std::string lines =
       "# fish completion for jpeg-to-pdf-cli, made from its table of options.\n"
       "complete -c jpeg-to-pdf-cli -f\n"
-      "complete -c jpeg-to-pdf-cli -k -a '(__fish_complete_suffix .jpeg; __fish_complete_suffix "
-      ".jpg; __fish_complete_directories)'\n";
+      // Paths as fish completes them, kept when they end in .jpg, .jpeg or a slash.
+      R"fish(complete -c jpeg-to-pdf-cli -a '(string match -r --entire -i -- \'(?:\.jpe?g|/)(?:\t|$)\' (__fish_complete_path (commandline -ct)))')fish"
+      "\n";
   for (const TOptionSpec& option : cli::Options()) {
     std::string line = "complete -c jpeg-to-pdf-cli";
     if (option.Short != 0) line += std::string(" -s ") + option.Short;

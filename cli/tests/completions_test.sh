@@ -65,6 +65,9 @@ if command -v fish >/dev/null; then
   offered_fish=$(cd "$work/photos" && fish -c "source '$folder/jpeg-to-pdf-cli.fish'; complete -C 'jpeg-to-pdf-cli --fit '" |
     cut -f1 | sort | tr '\n' ' ')
   [ "$offered_fish" = "enlarge exact fill into shrink " ] || fail "fish: fit modes offered: '$offered_fish'"
+  offered_fish=$(cd "$work/photos" && fish -c "source '$folder/jpeg-to-pdf-cli.fish'; complete -C 'jpeg-to-pdf-cli -o out.pdf '" |
+    cut -f1 | sort | tr '\n' ' ')
+  [ "$offered_fish" = "a.jpg b.JPEG sub/ " ] || fail "fish: images offered: '$offered_fish'"
 else
   echo "SKIP: fish is not installed; its completion was not read"
 fi

@@ -3,11 +3,13 @@
 // metadata, PDF text strings, and greyscale taken only when asked for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "pdfassembly/convert.h"
 #include "pdfassembly/document_info.h"
 #include "pdfassembly/jpeg_metadata.h"
+#include "pdfassembly/jpeg_reader.h"
 #include "test_support.h"
 
 namespace {
@@ -226,6 +228,44 @@ TEST(PagesInRange, PlacementsOutsideRefused) {
   }
   EXPECT_EQ(pdfassembly::PlacementProblem({.PaperWidth = 1, .PaperHeight = 14400}), "");
   EXPECT_EQ(pdfassembly::PlacementProblem({.Margin = 7199}), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Bookmarks must open pages of the document and follow their holders: any
+// other outline is refused before anything is written.
+TEST(OutlineOption, ImpossibleOutlineRefused) {
+  TTempDir dir;
+  MakeRealJpeg(dir, "a.jpg", 30, 20);
+  const struct {
+    pdfassembly::TOutline Outline;
+    const char* Reason;
+  } cases[] = {
+      {{{"a", 1, -1}}, "a bookmark opens a page the document does not have"},
+      {{{"a", 0, 0}}, "a bookmark is held by one that does not come before it"},
+      {{{"a", 0, -1}, {"b", 0, 5}}, "a bookmark is held by one that does not come before it"},
+  };
+  for (const auto& c : cases) {
+    pdfassembly::TConvertOptions options;
+    options.Outline = c.Outline;
+    const pdfassembly::TConvertReport report =
+        pdfassembly::ConvertJpegsToPdfReporting({dir / "a.jpg"}, dir / "out.pdf", options);
+    EXPECT_EQ(report.Result, pdfassembly::crBadOutput);
+    EXPECT_EQ(report.OutputReason, c.Reason);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+  }
+}
+
+// A quarter turn by hand composes with the EXIF turn, mirroring kept.
+TEST(OrientationTurn, ComposesWithExif) {
+  EXPECT_EQ(pdfassembly::TurnedOrientation(1, 90), 6);
+  EXPECT_EQ(pdfassembly::TurnedOrientation(6, 90), 3);
+  EXPECT_EQ(pdfassembly::TurnedOrientation(8, 90), 1);
+  EXPECT_EQ(pdfassembly::TurnedOrientation(2, 180), 4);
+  EXPECT_EQ(pdfassembly::TurnedOrientation(5, 90), 2);
+  EXPECT_EQ(pdfassembly::TurnedOrientation(3, 0), 3);
 }
 
 }  // namespace
