@@ -90,30 +90,32 @@ std::string Bash() {
 }
 
 std::string Zsh() {
-  std::string specs;
+  // One _arguments line per option: its names, help, and what its value completes to.
+  std::string arguments;
   for (const TOptionSpec& option : cli::Options()) {
     const std::string help = "[" + InQuotes(Escaped(OneLine(option), "[]:\\")) + "]";
     const std::string suffix = option.ValueName == nullptr ? "" : "=";
     std::string names = std::string("--") + option.Long + suffix;
-    std::string spec;
+    std::string argument;
     if (option.Short != 0) {
       const std::string shortName = std::string("-") + option.Short + (option.ValueName == nullptr ? "" : "+");
-      spec = "'(-" + std::string(1, option.Short) + " --" + option.Long + ")'{" + shortName + "," + names + "}'" + help;
+      argument =
+          "'(-" + std::string(1, option.Short) + " --" + option.Long + ")'{" + shortName + "," + names + "}'" + help;
     } else {
-      spec = "'" + names + help;
+      argument = "'" + names + help;
     }
     if (option.ValueName != nullptr) {
-      spec += ":" + Escaped(option.ValueName, ":\\") + ":";
-      if (option.Words != nullptr) spec += "(" + std::string(option.Words) + ")";
-      else if (TakesFile(option)) spec += "_files";
-      else spec += " ";
+      argument += ":" + Escaped(option.ValueName, ":\\") + ":";
+      if (option.Words != nullptr) argument += "(" + std::string(option.Words) + ")";
+      else if (TakesFile(option)) argument += "_files";
+      else argument += " ";
     }
-    specs += "  " + spec + "' \\\n";
+    arguments += "  " + argument + "' \\\n";
   }
   return "#compdef jpeg-to-pdf-cli\n"
          "# zsh completion for jpeg-to-pdf-cli, made from its table of options.\n"
          "_arguments -s -S \\\n" +
-         specs + "  '*:image or folder:_files -g \"*.(#i)(jpg|jpeg)(-.)\"'\n";
+         arguments + "  '*:image or folder:_files -g \"*.(#i)(jpg|jpeg)(-.)\"'\n";
 }
 
 std::string Fish() {
