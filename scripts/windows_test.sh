@@ -95,12 +95,27 @@ wine reg query "$uninstall_key" /v DisplayName | grep -q 'Convert JPEG to PDF' |
   installer_fails "no uninstall key"
 wine 'C:\Program Files\jpeg-to-pdf\jpeg-to-pdf.exe' &
 program=$!
-for _ in $(seq 300); do
-  xwininfo -root -tree | grep -q '"Convert JPEG to PDF"' && break
+# The first program of a new Wine session also starts Wine's desktop process;
+# once, on a loaded machine, the window was not there after half a minute, so
+# it gets two minutes, and a failure says what Wine was doing.
+shown=no
+for _ in $(seq 1200); do
+  if xwininfo -root -tree | grep -q '"Convert JPEG to PDF"'; then shown=yes; break; fi
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1
 done
-xwininfo -root -tree | grep -q '"Convert JPEG to PDF"' || installer_fails "the installed program shows no window"
+if [ "$shown" = no ]; then
+  if kill -0 "$program" 2>/dev/null; then
+    echo "The installed program still runs after two minutes without a window; Wine's processes:" >&2
+  else
+    wait "$program" && code=0 || code=$?
+    echo "The installed program ended with status $code without a window; Wine's processes:" >&2
+  fi
+  ps -eo pid,etime,stat,args | grep -iE 'wine|\.exe' | grep -v grep >&2 || true
+  echo "The windows on the display:" >&2
+  xwininfo -root -tree | grep '"' >&2 || true
+  installer_fails "the installed program shows no window"
+fi
 kill "$program"
 wait "$program" || true
 wineserver -w
