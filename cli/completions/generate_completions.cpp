@@ -54,8 +54,8 @@ std::string Bash() {
     std::string spelled = std::string("--") + option.Long;
     if (option.Short != 0) spelled += std::string("|-") + option.Short;
     if (option.Words != nullptr) {
-      valueCases +=
-          "    " + spelled + ") COMPREPLY=($(compgen -W " + SingleQuoted(option.Words) + " -- \"$cur\")); return ;;\n";
+      valueCases += "    " + spelled + ") mapfile -t COMPREPLY < <(compgen -W " + SingleQuoted(option.Words) +
+                    " -- \"$cur\"); return ;;\n";
     } else if (TakesFile(option)) {
       fileOptions += (fileOptions.empty() ? "" : "|") + spelled;
     } else {
@@ -71,20 +71,21 @@ std::string Bash() {
          "  fi\n"
          "  case \"$prev\" in\n" +
          valueCases + "    " + fileOptions +
-         ") compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+         ") compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- \"$cur\"); return ;;\n"
          "    " +
          noValue +
          ") COMPREPLY=(); return ;;\n"
          "  esac\n"
          "  if [[ $cur == -* ]]; then\n"
-         "    COMPREPLY=($(compgen -W " +
+         "    mapfile -t COMPREPLY < <(compgen -W " +
          SingleQuoted(names) +
-         " -- \"$cur\"))\n"
+         " -- \"$cur\")\n"
          "    return\n"
          "  fi\n"
          "  compopt -o filenames 2>/dev/null\n"
-         "  COMPREPLY=($(compgen -d -- \"$cur\") $(compgen -f -X '!*.[jJ][pP][gG]' -- \"$cur\")\n"
-         "             $(compgen -f -X '!*.[jJ][pP][eE][gG]' -- \"$cur\"))\n"
+         "  # One name a line, so that a name with blanks stays one name.\n"
+         "  mapfile -t COMPREPLY < <(compgen -d -- \"$cur\"; compgen -f -X '!*.[jJ][pP][gG]' -- \"$cur\"\n"
+         "                           compgen -f -X '!*.[jJ][pP][eE][gG]' -- \"$cur\")\n"
          "}\n"
          "complete -F _jpeg_to_pdf_cli jpeg-to-pdf-cli\n";
 }

@@ -14,6 +14,8 @@ export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACH
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$work/photos/sub" "$XDG_RUNTIME_DIR"
 touch "$work/photos/a.jpg" "$work/photos/b.JPEG" "$work/photos/notes.txt" "$work/photos/album.pdf"
+mkdir "$work/spaced"
+touch "$work/spaced/my photo.jpg" "$work/spaced/my notes.txt"
 
 # What bash would offer for the words of a command line (the last one is
 # being typed), one per line, sorted.
@@ -54,9 +56,33 @@ expect "sort orders" "date " jpeg-to-pdf-cli --sort d
 expect "images and folders" "a.jpg b.JPEG sub " jpeg-to-pdf-cli -o out.pdf ""
 expect "any file for the output" "a.jpg album.pdf b.JPEG notes.txt sub " jpeg-to-pdf-cli -o ""
 expect "nothing for a title" "" jpeg-to-pdf-cli --title ""
+# A name with a blank is one name, for the images and for the output.
+for words in "jpeg-to-pdf-cli -o out.pdf my" "jpeg-to-pdf-cli -o my"; do
+  read -r -a typed <<<"$words"
+  got=$(cd "$work/spaced" && offered "${typed[@]}")
+  case "$words" in
+    *out.pdf*) wanted="my photo.jpg" ;;
+    *) wanted=$'my notes.txt\nmy photo.jpg' ;;
+  esac
+  [ "$got" = "$wanted" ] || fail "bash: for '$words' offered '$got', expected '$wanted'"
+done
 
 if command -v zsh >/dev/null; then
   zsh -n "$folder/_jpeg-to-pdf-cli" || fail "zsh: the completion does not parse"
+  # What zsh offers at a Tab, driven in a pseudo-terminal (zsh_completions.zsh).
+  zsh_expect() {  # zsh_expect NAME EXPECTED FOLDER LINE
+    local got
+    got=$(timeout 60 zsh "$(dirname "$0")/zsh_completions.zsh" "$folder" "$3" "$4" | tr '\n' '|')
+    [ "$got" = "$2" ] || fail "zsh: $1: offered '$got', expected '$2'"
+  }
+  zsh_expect "option by its start" "--page-size|" "$work/photos" "jpeg-to-pdf-cli --pa"
+  zsh_expect "fit modes" "enlarge|exact|fill|into|shrink|" "$work/photos" "jpeg-to-pdf-cli --fit "
+  zsh_expect "fit after =" "shrink|" "$work/photos" "jpeg-to-pdf-cli --fit=sh"
+  zsh_expect "papers begun" "B0|B1|B2|B3|B4|B5|B6|" "$work/photos" "jpeg-to-pdf-cli --page-size B"
+  zsh_expect "rotations" "0|180|270|90|" "$work/photos" "jpeg-to-pdf-cli --rotate "
+  zsh_expect "images and folders" "a.jpg|b.JPEG|sub|" "$work/photos" "jpeg-to-pdf-cli -o out.pdf "
+  zsh_expect "any file for the output" "a.jpg|album.pdf|b.JPEG|notes.txt|sub|" "$work/photos" "jpeg-to-pdf-cli -o "
+  zsh_expect "a name with a blank" 'my\ photo.jpg|' "$work/spaced" "jpeg-to-pdf-cli -o out.pdf my"
 else
   echo "SKIP: zsh is not installed; its completion was not read"
 fi
