@@ -14,13 +14,19 @@ sysroot=
 
 remove_minimal_debian() {
   [ -n "$sysroot" ] || return 0
+  # The two mounts make_minimal_debian makes, by name: a listing of mounts
+  # escapes blanks in paths, which a match against the root's path misses.
   local target
-  for target in $(findmnt -rn -o TARGET | grep "^$sysroot/" | sort -r); do umount "$target"; done
-  if findmnt -rn -o TARGET | grep -q "^$sysroot/"; then
-    echo "Still mounted under $sysroot; not removing it" >&2
-    return 1
-  fi
-  rm -rf "$sysroot"
+  for target in "$sysroot/dev" "$sysroot/proc"; do
+    if mountpoint -q "$target"; then umount "$target" || true; fi
+    if mountpoint -q "$target"; then
+      echo "Still mounted: $target; not removing $sysroot" >&2
+      return 1
+    fi
+  done
+  # Never into another file system, whatever else may be mounted in there
+  # (the host's /dev above all).
+  rm -rf --one-file-system "$sysroot"
 }
 
 make_minimal_debian() {
