@@ -4,7 +4,8 @@
 // converted into a scratch folder. The answer must be the one the reader gives
 // for those bytes: the position of the first file whose header it refuses or
 // whose image data never begins, else of the first whose image data never
-// ends with an end-of-image marker (found as it is copied), or success with a
+// ends with an end-of-image marker (both read byte by byte here, beside the
+// library's own reading), or success with a
 // document whose every cross-reference entry points at its object, which
 // embeds every file byte for byte and every distinct colour profile once. Whatever the answer, the input files
 // are unchanged and nothing but them and the output is left in the folder; on
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,59 @@ int RepeatedFile(std::string_view piece, size_t i) {
   return k < i ? static_cast<int>(k) : -1;
 }
 
+// Where the image data begins, just past the first whole start-of-scan
+// segment after the frame header, read byte by byte as the JPEG standard
+// lays markers out: what the library's reader finds there is tested against
+// this plain reading, not against itself. Nothing when the data never begins.
+std::optional<size_t> PlainImageStart(std::string_view bytes, size_t frameEnd) {
+  const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  size_t p = frameEnd;
+  for (;;) {
+    if (p >= bytes.size() || at(p) != 0xFF) return std::nullopt;
+    do {
+      if (++p >= bytes.size()) return std::nullopt;
+    } while (at(p) == 0xFF);  // fill bytes
+    const uint8_t marker = at(p++);
+    if (marker == 0xD9) return std::nullopt;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (p + 2 > bytes.size()) return std::nullopt;
+    const size_t length = static_cast<size_t>(at(p) << 8 | at(p + 1));
+    if (length < 2 || length > bytes.size() - p) return std::nullopt;
+    p += length;
+    if (marker == 0xDA) return p;
+  }
+}
+
+// Whether the image data from start ends with an end-of-image marker, read
+// byte by byte: a stuffed zero, a restart marker and the markers that stand
+// alone belong to the coded data; fill bytes may come before any marker; any
+// other marker's segment is stepped over by its length (one below two steps
+// over nothing), so that FF D9 inside it never counts.
+bool PlainImageEnds(std::string_view bytes, size_t start) {
+  const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  if (bytes.size() >= start + 2 && at(bytes.size() - 2) == 0xFF && at(bytes.size() - 1) == 0xD9) return true;
+  size_t i = start;
+  while (i < bytes.size()) {
+    if (at(i) != 0xFF) {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < bytes.size() && at(j) == 0xFF) ++j;
+    if (j >= bytes.size()) return false;
+    const uint8_t marker = at(j);
+    if (marker == 0xD9) return true;
+    if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i = j + 1;
+      continue;
+    }
+    if (j + 2 >= bytes.size()) return false;
+    const size_t length = static_cast<size_t>(at(j + 1) << 8 | at(j + 2));
+    i = length < 2 ? j + 3 : j + 1 + length;
+  }
+  return false;
+}
+
 // What the reader says of one file's bytes: whether its check passes, whether
 // its image data ends, and what its page holds.
 struct TExpectedFile {
@@ -63,10 +118,10 @@ TExpectedFile Expect(const std::string& path, std::string_view bytes) {
   const TMemoryBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   const TProbeOutcome header = ReadJpegHeader(source);
   if (header.Verdict != TProbeVerdict::Accepted) return expected;
-  const std::optional<TImageData> data = FindImageData(source, header.FrameEnd);
-  if (!data) return expected;
+  const std::optional<size_t> start = PlainImageStart(bytes, static_cast<size_t>(header.FrameEnd));
+  if (!start) return expected;
   expected.Checked = true;
-  expected.Ends = data->End != 0;
+  expected.Ends = PlainImageEnds(bytes, *start);
   expected.Image.Width = *header.Width;
   expected.Image.Height = *header.Height;
   expected.Image.IsCmyk = header.Components == 4;
