@@ -110,15 +110,19 @@ killed_at_creation() {
   kill "$watch_pid" 2>/dev/null || true
   exec {events}<&-
   settle
-  local after
+  local after kept_old=yes
   after=$(listing "$folder")
-  if [ "$after" = "$before" ]; then
+  # Where an old document stood, the names alone cannot tell a kill from a
+  # run that put its document there first: its bytes tell.
+  [ "$old" = old ] && ! cmp -s "$folder/out.pdf" "$scratch/old-document" && kept_old=no
+  if [ "$after" = "$before" ] && [ "$kept_old" = yes ]; then
     watched_kills=$((watched_kills + 1))
   elif [ "$after" = "$( (echo "$before"; echo out.pdf) | sort -u | grep .)" ] &&
       qpdf --check "$folder/out.pdf" >/dev/null 2>&1; then
     watched_late=$((watched_late + 1))  # the run ended before the kill came
   else
-    fail "killed at the creation ($old, try $try): the folder holds $(echo "$after" | tr '\n' ' ')"
+    fail "killed at the creation ($old, try $try): the folder holds $(echo "$after" | tr '\n' ' ')" \
+      "$([ "$kept_old" = no ] && echo "and out.pdf is neither the old document nor a whole new one")"
   fi
 }
 
@@ -130,6 +134,8 @@ if command -v inotifywait >/dev/null; then
   done
   echo "Killed at the creation by a watch: $watched_kills of 8 runs killed before the document was in place," \
        "$watched_late ended first; no temporary file left."
+  # Runs that all ended before their kill would have tried nothing.
+  [ "$watched_kills" -gt 0 ] || fail "killed at the creation: no kill came before a document was in place"
 else
   echo "SKIPPED: the kill at the creation needs inotifywait (inotify-tools)." >&2
 fi
