@@ -234,7 +234,8 @@ class TParser {
     // Without paper the margins come around the photo, on a page of at most 200in.
     if (!placement_.HasPaper() &&
         (placement_.Margin.Across() >= kLargestLength || placement_.Margin.Down() >= kLargestLength)) {
-      return "--margin must be below 100in (7200pt) without --page-size: pages are at most 200in (14400pt) a side";
+      return "--margin: the left and right margins, and the top and bottom ones, must come to less than 200in "
+             "(14400pt) without --page-size: pages are at most 200in (14400pt) a side";
     }
     line_.Placement = placement_;
     return {};

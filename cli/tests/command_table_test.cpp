@@ -18,6 +18,9 @@ namespace clitest {
 namespace {
 
 constexpr const char* kTryHelp = "Try 'jpeg-to-pdf-cli --help' for more information.";
+constexpr const char* kMarginsFillTheLargestPage =
+    "jpeg-to-pdf-cli: --margin: the left and right margins, and the top and bottom ones, must come to less than "
+    "200in (14400pt) without --page-size: pages are at most 200in (14400pt) a side";
 
 struct TCommandCase {
   const char* Name;
@@ -246,9 +249,12 @@ const TCommandCase kCommandCases[] = {
     {"MarginWithoutPaperFillsTheLargestPage",
      {"-o", "out.pdf", "--margin", "100in", "a.jpg"},
      2,
-     {"jpeg-to-pdf-cli: --margin must be below 100in (7200pt) without --page-size: pages are at most 200in"
-      " (14400pt) a side",
-      kTryHelp}},
+     {kMarginsFillTheLargestPage, kTryHelp}},
+    // Only opposite sides add up: one side alone may take nearly the whole page.
+    {"MarginsOfOppositeSidesFillTheLargestPage",
+     {"-o", "out.pdf", "--margin", "7000pt,0,7500pt,0", "a.jpg"},
+     2,
+     {kMarginsFillTheLargestPage, kTryHelp}},
     {"DpiZero",
      {"-o", "out.pdf", "--dpi", "0", "a.jpg"},
      2,
