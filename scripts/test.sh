@@ -20,20 +20,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
 
-# Whether every C++ file is laid out as .clang-format says, so that the quick
-# tier keeps it so (scripts/format.sh --check). Turned on once the whole tree
-# has been formatted (bash scripts/format.sh).
-format_check=yes
-
 case "${1:-}" in
   quick)
     bash scripts/setup.sh quick
     cmake --preset dev >/dev/null
     cmake --build --preset dev -j "$jobs"
     ctest --preset quick -j "$jobs"
-    if [ "$format_check" = yes ]; then
-      bash scripts/format.sh --check
-    fi
+    # Every C++ file laid out as .clang-format says (bash scripts/format.sh).
+    bash scripts/format.sh --check
     exit 0
     ;;
   "") ;;
