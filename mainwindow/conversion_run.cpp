@@ -14,6 +14,8 @@
 #include "conversion_progress_dialog.h"
 #include "input_hold.h"
 
+namespace qtwindow {
+
 namespace {
 
 // Runs shorter than this show nothing but the busy cursor.
@@ -85,3 +87,5 @@ std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
   if (stop && report.Result != pdfassembly::crSuccess) return std::nullopt;
   return report.Result;
 }
+
+}  // namespace qtwindow

@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace qtwindow {
+
 class TConversionRun {
  public:
   TConversionRun(QWidget* window, std::vector<std::string> paths, std::string outputPath);
@@ -48,3 +50,5 @@ struct TConversionRunSeams {
   std::function<void(QObject* run, std::function<void()> passed)> StartLongRunClock;
 };
 TConversionRunSeams& ConversionRunSeams();
+
+}  // namespace qtwindow

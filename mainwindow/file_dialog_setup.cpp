@@ -9,6 +9,8 @@
 
 #include "name_first_columns.h"
 
+namespace qtwindow {
+
 namespace {
 
 // The room the detail view's size, type and date columns take with typical
@@ -45,3 +47,5 @@ void SetUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QS
   FitColumnsToContents(dialog);
   if (!lastName.isEmpty()) dialog.selectFile(lastName);
 }
+
+}  // namespace qtwindow

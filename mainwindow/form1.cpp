@@ -20,6 +20,8 @@
 #include "screen_centring.h"
 #include "windowlogic/button_states.h"
 
+namespace qtwindow {
+
 namespace {
 
 constexpr QSize kClientSize(418, 235);
@@ -140,3 +142,5 @@ void TForm1::UpdateButtons() {
   Button2->setEnabled(states.Button2Enabled);
   Button3->setEnabled(states.Button3Enabled);
 }
+
+}  // namespace qtwindow

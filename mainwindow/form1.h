@@ -8,6 +8,9 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace qtwindow {
+
 class TOpenPictureDialog;
 class TSaveDialog;
 
@@ -34,3 +37,5 @@ class TForm1 : public QWidget {
  private:
   void UpdateButtons();
 };
+
+}  // namespace qtwindow

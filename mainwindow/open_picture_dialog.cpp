@@ -4,6 +4,8 @@
 #include "picture_file_dialog.h"
 #include "screen_fit.h"
 
+namespace qtwindow {
+
 namespace {
 
 // Qt takes a filter's patterns from its last parenthesised part and, with
@@ -22,3 +24,5 @@ bool TOpenPictureDialog::Execute() {
   files_ = dialog.PickedFiles();
   return true;
 }
+
+}  // namespace qtwindow

@@ -15,6 +15,8 @@
 #include "pdfassembly/jpeg_reader.h"
 #include "windowlogic/preview_geometry.h"
 
+namespace qtwindow {
+
 namespace {
 
 // Opens only regular files: a folder, a device or a pipe is never read.
@@ -145,3 +147,5 @@ QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::functi
   if (abandoned()) return {};  // cut short: only part of the picture
   return Oriented(picture, orientation);
 }
+
+}  // namespace qtwindow

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace qtwindow {
+
 // The picture of the JPEG file whose name is the bytes `localPath`, turned as
 // EXIF orientation `orientation` (1 to 8; anything else leaves it as stored)
 // asks, shrunk while decoding to fit inside `bound`. The EXIF thumbnail stands
@@ -27,3 +29,5 @@ QSize FitInside(QSize pictureSize, QSize box);
 // `stored` turned the way EXIF orientation `orientation` asks for: mirrored
 // first where the value says so, then rotated clockwise.
 QImage Oriented(const QImage& stored, int32_t orientation);
+
+}  // namespace qtwindow

@@ -6,6 +6,8 @@
 #include "file_dialog_setup.h"
 #include "screen_fit.h"
 
+namespace qtwindow {
+
 namespace {
 
 // With HideNameFilterDetails the description shows without its patterns.
@@ -30,3 +32,5 @@ bool TSaveDialog::Execute() {
   fileName_ = chosen.first();
   return true;
 }
+
+}  // namespace qtwindow

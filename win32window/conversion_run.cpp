@@ -11,6 +11,8 @@
 #include "windowlogic/progress_text.h"
 #include "wide_text.h"
 
+namespace win32window {
+
 namespace {
 
 // Runs shorter than this show nothing but the busy cursor.
@@ -175,3 +177,5 @@ INT_PTR CALLBACK TConversionRun::ProgressProcedure(HWND dialog, UINT message, WP
   }
   return FALSE;
 }
+
+}  // namespace win32window

@@ -15,6 +15,8 @@
 
 #include "pdfassembly/convert.h"
 
+namespace win32window {
+
 class TConversionRun {
  public:
   TConversionRun(HWND window, std::vector<std::string> paths, std::string outputPath);
@@ -62,3 +64,5 @@ struct TConversionRunSeams {
   std::function<void(std::function<void()> passed)> StartLongRunClock;
 };
 TConversionRunSeams& ConversionRunSeams();
+
+}  // namespace win32window

@@ -14,6 +14,8 @@
 #error "JPEG_TO_PDF_VERSION must be defined by the build"
 #endif
 
+namespace win32window {
+
 namespace {
 
 const wchar_t kClassName[] = L"TForm1";
@@ -254,3 +256,5 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wPara
   }
   return form->HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace win32window

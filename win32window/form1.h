@@ -14,6 +14,8 @@
 #include "open_picture_dialog.h"
 #include "save_dialog.h"
 
+namespace win32window {
+
 class TForm1 {
  public:
   // Creates the window, hidden, centred on its screen at that screen's DPI.
@@ -64,3 +66,5 @@ class TForm1 {
   TGdiFont windowFont_;
   TGdiFont labelFont_;
 };
+
+}  // namespace win32window

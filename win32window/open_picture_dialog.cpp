@@ -10,6 +10,8 @@
 #include "open_dialog_session.h"
 #include "windowlogic/picked_order.h"
 
+namespace win32window {
+
 namespace {
 
 // Room for some thousands of names at first; the dialog's hook makes it
@@ -82,3 +84,5 @@ bool TOpenPictureDialog::Execute(HWND owner) {
   }
   return false;
 }
+
+}  // namespace win32window

@@ -10,6 +10,8 @@
 
 #include "pdfassembly/jpeg_reader.h"
 
+namespace win32window {
+
 namespace {
 
 using windowlogic::TPixelSize;
@@ -163,3 +165,5 @@ TPreviewPicture DecodePreview(const std::wstring& path, TPixelSize bound, const 
   if (abandoned()) return {};
   return Turned(picture, header.Orientation);
 }
+
+}  // namespace win32window

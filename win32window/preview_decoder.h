@@ -9,6 +9,8 @@
 
 #include "preview_picture.h"
 
+namespace win32window {
+
 // The picture of the JPEG file at `path`, turned as its EXIF orientation asks
 // and shrunk to fit inside `bound`. The EXIF thumbnail stands in for the
 // picture when it has the picture's proportions. Empty for anything but a
@@ -19,3 +21,5 @@
 TPreviewPicture DecodePreview(
     const std::wstring& path, windowlogic::TPixelSize bound,
     const std::function<bool()>& abandoned = [] { return false; });
+
+}  // namespace win32window

@@ -14,6 +14,8 @@
 
 #include "preview_picture.h"
 
+namespace win32window {
+
 class TPreviewPane {
  public:
   static constexpr const wchar_t* kClassName = L"TPreviewPane";
@@ -49,3 +51,5 @@ class TPreviewPane {
   bool decoding_ = false;
   uint64_t request_ = 0;
 };
+
+}  // namespace win32window

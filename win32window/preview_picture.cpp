@@ -3,6 +3,8 @@
 
 #include "pdfassembly/jpeg_reader.h"
 
+namespace win32window {
+
 TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation) {
   const pdfassembly::TPageTurn turn = pdfassembly::PageTurn(orientation);
   if (stored.Empty() || (turn.Rotate == 0 && !turn.Mirrored)) return stored;
@@ -37,3 +39,5 @@ TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation) {
   }
   return result;
 }
+
+}  // namespace win32window

@@ -8,6 +8,8 @@
 
 #include "windowlogic/preview_geometry.h"
 
+namespace win32window {
+
 struct TPreviewPicture {
   windowlogic::TPixelSize Size;
   // Size.Width * Size.Height pixels, 32 bits each (blue, green, red, unused
@@ -22,3 +24,5 @@ struct TPreviewPicture {
 // mirrored left to right first where the value says so, then turned clockwise.
 // Values outside 1 to 8 leave it as stored.
 TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation);
+
+}  // namespace win32window

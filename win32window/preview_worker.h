@@ -16,6 +16,8 @@
 
 #include "preview_picture.h"
 
+namespace win32window {
+
 class TPreviewWorker {
  public:
   using TDecoder = std::function<TPreviewPicture(const std::wstring& path, windowlogic::TPixelSize bound,
@@ -54,3 +56,5 @@ class TPreviewWorker {
   TDecoder decoder_;
   bool started_ = false;
 };
+
+}  // namespace win32window

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace win32window {
+
 namespace {
 
 // Room for the longest path Windows takes (\\?\ form).
@@ -29,3 +31,5 @@ bool TSaveDialog::Execute(HWND owner) {
   fileName_ = buffer.c_str();
   return true;
 }
+
+}  // namespace win32window

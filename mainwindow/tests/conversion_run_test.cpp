@@ -24,6 +24,8 @@
 #include "open_hook.h"
 #include "qt_printers.h"
 
+namespace qtwindow {
+
 namespace {
 
 // Counts the paint events a widget receives.
@@ -204,3 +206,5 @@ TEST_F(LongRun, RunEndingBeforeTheClockShowsOnlyItsOutcome) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

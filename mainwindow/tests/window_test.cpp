@@ -37,6 +37,8 @@
 #include "save_dialog.h"
 #include "window_centre.h"
 
+namespace qtwindow {
+
 namespace {
 
 class Window : public ::testing::Test {
@@ -375,3 +377,5 @@ TEST(OwnHome, DialogSettingsGoToTheTestsHomeNotTheUsers) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

@@ -20,6 +20,8 @@
 #include "test_folder.h"
 #include "test_gate.h"
 
+namespace win32window {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -402,3 +404,5 @@ TEST_F(LongConversion, ClosingTheWindowStopsTheRunAndTheWindowClosesOnceItHasSto
 }
 
 }  // namespace
+
+}  // namespace win32window

@@ -22,6 +22,8 @@
 #include "jpeg_fixture.h"
 #include "form1.h"
 
+namespace win32window {
+
 namespace {
 
 std::wstring shotFolder;
@@ -76,7 +78,8 @@ void ShotAfterPainting(const wchar_t* name) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+// Shoots the window and its dialogs into the folder argv[1].
+int TakeScreenshots(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
   shotFolder = argv[1];
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -143,3 +146,7 @@ int wmain(int argc, wchar_t** argv) {
   CoUninitialize();
   return 0;
 }
+
+}  // namespace win32window
+
+int wmain(int argc, wchar_t** argv) { return win32window::TakeScreenshots(argc, argv); }
