@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "preview_picture.h"
+#include "preview_decoder.h"
 
 namespace win32window {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "preview_picture.h"
+#include "preview_decoder.h"
 
 namespace win32window {
 
