@@ -79,9 +79,10 @@ std::vector<std::string> LocalFileNames(const QListWidget& list) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, const windowlogic::TConversionRunSeams* runSeams)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      runSeams_(runSeams) {
   setWindowTitle(QStringLiteral("Convert JPEG to PDF"));
   setWindowIcon(ProgramIcon());
   setFixedSize(kClientSize);
@@ -125,7 +126,8 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (!SaveDialog1->Execute()) return;
-  TConversionRun run(this, LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  TConversionRun run(this, LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString(),
+                     runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
   const std::optional<pdfassembly::TConvertResult> result = run.Execute();
   // Closing the window during the run stopped it; the window closes now that
   // the run is over, and a stopped run needs no message.

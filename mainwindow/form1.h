@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "windowlogic/run_states.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -18,7 +20,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `runSeams`, when given, is where the tests step into each conversion run;
+  // it must outlive the window.
+  explicit TForm1(QWidget* parent = nullptr, const windowlogic::TConversionRunSeams* runSeams = nullptr);
 
   // The window's components, in the order they are declared and tabbed.
   QPushButton* Button1;
@@ -36,6 +40,8 @@ class TForm1 : public QWidget {
 
  private:
   void UpdateButtons();
+
+  const windowlogic::TConversionRunSeams* runSeams_;
 };
 
 }  // namespace qtwindow

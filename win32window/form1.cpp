@@ -86,7 +86,8 @@ void TForm1::RegisterWindowClass(HINSTANCE instance) {
   RegisterClassExW(&windowClass);
 }
 
-TForm1::TForm1(bool endsProgramWhenClosed) : endsProgramWhenClosed_(endsProgramWhenClosed) {
+TForm1::TForm1(bool endsProgramWhenClosed, const windowlogic::TConversionRunSeams* runSeams)
+    : endsProgramWhenClosed_(endsProgramWhenClosed), runSeams_(runSeams) {
   // Made hidden and placed afterwards, once the screen it is on (and its DPI) is known.
   CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -174,7 +175,8 @@ void TForm1::Button3Click() {
   if (!SaveDialog1.Execute(handle_)) return;
   std::vector<std::string> paths;
   for (const std::wstring& path : ListedPaths()) paths.push_back(Utf8Text(path));
-  TConversionRun run(handle_, std::move(paths), Utf8Text(SaveDialog1.FileName()));
+  TConversionRun run(handle_, std::move(paths), Utf8Text(SaveDialog1.FileName()),
+                     runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
   running_ = &run;
   const std::optional<pdfassembly::TConvertResult> result = run.Execute();
   running_ = nullptr;

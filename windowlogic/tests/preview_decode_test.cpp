@@ -99,7 +99,8 @@ class TFakeDecoder final : public windowlogic::TPreviewDecoder {
     std::string bytes;
     char piece[16384];
     while (bytes.size() < limit) {
-      const size_t read = stream.Read(bytes.size(), piece, size_t(std::min<uint64_t>(sizeof piece, limit - bytes.size())));
+      const size_t read =
+          stream.Read(bytes.size(), piece, size_t(std::min<uint64_t>(sizeof piece, limit - bytes.size())));
       if (read == 0) break;
       bytes.append(piece, read);
       ++decodeReads;
@@ -194,9 +195,8 @@ TEST(PreviewPicture, TurnsAsThePageShowsEachOrientation) {
     std::vector<uint32_t> pixels;  // row after row from the top
   };
   const Case cases[] = {
-      {1, {2, 1}, {1, 2}}, {2, {2, 1}, {2, 1}}, {3, {2, 1}, {2, 1}}, {4, {2, 1}, {1, 2}},
-      {5, {1, 2}, {1, 2}}, {6, {1, 2}, {1, 2}}, {7, {1, 2}, {2, 1}}, {8, {1, 2}, {2, 1}},
-      {0, {2, 1}, {1, 2}}, {9, {2, 1}, {1, 2}},
+      {1, {2, 1}, {1, 2}}, {2, {2, 1}, {2, 1}}, {3, {2, 1}, {2, 1}}, {4, {2, 1}, {1, 2}}, {5, {1, 2}, {1, 2}},
+      {6, {1, 2}, {1, 2}}, {7, {1, 2}, {2, 1}}, {8, {1, 2}, {2, 1}}, {0, {2, 1}, {1, 2}}, {9, {2, 1}, {1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.orientation);
