@@ -50,8 +50,8 @@ struct TCase {
   TAct act;                   // then the person or the program does this
   bool clockAfterAct;
   bool clockAfterRun;
-  bool convertsDespiteStop;   // the stop comes too late: the document is written
-  TConvertResult answer;      // what the conversion answers when it runs to its end
+  bool convertsDespiteStop;  // the stop comes too late: the document is written
+  TConvertResult answer;     // what the conversion answers when it runs to its end
   // What the run comes to.
   int progressShown;
   std::optional<TConvertResult> result;
@@ -68,8 +68,8 @@ TEST(RunStates, ShowProgressOnlyForALongRunAndEndWithoutAResultOnlyWhenStopped) 
        pdfassembly::crSuccess, 0, pdfassembly::crSuccess, false},
       {"a run that fails tells its result", false, TAct::Nothing, false, false, false, 2, 0, 2, false},
       {"Cancel: no result", true, TAct::Cancel, false, false, false, pdfassembly::crSuccess, 1, std::nullopt, false},
-      {"Cancel before the clock: no progress shown", false, TAct::Cancel, true, false, false, pdfassembly::crSuccess,
-       0, std::nullopt, false},
+      {"Cancel before the clock: no progress shown", false, TAct::Cancel, true, false, false, pdfassembly::crSuccess, 0,
+       std::nullopt, false},
       {"Cancel too late to stop the document", false, TAct::Cancel, false, false, true, pdfassembly::crSuccess, 0,
        pdfassembly::crSuccess, false},
       {"closing the window stops the run", false, TAct::CloseWindow, true, false, false, pdfassembly::crSuccess, 0,
