@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
+#include "test_gate.h"
 #include "windowlogic/run_states.h"
 
 namespace {
@@ -16,31 +15,6 @@ namespace {
 using pdfassembly::TConvertProgress;
 using pdfassembly::TConvertReport;
 using pdfassembly::TConvertResult;
-
-// Holds the converting thread until the test opens it.
-class TGate {
- public:
-  void Pass() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    reached_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return open_; });
-  }
-  void WaitUntilReached() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return reached_; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reached_ = false, open_ = false;
-};
 
 enum class TAct { Nothing, Cancel, CloseWindow, EndProgram };
 
