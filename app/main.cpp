@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("jpeg-to-pdf"));
-  TForm1 Form1;
+  qtwindow::TForm1 Form1;
   Form1.show();
   return app.exec();
 }

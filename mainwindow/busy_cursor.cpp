@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+namespace qtwindow {
+
 TBusyCursor::TBusyCursor() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   // The window is blocked until the work ends, so the cursor must reach the
@@ -12,3 +14,5 @@ TBusyCursor::TBusyCursor() {
 }
 
 TBusyCursor::~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+}  // namespace qtwindow

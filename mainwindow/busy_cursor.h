@@ -2,6 +2,8 @@
 // Shows the busy cursor over the whole program while an object of this type lives.
 #pragma once
 
+namespace qtwindow {
+
 class TBusyCursor {
  public:
   TBusyCursor();
@@ -9,3 +11,5 @@ class TBusyCursor {
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
+
+}  // namespace qtwindow

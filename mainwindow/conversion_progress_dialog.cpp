@@ -9,6 +9,8 @@
 
 #include "windowlogic/progress_text.h"
 
+namespace qtwindow {
+
 namespace {
 
 // The bar counts bytes in thousandths of the document, which fits its int range
@@ -60,3 +62,5 @@ void TConversionProgressDialog::reject() {
   emit StopAsked();
   QDialog::reject();
 }
+
+}  // namespace qtwindow

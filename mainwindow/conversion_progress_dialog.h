@@ -11,6 +11,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace qtwindow {
+
 class TConversionProgressDialog : public QDialog {
   Q_OBJECT
 
@@ -38,3 +40,5 @@ class TConversionProgressDialog : public QDialog {
 
 // "37 / 100 sehife, 112.4 MB / 301.2 MB": pages and bytes written of the whole.
 QString ProgressText(const pdfassembly::TConvertProgress& progress);
+
+}  // namespace qtwindow

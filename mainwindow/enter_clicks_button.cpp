@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+namespace qtwindow {
+
 namespace {
 
 // Qt's push button answers Enter only when it is a default or auto-default
@@ -28,3 +30,5 @@ class TEnterFilter : public QObject {
 }  // namespace
 
 void LetEnterClick(QPushButton* button) { button->installEventFilter(new TEnterFilter(button)); }
+
+}  // namespace qtwindow

@@ -4,7 +4,11 @@
 
 class QPushButton;
 
+namespace qtwindow {
+
 // Makes Enter and Return click `button` while it has the keyboard focus. The
 // button does not become a default button: Enter elsewhere in the window still
 // presses nothing.
 void LetEnterClick(QPushButton* button);
+
+}  // namespace qtwindow

@@ -9,6 +9,8 @@
 
 #include "name_first_columns.h"
 
+namespace qtwindow {
+
 namespace {
 
 // The room the detail view's size, type and date columns take with typical
@@ -35,6 +37,14 @@ void FitColumnsToContents(QFileDialog& dialog) {
 
 }  // namespace
 
+QString NameFilter(const windowlogic::TFileFilter& filter) {
+  QStringList patterns;
+  for (const char* pattern : filter.Patterns)
+    if (pattern != nullptr) patterns.append(QString::fromLatin1(pattern));
+  return QString::fromLatin1(filter.Description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+         QStringLiteral(")");
+}
+
 void SetUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter,
                      const QString& lastName) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -45,3 +55,5 @@ void SetUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QS
   FitColumnsToContents(dialog);
   if (!lastName.isEmpty()) dialog.selectFile(lastName);
 }
+
+}  // namespace qtwindow

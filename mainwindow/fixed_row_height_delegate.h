@@ -5,6 +5,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace qtwindow {
+
 class TFixedRowHeightDelegate : public QStyledItemDelegate {
  public:
   TFixedRowHeightDelegate(int rowHeight, QObject* parent) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
@@ -16,3 +18,5 @@ class TFixedRowHeightDelegate : public QStyledItemDelegate {
  private:
   int rowHeight_;
 };
+
+}  // namespace qtwindow

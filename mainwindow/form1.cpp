@@ -19,11 +19,26 @@
 #include "save_dialog.h"
 #include "screen_centring.h"
 #include "windowlogic/button_states.h"
+#include "windowlogic/form_layout.h"
+
+namespace qtwindow {
 
 namespace {
 
-constexpr QSize kClientSize(418, 235);
-constexpr int kListRowHeight = 13;
+using windowlogic::kForm1;
+
+QRect Geometry(const windowlogic::TControlLook& control) {
+  const windowlogic::TBounds& b = control.Bounds;
+  return {b.Left, b.Top, b.Width, b.Height};
+}
+
+// Qt picks no character set by font; the face and size are what it takes.
+QFont FontOf(const windowlogic::TFontLook& look) {
+  QFont font(QString::fromLatin1(look.Face));
+  font.setPixelSize(look.PixelHeight);
+  if (look.Bold) font.setBold(true);
+  return font;
+}
 
 QIcon ProgramIcon() {
   QIcon icon;
@@ -32,39 +47,36 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-QPushButton* MakeButton(const QString& caption, QRect geometry, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setGeometry(geometry);
+QPushButton* MakeButton(const windowlogic::TControlLook& look, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromLatin1(look.Caption), parent);
+  button->setGeometry(Geometry(look));
   button->setAutoDefault(false);
   LetEnterClick(button);
   return button;
 }
 
-QLabel* MakeTagLabel(QRect geometry, QWidget* parent) {
-  auto* label = new QLabel(QStringLiteral("v" JPEG_TO_PDF_VERSION), parent);
-  label->setGeometry(geometry);
-  QFont font(QStringLiteral("MS Shell Dlg 2"));
-  font.setPixelSize(12);
-  font.setBold(true);
-  label->setFont(font);
+QLabel* MakeTagLabel(QWidget* parent) {
+  auto* label = new QLabel(QString::fromStdString(windowlogic::Label1Caption()), parent);
+  label->setGeometry(Geometry(kForm1.Label1));
+  label->setFont(FontOf(kForm1.LabelFont));
   // Text colour is the window-text role; left alone, the label would take the
   // button-text role that goes with the form's button-face background.
   label->setForegroundRole(QPalette::WindowText);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Qt::blue);
+  palette.setColor(QPalette::WindowText, QColor::fromRgb(kForm1.LabelColour));
   label->setPalette(palette);
   label->setFocusPolicy(Qt::NoFocus);
   return label;
 }
 
-QListWidget* MakeList(QRect geometry, QWidget* parent) {
+QListWidget* MakeList(QWidget* parent) {
   auto* list = new QListWidget(parent);
-  list->setGeometry(geometry);
+  list->setGeometry(Geometry(kForm1.ListBox1));
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSortingEnabled(false);
   list->setUniformItemSizes(true);
-  list->setItemDelegate(new TFixedRowHeightDelegate(kListRowHeight, list));
+  list->setItemDelegate(new TFixedRowHeightDelegate(kForm1.ListRowHeight, list));
   return list;
 }
 
@@ -77,24 +89,23 @@ std::vector<std::string> LocalFileNames(const QListWidget& list) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, const windowlogic::TConversionRunSeams* runSeams)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Convert JPEG to PDF"));
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      runSeams_(runSeams) {
+  setWindowTitle(QString::fromLatin1(kForm1.Caption));
   setWindowIcon(ProgramIcon());
-  setFixedSize(kClientSize);
+  setFixedSize(kForm1.ClientWidth, kForm1.ClientHeight);
   setBackgroundRole(QPalette::Button);
-  QFont windowFont(QStringLiteral("MS Sans Serif"));
-  windowFont.setPixelSize(10);
-  setFont(windowFont);
+  setFont(FontOf(kForm1.WindowFont));
 
-  Button1 = MakeButton(QStringLiteral("Sekil ac"), {7, 7, 104, 20}, this);
-  Button2 = MakeButton(QStringLiteral("Sil"), {117, 7, 105, 20}, this);
+  Button1 = MakeButton(kForm1.Button1, this);
+  Button2 = MakeButton(kForm1.Button2, this);
   OpenPictureDialog1 = new TOpenPictureDialog(this);
-  Button3 = MakeButton(QStringLiteral("PDF formatina cevir"), {7, 208, 319, 20}, this);
+  Button3 = MakeButton(kForm1.Button3, this);
   SaveDialog1 = new TSaveDialog(this);
-  Label1 = MakeTagLabel({338, 210, 49, 14}, this);
-  ListBox1 = MakeList({7, 33, 403, 169}, this);
+  Label1 = MakeTagLabel(this);
+  ListBox1 = MakeList(this);
 
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
@@ -123,7 +134,8 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (!SaveDialog1->Execute()) return;
-  TConversionRun run(this, LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString());
+  TConversionRun run(this, LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString(),
+                     runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
   const std::optional<pdfassembly::TConvertResult> result = run.Execute();
   // Closing the window during the run stopped it; the window closes now that
   // the run is over, and a stopped run needs no message.
@@ -140,3 +152,5 @@ void TForm1::UpdateButtons() {
   Button2->setEnabled(states.Button2Enabled);
   Button3->setEnabled(states.Button3Enabled);
 }
+
+}  // namespace qtwindow

@@ -5,9 +5,14 @@
 
 #include <QWidget>
 
+#include "windowlogic/run_states.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace qtwindow {
+
 class TOpenPictureDialog;
 class TSaveDialog;
 
@@ -15,7 +20,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `runSeams`, when given, is where the tests step into each conversion run;
+  // it must outlive the window.
+  explicit TForm1(QWidget* parent = nullptr, const windowlogic::TConversionRunSeams* runSeams = nullptr);
 
   // The window's components, in the order they are declared and tabbed.
   QPushButton* Button1;
@@ -33,4 +40,8 @@ class TForm1 : public QWidget {
 
  private:
   void UpdateButtons();
+
+  const windowlogic::TConversionRunSeams* runSeams_;
 };
+
+}  // namespace qtwindow

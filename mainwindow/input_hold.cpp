@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace qtwindow {
+
 namespace {
 
 // Events by which a person acts on a window. Pointer movement is let through:
@@ -57,3 +59,5 @@ bool TInputHold::eventFilter(QObject* watched, QEvent* event) {
   }
   return IsUserInput(event->type()) && !InsideOpenWindow(watched);
 }
+
+}  // namespace qtwindow

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace qtwindow {
+
 class TInputHold : public QObject {
  public:
   // While the object lives, no window takes user input except `open` (once it
@@ -32,3 +34,5 @@ class TInputHold : public QObject {
   std::function<void()> onClose_;
   QPointer<QWidget> open_;
 };
+
+}  // namespace qtwindow

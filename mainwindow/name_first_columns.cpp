@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+namespace qtwindow {
+
 namespace {
 
 // The detail view's columns, as the file dialog's model numbers them.
@@ -79,3 +81,5 @@ void GiveNamesTheRoomFirst(QFileDialog& dialog) {
   }
   if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) new TNameFirstColumns(details);
 }
+
+}  // namespace qtwindow

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace qtwindow {
+
 class TOpenPictureDialog : public QObject {
   Q_OBJECT
 
@@ -26,3 +28,5 @@ class TOpenPictureDialog : public QObject {
   QWidget* owner_;
   QStringList files_;
 };
+
+}  // namespace qtwindow

@@ -14,6 +14,8 @@
 #include "file_dialog_setup.h"
 #include "picture_preview.h"
 
+namespace qtwindow {
+
 namespace {
 
 bool IsWildcardName(const QString& name) {
@@ -177,3 +179,5 @@ void TPictureFileDialog::accept() {
   pickedFiles_ = paths;
   QDialog::accept();
 }
+
+}  // namespace qtwindow

@@ -10,6 +10,9 @@
 class QAbstractItemView;
 class QFileSystemModel;
 class QLineEdit;
+
+namespace qtwindow {
+
 class TPicturePreview;
 
 class TPictureFileDialog : public QFileDialog {
@@ -45,3 +48,5 @@ class TPictureFileDialog : public QFileDialog {
   bool typed_ = false;
   QStringList pickedFiles_;
 };
+
+}  // namespace qtwindow

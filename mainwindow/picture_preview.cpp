@@ -13,6 +13,8 @@
 
 #include "preview_decoder.h"
 
+namespace qtwindow {
+
 namespace {
 
 // Large photos are decoded straight to at most this size, then shrunk to the
@@ -103,3 +105,5 @@ void TPicturePreview::paintEvent(QPaintEvent* event) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(PictureArea(), picture_);
 }
+
+}  // namespace qtwindow

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace qtwindow {
+
 class TPicturePreview : public QFrame {
   Q_OBJECT
 
@@ -57,3 +59,5 @@ class TPicturePreview : public QFrame {
   // The number of the latest request; decodes of older ones give up.
   std::shared_ptr<std::atomic<uint64_t>> latest_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
+
+}  // namespace qtwindow

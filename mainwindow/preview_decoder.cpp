@@ -1,97 +1,91 @@
 // SPDX-License-Identifier: MIT
 #include "preview_decoder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QBuffer>
-#include <QFile>
+#include <QIODevice>
 #include <QImageReader>
-#include <QTransform>
 
-#include <algorithm>
+#include <cstring>
 
-#include "pdfassembly/jpeg_reader.h"
-#include "windowlogic/preview_geometry.h"
+#include "preview_file.h"
+
+namespace qtwindow {
 
 namespace {
 
-// Opens only regular files: a folder, a device or a pipe is never read.
-int OpenRegularFile(const QByteArray& localPath) {
-  struct stat st {};
-  if (localPath.isEmpty() || stat(localPath.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  const int fd = open(localPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+windowlogic::TPixelSize PixelSize(QSize size) { return {size.width(), size.height()}; }
 
-// The open file as the JPEG reader's byte source: the preview reads the
-// header through the same opening it decodes from.
-class TFileSource final : public pdfassembly::TByteSource {
+// A JPEG stream as a device for Qt's image reader, read front to back. Once
+// the decode is abandoned the stream ends, and the JPEG decoder ends its work
+// at once with what it has.
+class TStreamDevice final : public QIODevice {
  public:
-  explicit TFileSource(QFile& file) : file_(file), size_(uint64_t(std::max<qint64>(file.size(), 0))) {}
-  bool ReadAt(uint64_t position, void* out, size_t count) const override {
-    if (position > size_ || count > size_ - position || !file_.seek(qint64(position))) return false;
-    return file_.read(static_cast<char*>(out), qint64(count)) == qint64(count);
-  }
-  uint64_t Size() const override { return size_; }
-
- private:
-  QFile& file_;
-  uint64_t size_;
-};
-
-// The bytes of the EXIF thumbnail the header names; empty when there is none.
-QByteArray ThumbnailBytes(QFile& file, const pdfassembly::TProbeOutcome& header) {
-  if (!header.Thumbnail || !file.seek(qint64(header.Thumbnail->Offset))) return {};
-  QByteArray bytes = file.read(qint64(header.Thumbnail->Length));
-  return bytes.size() == qint64(header.Thumbnail->Length) ? bytes : QByteArray();
-}
-
-bool StartsAsJpeg(const QByteArray& head) {
-  return head.size() >= 3 && uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xD8 && uint8_t(head[2]) == 0xFF;
-}
-
-// Decodes with the JPEG decoder only, never turned by the decoder itself: the
-// orientation is applied as the document's page applies it.
-QImage DecodeJpeg(QIODevice* device, QSize bound) {
-  QImageReader reader(device, "jpeg");
-  reader.setAutoDetectImageFormat(false);
-  reader.setAutoTransform(false);
-  const QSize size = reader.size();
-  if (size.isValid()) reader.setScaledSize(FitInside(size, bound));
-  return reader.read();
-}
-
-// Reads what `source` holds until `abandoned` answers true, then reports the
-// end of the data: the JPEG decoder ends its work at once with what it has,
-// rather than decoding the rest of a large photo nobody will see.
-class TAbandonableReader : public QIODevice {
- public:
-  TAbandonableReader(QIODevice* source, const std::function<bool()>& abandoned)
-      : source_(source), abandoned_(abandoned) {
-    open(QIODevice::ReadOnly);
-  }
+  explicit TStreamDevice(const windowlogic::TJpegStream& stream) : stream_(stream) { open(QIODevice::ReadOnly); }
   bool isSequential() const override { return true; }
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override {
-    if (abandoned_()) return 0;
-    return source_->read(data, maxSize);
+    const size_t read = stream_.Read(position_, data, size_t(maxSize));
+    position_ += read;
+    return qint64(read);
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  QIODevice* source_;
-  const std::function<bool()>& abandoned_;
+  const windowlogic::TJpegStream& stream_;
+  uint64_t position_ = 0;
 };
 
-windowlogic::TPixelSize PixelSize(QSize size) { return {size.width(), size.height()}; }
+// A reader of the JPEG decoder only, never turning the picture itself: the
+// orientation is applied as the document's page applies it.
+void UseJpegDecoderOnly(QImageReader& reader) {
+  reader.setAutoDetectImageFormat(false);
+  reader.setAutoTransform(false);
+}
+
+windowlogic::TPreviewPicture PictureOf(const QImage& decoded) {
+  if (decoded.isNull()) return {};
+  // Qt's 0xffRRGGBB, which is the preview picture's layout.
+  const QImage image = decoded.convertToFormat(QImage::Format_RGB32);
+  windowlogic::TPreviewPicture picture;
+  picture.Size = PixelSize(image.size());
+  const size_t width = size_t(image.width());
+  picture.Pixels.resize(width * size_t(image.height()));
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(picture.Pixels.data() + size_t(y) * width, image.constScanLine(y), width * sizeof(uint32_t));
+  return picture;
+}
+
+QImage ImageOf(const windowlogic::TPreviewPicture& picture) {
+  if (picture.Empty()) return {};
+  QImage image(picture.Size.Width, picture.Size.Height, QImage::Format_RGB32);
+  const size_t width = size_t(picture.Size.Width);
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(image.scanLine(y), picture.Pixels.data() + size_t(y) * width, width * sizeof(uint32_t));
+  return image;
+}
+
+// Qt's JPEG reader, as the preview uses it.
+class TQtJpegDecoder final : public windowlogic::TPreviewDecoder {
+ public:
+  windowlogic::TPixelSize SizeOf(const windowlogic::TJpegStream& stream) override {
+    TStreamDevice device(stream);
+    QImageReader reader(&device, "jpeg");
+    UseJpegDecoderOnly(reader);
+    const QSize size = reader.size();
+    return size.isValid() ? PixelSize(size) : windowlogic::TPixelSize{};
+  }
+
+  windowlogic::TPreviewPicture Decode(const windowlogic::TJpegStream& stream, windowlogic::TPixelSize bound) override {
+    TStreamDevice device(stream);
+    QImageReader reader(&device, "jpeg");
+    UseJpegDecoderOnly(reader);
+    const QSize size = reader.size();
+    // The decoder scales by 1/2, 1/4 or 1/8 as it decodes, much quicker than
+    // decoding every pixel.
+    if (size.isValid()) reader.setScaledSize(FitInside(size, QSize(bound.Width, bound.Height)));
+    return PictureOf(reader.read());
+  }
+};
 
 }  // namespace
 
@@ -100,48 +94,9 @@ QSize FitInside(QSize pictureSize, QSize box) {
   return {fitted.Width, fitted.Height};
 }
 
-QImage Oriented(const QImage& stored, int32_t orientation) {
-  const pdfassembly::TPageTurn turn = pdfassembly::PageTurn(orientation);
-  QImage image = turn.Mirrored ? stored.mirrored(true, false) : stored;
-  if (turn.Rotate != 0) image = image.transformed(QTransform().rotate(turn.Rotate));
-  return image;
+QImage DecodePreview(const QByteArray& localPath, QSize bound, const windowlogic::TAbandoned& abandoned) {
+  TQtJpegDecoder decoder;
+  return ImageOf(windowlogic::DecodePreview(OpenPreviewFile(localPath), decoder, PixelSize(bound), abandoned));
 }
 
-QImage DecodePreview(const QByteArray& localPath, QSize bound, const std::function<bool()>& abandoned) {
-  const int fd = OpenRegularFile(localPath);
-  if (fd < 0) return {};
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    close(fd);
-    return {};
-  }
-  if (!StartsAsJpeg(file.peek(3)) || abandoned()) return {};
-  // The same reading of the header as the conversion's, so that the preview
-  // shows what the page will.
-  const pdfassembly::TProbeOutcome header = pdfassembly::ReadJpegHeader(TFileSource(file));
-  const int32_t orientation = header.Orientation;
-
-  QByteArray thumbnailBytes = ThumbnailBytes(file, header);
-  if (!thumbnailBytes.isEmpty()) {
-    // The picture's own size is known only to judge the thumbnail by.
-    QSize fullSize;
-    if (header.Width && header.Height) {
-      fullSize = QSize(*header.Width, *header.Height);
-    } else {
-      if (!file.seek(0)) return {};
-      QImageReader sizeReader(&file, "jpeg");
-      sizeReader.setAutoDetectImageFormat(false);
-      fullSize = sizeReader.size();
-    }
-    QBuffer buffer(&thumbnailBytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QImage thumbnail = DecodeJpeg(&buffer, bound);
-    if (!thumbnail.isNull() && windowlogic::ThumbnailStandsIn(PixelSize(thumbnail.size()), PixelSize(fullSize)))
-      return Oriented(thumbnail, orientation);
-  }
-  if (abandoned() || !file.seek(0)) return {};
-  TAbandonableReader reader(&file, abandoned);
-  const QImage picture = DecodeJpeg(&reader, bound);
-  if (abandoned()) return {};  // cut short: only part of the picture
-  return Oriented(picture, orientation);
-}
+}  // namespace qtwindow

@@ -10,6 +10,8 @@
 #include "screen_centring.h"
 #include "windowlogic/outcome_message.h"
 
+namespace qtwindow {
+
 namespace {
 
 // The width a window needs for the window manager to show `caption` whole.
@@ -59,3 +61,5 @@ void ShowResultMessage(QWidget* owner, pdfassembly::TConvertResult result) {
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
+
+}  // namespace qtwindow

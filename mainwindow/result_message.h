@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace qtwindow {
+
 struct TResultMessage {
   QMessageBox::Icon icon;
   QString caption;
@@ -20,3 +22,5 @@ TResultMessage ResultMessageFor(pdfassembly::TConvertResult result);
 
 // Shows that message modally over `owner`, centred on the screen, with one OK button.
 void ShowResultMessage(QWidget* owner, pdfassembly::TConvertResult result);
+
+}  // namespace qtwindow

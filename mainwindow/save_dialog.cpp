@@ -6,22 +6,16 @@
 #include "file_dialog_setup.h"
 #include "screen_fit.h"
 
-namespace {
-
-// With HideNameFilterDetails the description shows without its patterns.
-const QString kPdfFilter = QStringLiteral("Fichier PDF (*.pdf)");
-// Appended, after a dot, to a typed name that has no extension.
-const QString kDefaultExtension = QStringLiteral("PDF");
-
-}  // namespace
+namespace qtwindow {
 
 TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool TSaveDialog::Execute() {
   QFileDialog dialog(owner_);
   // A save dialog asks before an existing file is overwritten.
-  SetUpFileDialog(dialog, QFileDialog::AcceptSave, kPdfFilter, fileName_);
-  dialog.setDefaultSuffix(kDefaultExtension);
+  SetUpFileDialog(dialog, QFileDialog::AcceptSave, NameFilter(windowlogic::kForm1.DocumentFilter), fileName_);
+  // Appended, after a dot, to a typed name that has no extension.
+  dialog.setDefaultSuffix(QString::fromLatin1(windowlogic::kForm1.DocumentExtension));
   FitToScreen(dialog, owner_);
 
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -30,3 +24,5 @@ bool TSaveDialog::Execute() {
   fileName_ = chosen.first();
   return true;
 }
+
+}  // namespace qtwindow

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace qtwindow {
+
 class TSaveDialog : public QObject {
   Q_OBJECT
 
@@ -24,3 +26,5 @@ class TSaveDialog : public QObject {
   QWidget* owner_;
   QString fileName_;
 };
+
+}  // namespace qtwindow

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QWidget>
 
+namespace qtwindow {
+
 namespace {
 
 void MoveFrameToCentre(QWidget* window) {
@@ -50,3 +52,5 @@ void CentreOnScreen(QWidget* window) {
   window->installEventFilter(centring);
   centring->Centre();
 }
+
+}  // namespace qtwindow

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace qtwindow {
+
 void FitToScreen(QWidget& dialog, const QWidget* owner) {
   const QWidget* window = owner != nullptr ? owner->window() : nullptr;
   const QScreen* screen = window != nullptr ? window->screen() : dialog.screen();
@@ -16,3 +18,5 @@ void FitToScreen(QWidget& dialog, const QWidget* owner) {
   dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(room));
   dialog.resize(dialog.size().boundedTo(room));
 }
+
+}  // namespace qtwindow

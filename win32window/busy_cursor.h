@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace win32window {
+
 class TBusyCursor {
  public:
   TBusyCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
@@ -14,3 +16,5 @@ class TBusyCursor {
  private:
   HCURSOR previous_;
 };
+
+}  // namespace win32window

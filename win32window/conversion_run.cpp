@@ -3,7 +3,6 @@
 
 #include <commctrl.h>
 
-#include <thread>
 #include <utility>
 
 #include "busy_cursor.h"
@@ -11,10 +10,10 @@
 #include "windowlogic/progress_text.h"
 #include "wide_text.h"
 
+namespace win32window {
+
 namespace {
 
-// Runs shorter than this show nothing but the busy cursor.
-constexpr UINT kLongRunMs = 1000;
 constexpr UINT_PTR kLongRunTimer = 1;
 // The worker's messages to the window's thread.
 constexpr UINT kProgressed = WM_APP + 1;
@@ -35,23 +34,19 @@ void ShowProgramIcon(HWND dialog) {
 
 }  // namespace
 
-TConversionRunSeams& ConversionRunSeams() {
-  static TConversionRunSeams seams;
-  return seams;
-}
-
-TConversionRun::TConversionRun(HWND window, std::vector<std::string> paths, std::string outputPath)
-    : window_(window), paths_(std::move(paths)), outputPath_(std::move(outputPath)) {}
+TConversionRun::TConversionRun(HWND window, std::vector<std::string> paths, std::string outputPath,
+                               windowlogic::TConversionRunSeams seams)
+    : window_(window), states_(std::move(paths), std::move(outputPath), std::move(seams)) {}
 
 void TConversionRun::Stop() {
-  stop_ = true;
+  states_.Stop();
   // The dialog goes; the window waits, busy, until the run has stopped.
   if (progress_) ShowWindow(progress_, SW_HIDE);
 }
 
 void TConversionRun::AskToClose() {
-  closeAsked_ = true;
-  Stop();
+  states_.AskToClose();
+  if (progress_) ShowWindow(progress_, SW_HIDE);
 }
 
 std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
@@ -65,50 +60,35 @@ std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
   notices_ = CreateWindowExW(0, kNoticeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, program, nullptr);
   SetWindowLongPtrW(notices_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-  const TConversionRunSeams seams = ConversionRunSeams();
-  pdfassembly::TConvertOptions options;
-  options.StopRequested = &stop_;
-  options.OnProgress = [this](const pdfassembly::TConvertProgress& progress) {
-    {
-      std::lock_guard<std::mutex> lock(progressMutex_);
-      latest_ = progress;
-    }
-    PostMessageW(notices_, kProgressed, 0, 0);
-  };
-  {
-    std::lock_guard<std::mutex> lock(progressMutex_);
-    latest_.PageCount = paths_.size();
-  }
-
   // The window takes no input meanwhile, but paints; the cursor says it is busy.
   EnableWindow(window_, FALSE);
   const TBusyCursor busy;
-  pdfassembly::TConvertReport report;
-  std::thread worker([&] {
-    if (seams.BeforeConverting) seams.BeforeConverting();
-    report = pdfassembly::ConvertJpegsToPdfReporting(paths_, outputPath_, options);
-    finished_ = true;
-    PostMessageW(notices_, kFinished, 0, 0);
-  });
-  if (seams.StartLongRunClock) seams.StartLongRunClock([this] { ShowProgressDialog(); });
-  else SetTimer(notices_, kLongRunTimer, kLongRunMs, nullptr);
+  const HWND notices = notices_;
+  states_.Start([notices] { PostMessageW(notices, kProgressed, 0, 0); },
+                [notices] { PostMessageW(notices, kFinished, 0, 0); });
+  states_.StartLongRunClock(
+      [this](std::chrono::milliseconds after, std::function<void()> passed) {
+        clockPassed_ = std::move(passed);
+        SetTimer(notices_, kLongRunTimer, UINT(after.count()), nullptr);
+      },
+      [this] { ShowProgressDialog(); });
 
   bool quitAsked = false;
   int quitCode = 0;
-  while (!finished_) {
+  while (!states_.Finished()) {
     MSG message;
     if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-      // The program is told to end: the run stops first, so that no half-written file stays.
+      // The program is told to end: the run stops first (Finish), so that no
+      // half-written file stays.
       quitAsked = true;
       quitCode = int(message.wParam);
-      stop_ = true;
       break;
     }
     if (progress_ && IsDialogMessageW(progress_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  worker.join();
+  const std::optional<pdfassembly::TConvertResult> result = states_.Finish();
 
   // The window first, so that it is active again once the dialog goes.
   EnableWindow(window_, TRUE);
@@ -117,12 +97,10 @@ std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
   DestroyWindow(notices_);  // its timer and waiting messages go with it
   notices_ = nullptr;
   if (quitAsked) PostQuitMessage(quitCode);
-  if (stop_ && report.Result != pdfassembly::crSuccess) return std::nullopt;
-  return report.Result;
+  return result;
 }
 
 void TConversionRun::ShowProgressDialog() {
-  if (progress_ || stop_ || finished_) return;
   progress_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_CONVERSION_PROGRESS), window_,
                                  ProgressProcedure, reinterpret_cast<LPARAM>(this));
   if (!progress_) return;
@@ -135,11 +113,7 @@ void TConversionRun::ShowProgressDialog() {
 
 void TConversionRun::ShowProgress() {
   if (!progress_) return;
-  pdfassembly::TConvertProgress progress;
-  {
-    std::lock_guard<std::mutex> lock(progressMutex_);
-    progress = latest_;
-  }
+  const pdfassembly::TConvertProgress progress = states_.LatestProgress();
   SetDlgItemTextW(progress_, IDC_PROGRESS_TEXT, WideText(windowlogic::ProgressText(progress)).c_str());
   SendDlgItemMessageW(progress_, IDC_PROGRESS_BAR, PBM_SETPOS, WPARAM(windowlogic::ProgressPermille(progress)), 0);
 }
@@ -150,10 +124,10 @@ LRESULT CALLBACK TConversionRun::NoticeProcedure(HWND window, UINT message, WPAR
     switch (message) {
       case WM_TIMER:
         KillTimer(window, kLongRunTimer);
-        run->ShowProgressDialog();
+        if (run->clockPassed_) run->clockPassed_();
         return 0;
       case kProgressed: run->ShowProgress(); return 0;
-      case kFinished: return 0;  // the run's loop looks at finished_
+      case kFinished: return 0;  // the run's loop looks at Finished()
       default: break;
     }
   }
@@ -175,3 +149,5 @@ INT_PTR CALLBACK TConversionRun::ProgressProcedure(HWND dialog, UINT message, WP
   }
   return FALSE;
 }
+
+}  // namespace win32window

@@ -9,43 +9,42 @@
 #include "result_message.h"
 #include "wide_text.h"
 #include "windowlogic/button_states.h"
+#include "windowlogic/form_layout.h"
 
-#ifndef JPEG_TO_PDF_VERSION
-#error "JPEG_TO_PDF_VERSION must be defined by the build"
-#endif
+namespace win32window {
 
 namespace {
 
+using windowlogic::kForm1;
+
 const wchar_t kClassName[] = L"TForm1";
-const wchar_t kCaption[] = L"Convert JPEG to PDF";
-constexpr int kClientWidth = 418;
-constexpr int kClientHeight = 235;
-constexpr int kListRowHeight = 13;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // The window leads the keyboard between its controls (Tab, arrows) itself.
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-constexpr COLORREF kLabelColour = RGB(0, 0, 255);
+constexpr COLORREF kLabelColour =
+    RGB(kForm1.LabelColour >> 16 & 0xFF, kForm1.LabelColour >> 8 & 0xFF, kForm1.LabelColour & 0xFF);
 
 // Control ids; none is IDOK or IDCANCEL, which the keyboard sends for Enter and Esc.
 enum : int { kButton1Id = 101, kButton2Id, kButton3Id, kListBox1Id, kLabel1Id };
 
-// Where each control sits at 96 dots per inch, relative to the client area.
+// Each control and where it sits.
 struct TPlace {
   int id;
-  RECT bounds;  // left, top, right, bottom
+  const windowlogic::TControlLook& look;
 };
 constexpr TPlace kPlaces[] = {
-    {kButton1Id, {7, 7, 7 + 104, 7 + 20}},     {kButton2Id, {117, 7, 117 + 105, 7 + 20}},
-    {kButton3Id, {7, 208, 7 + 319, 208 + 20}}, {kLabel1Id, {338, 210, 338 + 49, 210 + 14}},
-    {kListBox1Id, {7, 33, 7 + 403, 33 + 169}},
+    {kButton1Id, kForm1.Button1}, {kButton2Id, kForm1.Button2},   {kButton3Id, kForm1.Button3},
+    {kLabel1Id, kForm1.Label1},   {kListBox1Id, kForm1.ListBox1},
 };
 
 int Scaled(int pixelsAt96, UINT dpi) { return MulDiv(pixelsAt96, static_cast<int>(dpi), 96); }
 
-HFONT MakeFont(const wchar_t* face, int pixelHeight, int weight, BYTE charset, UINT dpi) {
+HFONT MakeFont(const windowlogic::TFontLook& look, UINT dpi) {
+  const BYTE charset = look.CharacterSet == windowlogic::TCharacterSet::Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
   // A negative height is the character height without the internal leading.
-  return CreateFontW(-Scaled(pixelHeight, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+  return CreateFontW(-Scaled(look.PixelHeight, dpi), 0, 0, 0, look.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                     charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     WideText(look.Face).c_str());
 }
 
 HWND MakeChild(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, DWORD exStyle, int id) {
@@ -56,7 +55,7 @@ HWND MakeChild(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD styl
 // The window's outer rectangle for its client area at `dpi`, centred in the
 // work area of the screen it is on.
 RECT CentredFrame(HWND window, UINT dpi) {
-  RECT frame = {0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+  RECT frame = {0, 0, Scaled(kForm1.ClientWidth, dpi), Scaled(kForm1.ClientHeight, dpi)};
   AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
@@ -84,10 +83,11 @@ void TForm1::RegisterWindowClass(HINSTANCE instance) {
   RegisterClassExW(&windowClass);
 }
 
-TForm1::TForm1(bool endsProgramWhenClosed) : endsProgramWhenClosed_(endsProgramWhenClosed) {
+TForm1::TForm1(bool endsProgramWhenClosed, const windowlogic::TConversionRunSeams* runSeams)
+    : endsProgramWhenClosed_(endsProgramWhenClosed), runSeams_(runSeams) {
   // Made hidden and placed afterwards, once the screen it is on (and its DPI) is known.
-  CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(kExStyle, kClassName, WideText(kForm1.Caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!handle_) return;
   CreateControls();
   const UINT dpi = GetDpiForWindow(handle_);
@@ -109,10 +109,11 @@ void TForm1::Show(int showCommand) {
 
 void TForm1::CreateControls() {
   constexpr DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
-  Button1 = MakeChild(handle_, WC_BUTTONW, L"Sekil ac", button, 0, kButton1Id);
-  Button2 = MakeChild(handle_, WC_BUTTONW, L"Sil", button, 0, kButton2Id);
-  Button3 = MakeChild(handle_, WC_BUTTONW, L"PDF formatina cevir", button, 0, kButton3Id);
-  Label1 = MakeChild(handle_, WC_STATICW, L"v" JPEG_TO_PDF_VERSION, SS_LEFT | SS_NOPREFIX, 0, kLabel1Id);
+  Button1 = MakeChild(handle_, WC_BUTTONW, WideText(kForm1.Button1.Caption).c_str(), button, 0, kButton1Id);
+  Button2 = MakeChild(handle_, WC_BUTTONW, WideText(kForm1.Button2.Caption).c_str(), button, 0, kButton2Id);
+  Button3 = MakeChild(handle_, WC_BUTTONW, WideText(kForm1.Button3.Caption).c_str(), button, 0, kButton3Id);
+  Label1 = MakeChild(handle_, WC_STATICW, WideText(windowlogic::Label1Caption()).c_str(), SS_LEFT | SS_NOPREFIX, 0,
+                     kLabel1Id);
   // One entry at a time, in the order added; no sorting.
   ListBox1 =
       MakeChild(handle_, WC_LISTBOXW, L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
@@ -120,18 +121,18 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::LayOut(UINT dpi) {
-  windowFont_.Reset(MakeFont(L"MS Sans Serif", 10, FW_NORMAL, RUSSIAN_CHARSET, dpi));
-  labelFont_.Reset(MakeFont(L"MS Shell Dlg 2", 12, FW_BOLD, DEFAULT_CHARSET, dpi));
+  windowFont_.Reset(MakeFont(kForm1.WindowFont, dpi));
+  labelFont_.Reset(MakeFont(kForm1.LabelFont, dpi));
   for (const TPlace& place : kPlaces) {
     HWND control = GetDlgItem(handle_, place.id);
-    const RECT& b = place.bounds;
-    SetWindowPos(control, nullptr, Scaled(b.left, dpi), Scaled(b.top, dpi), Scaled(b.right - b.left, dpi),
-                 Scaled(b.bottom - b.top, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const windowlogic::TBounds& b = place.look.Bounds;
+    SetWindowPos(control, nullptr, Scaled(b.Left, dpi), Scaled(b.Top, dpi), Scaled(b.Width, dpi), Scaled(b.Height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     const HFONT font = place.id == kLabel1Id ? labelFont_.Get() : windowFont_.Get();
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   // A new font resets the rows' height, so it is set after the font.
-  SendMessageW(ListBox1, LB_SETITEMHEIGHT, 0, Scaled(kListRowHeight, dpi));
+  SendMessageW(ListBox1, LB_SETITEMHEIGHT, 0, Scaled(kForm1.ListRowHeight, dpi));
 }
 
 void TForm1::UpdateButtons() {
@@ -172,7 +173,8 @@ void TForm1::Button3Click() {
   if (!SaveDialog1.Execute(handle_)) return;
   std::vector<std::string> paths;
   for (const std::wstring& path : ListedPaths()) paths.push_back(Utf8Text(path));
-  TConversionRun run(handle_, std::move(paths), Utf8Text(SaveDialog1.FileName()));
+  TConversionRun run(handle_, std::move(paths), Utf8Text(SaveDialog1.FileName()),
+                     runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
   running_ = &run;
   const std::optional<pdfassembly::TConvertResult> result = run.Execute();
   running_ = nullptr;
@@ -254,3 +256,5 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wPara
   }
   return form->HandleMessage(message, wParam, lParam);
 }
+
+}  // namespace win32window

@@ -14,11 +14,15 @@
 #include "open_picture_dialog.h"
 #include "save_dialog.h"
 
+namespace win32window {
+
 class TForm1 {
  public:
   // Creates the window, hidden, centred on its screen at that screen's DPI.
   // The program's main window ends the message loop when it is closed.
-  explicit TForm1(bool endsProgramWhenClosed = true);
+  // `runSeams`, when given, is where the tests step into each conversion run;
+  // it must outlive the window.
+  explicit TForm1(bool endsProgramWhenClosed = true, const windowlogic::TConversionRunSeams* runSeams = nullptr);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -59,8 +63,11 @@ class TForm1 {
   void UpdateButtons();
 
   const bool endsProgramWhenClosed_;
+  const windowlogic::TConversionRunSeams* runSeams_;
   TConversionRun* running_ = nullptr;  // the conversion under way, if any
   HWND handle_ = nullptr;
   TGdiFont windowFont_;
   TGdiFont labelFont_;
 };
+
+}  // namespace win32window

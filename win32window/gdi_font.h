@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace win32window {
+
 class TGdiFont {
  public:
   TGdiFont() = default;
@@ -21,3 +23,5 @@ class TGdiFont {
  private:
   HFONT font_ = nullptr;
 };
+
+}  // namespace win32window

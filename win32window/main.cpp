@@ -14,8 +14,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int exitCode = 0;
   {
-    TForm1::RegisterWindowClass(instance);
-    TForm1 Form1;
+    win32window::TForm1::RegisterWindowClass(instance);
+    win32window::TForm1 Form1;
     if (!Form1.Handle()) return 1;
     Form1.Show(showCommand);
     MSG message;

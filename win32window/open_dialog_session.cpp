@@ -7,6 +7,8 @@
 #include "preview_pane.h"
 #include "resource_ids.h"
 
+namespace win32window {
+
 namespace {
 
 // A text the common dialog `dialog` answers to `message` (CDM_GETSPEC, CDM_GETFOLDERPATH).
@@ -188,3 +190,5 @@ std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText) {
   }
   return names;
 }
+
+}  // namespace win32window

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace win32window {
+
 struct TOpenDialogSession {
   // The dialog's name buffer: the starting name, then the names picked. The
   // hook makes it larger when a selection's names would not fit.
@@ -37,3 +39,5 @@ std::wstring PathInFolder(const std::wstring& folder, const std::wstring& name);
 HWND NameBoxOf(HWND dialog);
 // The names in a file dialog's name box: one name, or several in double quotes.
 std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText);
+
+}  // namespace win32window

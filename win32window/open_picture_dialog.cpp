@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "file_filter.h"
 #include "open_dialog_session.h"
 #include "windowlogic/picked_order.h"
+
+namespace win32window {
 
 namespace {
 
@@ -17,8 +20,6 @@ namespace {
 constexpr size_t kFirstBufferChars = 1 << 16;
 // A pick that needs more than this is refused like any failing dialog.
 constexpr size_t kLargestBufferChars = size_t{1} << 26;
-
-const wchar_t kFilter[] = L"Fichier image JPEG (*.jpg)\0*.jpg;*.jpeg\0";
 
 std::wstring FileNameOf(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
@@ -53,6 +54,7 @@ std::vector<std::wstring> PathsOfMultiSelection(const wchar_t* result, size_t fi
 
 bool TOpenPictureDialog::Execute(HWND owner) {
   files_.clear();
+  const std::wstring filter = DialogFilter(windowlogic::kForm1.PictureFilter);
   size_t bufferChars = kFirstBufferChars;
   while (bufferChars <= kLargestBufferChars) {
     TOpenDialogSession session;
@@ -61,7 +63,7 @@ bool TOpenPictureDialog::Execute(HWND owner) {
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     // No check that a typed name exists: a name typed by hand is listed as it stands.
     dialog.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
@@ -82,3 +84,5 @@ bool TOpenPictureDialog::Execute(HWND owner) {
   }
   return false;
 }
+
+}  // namespace win32window

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace win32window {
+
 class TOpenPictureDialog {
  public:
   // Shows the dialog modally over `owner`; true when the user confirmed.
@@ -27,3 +29,5 @@ class TOpenPictureDialog {
 // followed by the names in it (or full paths, as typed), each ended by a zero,
 // the whole ended by two.
 std::vector<std::wstring> PathsOfMultiSelection(const wchar_t* result, size_t fileOffset);
+
+}  // namespace win32window

@@ -5,6 +5,8 @@
 
 #include "preview_worker.h"
 
+namespace win32window {
+
 namespace {
 
 // The worker's message: a decoded picture (lParam) for request wParam.
@@ -135,3 +137,5 @@ LRESULT CALLBACK TPreviewPane::WindowProcedure(HWND window, UINT message, WPARAM
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
+
+}  // namespace win32window

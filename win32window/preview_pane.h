@@ -12,7 +12,9 @@
 
 #include <string>
 
-#include "preview_picture.h"
+#include "preview_decoder.h"
+
+namespace win32window {
 
 class TPreviewPane {
  public:
@@ -49,3 +51,5 @@ class TPreviewPane {
   bool decoding_ = false;
   uint64_t request_ = 0;
 };
+
+}  // namespace win32window

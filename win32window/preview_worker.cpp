@@ -7,6 +7,8 @@
 
 #include "preview_decoder.h"
 
+namespace win32window {
+
 TPreviewWorker& TPreviewWorker::Instance() {
   // Never destroyed: its thread may be inside a decode when the program ends.
   static TPreviewWorker* const worker = new TPreviewWorker;
@@ -67,3 +69,5 @@ void TPreviewWorker::Deliver(const TRequest& request, TPreviewPicture picture) {
   if (!PostMessageW(request.Window, request.Message, WPARAM(request.Number), reinterpret_cast<LPARAM>(delivered)))
     delete delivered;
 }
+
+}  // namespace win32window

@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "preview_picture.h"
+#include "preview_decoder.h"
+
+namespace win32window {
 
 class TPreviewWorker {
  public:
@@ -54,3 +56,5 @@ class TPreviewWorker {
   TDecoder decoder_;
   bool started_ = false;
 };
+
+}  // namespace win32window

@@ -6,5 +6,9 @@
 
 #include "pdfassembly/convert.h"
 
+namespace win32window {
+
 // Shows the outcome of `result` modally over `owner`, with one OK button.
 void ShowResultMessage(HWND owner, pdfassembly::TConvertResult result);
+
+}  // namespace win32window

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace win32window {
+
 class TSaveDialog {
  public:
   // Shows the dialog modally over `owner`; true when the user confirmed.
@@ -17,3 +19,5 @@ class TSaveDialog {
  private:
   std::wstring fileName_;
 };
+
+}  // namespace win32window

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+namespace win32window {
+
 std::wstring WideText(const std::string& utf8) {
   if (utf8.empty()) return {};
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -19,3 +21,5 @@ std::string Utf8Text(const std::wstring& wide) {
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
   return utf8;
 }
+
+}  // namespace win32window

@@ -90,14 +90,14 @@ int main(int argc, char* argv[]) {
 
   QElapsedTimer decode;
   decode.start();
-  const QImage picture = DecodePreview(QFile::encodeName(first), QSize(1024, 1024));
+  const QImage picture = qtwindow::DecodePreview(QFile::encodeName(first), QSize(1024, 1024));
   std::printf(
       "one preview decode on its own: %lld ms (%dx%d); a decode on the dialog's thread would block it this long\n",
       decode.elapsed(), picture.width(), picture.height());
 
   TStallWatch watch;
   QWidget owner;
-  TOpenPictureDialog dialog(&owner);
+  qtwindow::TOpenPictureDialog dialog(&owner);
   qint64 lastShownAfterMs = -1;
 
   // Acts in the dialog once it shows: opens the folder, highlights the first
@@ -110,7 +110,7 @@ int main(int argc, char* argv[]) {
     auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (d == nullptr) return;
     auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    auto* pane = d->findChild<TPicturePreview*>(QStringLiteral("picturePreview"));
+    auto* pane = d->findChild<qtwindow::TPicturePreview*>(QStringLiteral("picturePreview"));
     if (step == -1) {
       d->setDirectory(folder.path());
       step = 0;

@@ -24,6 +24,8 @@
 #include "open_hook.h"
 #include "qt_printers.h"
 
+namespace qtwindow {
+
 namespace {
 
 // Counts the paint events a widget receives.
@@ -48,9 +50,9 @@ class LongRun : public ::testing::Test {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) files.Jpeg(name, {320, 240});
     files.File("out.pdf", "an older document");
     // The clock is the test's: the run counts as long when the test says.
-    ConversionRunSeams().StartLongRunClock = [this](QObject* run, std::function<void()> passed) {
+    runSeams.StartLongRunClock = [this](std::function<void()> passed) {
       passLongRunClock = std::move(passed);
-      if (whileRunning) QTimer::singleShot(0, run, whileRunning);
+      if (whileRunning) QTimer::singleShot(0, &form, whileRunning);
     };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -65,15 +67,12 @@ class LongRun : public ::testing::Test {
     folderBefore = files.Dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   }
 
-  void TearDown() override {
-    gate.Open();
-    ConversionRunSeams() = {};
-  }
+  void TearDown() override { gate.Open(); }
 
   // The run halts on the converting thread after its first page, with the
   // document half written beside the output.
   void HoldAfterFirstPage() {
-    ConversionRunSeams().AfterProgress = [this](const pdfassembly::TConvertProgress& progress) {
+    runSeams.AfterProgress = [this](const pdfassembly::TConvertProgress& progress) {
       if (progress.PagesWritten == 1) gate.Pass();
     };
   }
@@ -101,7 +100,9 @@ class LongRun : public ::testing::Test {
   }
 
   TFixtureFolder files;
-  TForm1 form;
+  // The run's seams, read as each run starts.
+  windowlogic::TConversionRunSeams runSeams;
+  TForm1 form{nullptr, &runSeams};
   TGate gate;
   QStringList folderBefore;
   // Run on the interface thread once the run has started.
@@ -142,7 +143,7 @@ TEST_F(LongRun, ShowsProgressOnlyPastTheClockAndCancelLeavesTheOutputAsItWas) {
 }
 
 TEST_F(LongRun, WindowPaintsButTakesNoInputMeanwhile) {
-  ConversionRunSeams().BeforeConverting = [this] { gate.Pass(); };
+  runSeams.BeforeConverting = [this] { gate.Pass(); };
   TPaintCounter paints(form.ListBox1->viewport());
   whileRunning = [&] {
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }));
@@ -204,3 +205,5 @@ TEST_F(LongRun, RunEndingBeforeTheClockShowsOnlyItsOutcome) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

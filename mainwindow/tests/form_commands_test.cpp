@@ -15,6 +15,8 @@
 #include "form1.h"
 #include "modal_script.h"
 
+namespace qtwindow {
+
 namespace {
 
 struct ShownMessage {
@@ -347,3 +349,5 @@ TEST_F(FormCommands, CancellingTheSaveDialogConvertsNothingAndShowsNoBox) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

@@ -12,6 +12,8 @@
 #include "form1.h"
 #include "window_centre.h"
 
+namespace qtwindow {
+
 namespace {
 
 class FormLayout : public ::testing::Test {
@@ -138,3 +140,5 @@ TEST_F(FormLayout, TabVisitsButton1Button2Button3ThenTheList) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

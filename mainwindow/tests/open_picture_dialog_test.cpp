@@ -16,6 +16,8 @@
 #include "open_picture_fixture.h"
 #include "preview_decoder.h"
 
+namespace qtwindow {
+
 namespace {
 
 class OpenPictureDialog : public TOpenPictureDialogFixture {};
@@ -151,3 +153,5 @@ TEST(FitInside, ShrinksWhatIsTooLargeKeepingProportionsAndLeavesTheRest) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

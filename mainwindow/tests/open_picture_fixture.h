@@ -14,6 +14,8 @@
 #include "modal_script.h"
 #include "open_picture_dialog.h"
 
+namespace qtwindow {
+
 class TOpenPictureDialogFixture : public ::testing::Test {
  protected:
   // Runs the dialog with `act` as the person in front of it; answers Execute's result.
@@ -27,3 +29,5 @@ class TOpenPictureDialogFixture : public ::testing::Test {
   QWidget owner;
   TOpenPictureDialog dialog{&owner};
 };
+
+}  // namespace qtwindow

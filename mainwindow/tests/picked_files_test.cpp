@@ -16,6 +16,8 @@
 #include "open_picture_fixture.h"
 #include "qt_printers.h"
 
+namespace qtwindow {
+
 namespace {
 
 class PickedFiles : public TOpenPictureDialogFixture {
@@ -255,3 +257,5 @@ TEST_F(PickedFiles, AfterAPatternTheFilesPickedFromTheFilteredViewAreReturned) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

@@ -24,6 +24,8 @@
 #include "preview_decoder.h"
 #include "qt_printers.h"
 
+namespace qtwindow {
+
 namespace {
 
 constexpr int kDecodeLimitMs = 20000;
@@ -399,3 +401,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace qtwindow

@@ -11,6 +11,8 @@
 #include "result_message.h"
 #include "window_centre.h"
 
+namespace qtwindow {
+
 namespace {
 
 TEST(ResultMessage, EveryResultHasItsKindCaptionAndText) {
@@ -91,3 +93,5 @@ TEST(ResultMessage, LeadingCarriageReturnShowsAsAnEmptyFirstLine) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

@@ -16,6 +16,8 @@
 #include "modal_script.h"
 #include "save_dialog.h"
 
+namespace qtwindow {
+
 namespace {
 
 class SaveDialog : public ::testing::Test {
@@ -122,3 +124,5 @@ TEST_F(SaveDialog, OpensAgainWithThePreviousOutputPath) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

@@ -37,6 +37,8 @@
 #include "save_dialog.h"
 #include "window_centre.h"
 
+namespace qtwindow {
+
 namespace {
 
 class Window : public ::testing::Test {
@@ -54,7 +56,9 @@ class Window : public ::testing::Test {
   }
 
   TFixtureFolder files;
-  TForm1 form;
+  // The conversion run's seams, read as each run starts.
+  windowlogic::TConversionRunSeams runSeams;
+  TForm1 form{nullptr, &runSeams};
 };
 
 // ---- Enter on a focused button presses it; there is no default button.
@@ -218,9 +222,9 @@ TEST_F(Window, ConversionShowsTheBusyCursorForItsDuration) {
   // The conversion is held on its thread while the window looks at the cursor.
   TGate gate;
   int shapeDuringConversion = -1;
-  ConversionRunSeams().BeforeConverting = [&] { gate.Pass(); };
-  ConversionRunSeams().StartLongRunClock = [&](QObject* run, std::function<void()>) {
-    QTimer::singleShot(0, run, [&] {
+  runSeams.BeforeConverting = [&] { gate.Pass(); };
+  runSeams.StartLongRunClock = [&](std::function<void()>) {
+    QTimer::singleShot(0, &form, [&] {
       EXPECT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }));
       const QCursor* cursor = QGuiApplication::overrideCursor();
       shapeDuringConversion = cursor != nullptr ? cursor->shape() : -1;
@@ -236,7 +240,6 @@ TEST_F(Window, ConversionShowsTheBusyCursorForItsDuration) {
                            Press(box, QMessageBox::Ok);
                          })
       .Run([&] { QTest::mouseClick(form.Button3, Qt::LeftButton); });
-  ConversionRunSeams() = {};
 
   EXPECT_EQ(shapeDuringConversion, Qt::WaitCursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -375,3 +378,5 @@ TEST(OwnHome, DialogSettingsGoToTheTestsHomeNotTheUsers) {
 }
 
 }  // namespace
+
+}  // namespace qtwindow

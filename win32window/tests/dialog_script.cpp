@@ -7,6 +7,8 @@
 
 #include "open_dialog_session.h"
 
+namespace win32window {
+
 namespace {
 
 TDialogScript* activeScript = nullptr;
@@ -174,3 +176,5 @@ void TypeKeys(HWND dialog, const std::wstring& text) {
     DispatchMessageW(&message);
   }
 }
+
+}  // namespace win32window

@@ -13,6 +13,8 @@
 
 #include "preview_pane.h"
 
+namespace win32window {
+
 class TDialogScript {
  public:
   using TStep = std::function<void(HWND dialog)>;
@@ -68,3 +70,5 @@ TPreviewPane* PreviewPaneOf(HWND dialog);
 void WaitForPreview(const TPreviewPane& pane);
 // Presses the dialog's button `id` (IDOK, IDCANCEL, IDYES, ...), as a click would.
 void PressButton(HWND dialog, int id);
+
+}  // namespace win32window

@@ -20,6 +20,8 @@
 #include "test_folder.h"
 #include "test_gate.h"
 
+namespace win32window {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,7 +84,7 @@ void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
 class Form1Test : public testing::Test {
  protected:
-  Form1Test() : form(false) {
+  Form1Test() : form(false, &runSeams) {
     for (const char* name : {"baseline-420.jpg", "progressive-comment.jpg", "cmyk-adobe.jpg"})
       fs::copy_file(kTestData / name, folder.Path() / name);
     // The open dialog starts in the current folder until it has a pick to remember.
@@ -90,16 +92,15 @@ class Form1Test : public testing::Test {
     SetCurrentDirectoryW(folder.Path().c_str());
     ShowWindow(form.Handle(), SW_SHOWNORMAL);
     // Every run counts as short: the progress dialog has tests of its own.
-    ConversionRunSeams().StartLongRunClock = [](std::function<void()>) {};
+    runSeams.StartLongRunClock = [](std::function<void()>) {};
   }
-  ~Form1Test() override {
-    ConversionRunSeams() = {};
-    SetCurrentDirectoryW(previousFolder);
-  }
+  ~Form1Test() override { SetCurrentDirectoryW(previousFolder); }
   std::wstring InFolder(const wchar_t* name) const { return (folder.Path() / name).wstring(); }
 
   TTestFolder folder;
   wchar_t previousFolder[MAX_PATH] = {};
+  // The conversion run's seams, read as each run starts.
+  windowlogic::TConversionRunSeams runSeams;
   TForm1 form;
 };
 
@@ -312,8 +313,8 @@ class LongConversion : public Form1Test {
  protected:
   LongConversion() {
     // The converting thread waits at the gate; the run counts as long at once.
-    ConversionRunSeams().BeforeConverting = [this] { gate.Pass(); };
-    ConversionRunSeams().StartLongRunClock = [](std::function<void()> passed) { passed(); };
+    runSeams.BeforeConverting = [this] { gate.Pass(); };
+    runSeams.StartLongRunClock = [](std::function<void()> passed) { passed(); };
     // Listed as the open dialog lists them (its tests are above).
     for (const wchar_t* name : {L"baseline-420.jpg", L"cmyk-adobe.jpg"})
       SendMessageW(form.ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(InFolder(name).c_str()));
@@ -402,3 +403,5 @@ TEST_F(LongConversion, ClosingTheWindowStopsTheRunAndTheWindowClosesOnceItHasSto
 }
 
 }  // namespace
+
+}  // namespace win32window

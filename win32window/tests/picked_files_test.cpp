@@ -23,6 +23,8 @@
 #include "test_folder.h"
 #include "test_gate.h"
 
+namespace win32window {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -162,3 +164,5 @@ TEST_F(PickedFiles, ASelectionWhoseNamesOverflowTheFirstBufferComesWholeFromOneO
 }
 
 }  // namespace
+
+}  // namespace win32window

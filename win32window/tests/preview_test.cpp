@@ -25,6 +25,8 @@
 #include "test_folder.h"
 #include "test_gate.h"
 
+namespace win32window {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -316,3 +318,5 @@ TEST_F(PreviewPane, ClosingTheDialogWhileAHugePhotoDecodesNeitherWaitsNorShowsIt
 }
 
 }  // namespace
+
+}  // namespace win32window

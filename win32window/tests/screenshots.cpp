@@ -22,6 +22,8 @@
 #include "jpeg_fixture.h"
 #include "form1.h"
 
+namespace win32window {
+
 namespace {
 
 std::wstring shotFolder;
@@ -76,7 +78,8 @@ void ShotAfterPainting(const wchar_t* name) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+// Shoots the window and its dialogs into the folder argv[1].
+int TakeScreenshots(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
   shotFolder = argv[1];
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -90,7 +93,8 @@ int wmain(int argc, wchar_t** argv) {
   WriteFile(pictures / L"holiday-turned.jpg", WithExif(QuartersJpeg(640, 480), 6));
   WriteFile(pictures / L"scan-0001.jpg", QuartersJpeg(200, 280, true, kBlue));
   SetCurrentDirectoryW(pictures.c_str());
-  TForm1 form(false);
+  windowlogic::TConversionRunSeams runSeams;
+  TForm1 form(false, &runSeams);
   form.Show(SW_SHOWNORMAL);
   SendMessageW(form.ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"C:\\pictures\\first.jpg"));
   SendMessageW(form.ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"C:\\pictures\\second.jpg"));
@@ -116,8 +120,8 @@ int wmain(int argc, wchar_t** argv) {
   // A long conversion: held before it starts until its progress dialog is shot.
   std::promise<void> shot;
   std::shared_future<void> shotTaken = shot.get_future().share();
-  ConversionRunSeams().BeforeConverting = [shotTaken] { shotTaken.wait(); };
-  ConversionRunSeams().StartLongRunClock = [](std::function<void()> passed) { passed(); };
+  runSeams.BeforeConverting = [shotTaken] { shotTaken.wait(); };
+  runSeams.StartLongRunClock = [](std::function<void()> passed) { passed(); };
   script.Then([](HWND dialog) {
     TypeFileName(dialog, L"out.pdf");  // in the pictures folder, where the dialog opens
     PressButton(dialog, IDOK);
@@ -128,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
   });
   script.Then([](HWND box) { PressButton(box, IDOK); });  // the outcome: the listed files do not exist
   SendMessageW(form.Button3, BM_CLICK, 0, 0);
-  ConversionRunSeams() = {};
+  runSeams = {};
 
   script.Then([](HWND box) {
     ShotAfterPainting(L"message-box");
@@ -143,3 +147,7 @@ int wmain(int argc, wchar_t** argv) {
   CoUninitialize();
   return 0;
 }
+
+}  // namespace win32window
+
+int wmain(int argc, wchar_t** argv) { return win32window::TakeScreenshots(argc, argv); }

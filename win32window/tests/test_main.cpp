@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  TForm1::RegisterWindowClass(GetModuleHandleW(nullptr));
+  win32window::TForm1::RegisterWindowClass(GetModuleHandleW(nullptr));
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   CoUninitialize();

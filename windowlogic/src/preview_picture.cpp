@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "preview_picture.h"
+#include "windowlogic/preview_picture.h"
 
 #include "pdfassembly/jpeg_reader.h"
+
+namespace windowlogic {
 
 TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation) {
   const pdfassembly::TPageTurn turn = pdfassembly::PageTurn(orientation);
@@ -10,7 +12,7 @@ TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation) {
   const int32_t height = stored.Size.Height;
   const bool quarterTurn = turn.Rotate == 90 || turn.Rotate == 270;
   TPreviewPicture result;
-  result.Size = quarterTurn ? windowlogic::TPixelSize{height, width} : stored.Size;
+  result.Size = quarterTurn ? TPixelSize{height, width} : stored.Size;
   result.Pixels.resize(stored.Pixels.size());
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
@@ -37,3 +39,5 @@ TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation) {
   }
   return result;
 }
+
+}  // namespace windowlogic

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A gate a worker thread waits at until the test opens it, so that a test can
-// look at the window while the work is held at a known step.
+// look at the window (or a run's states) while the work is held at a known
+// step. The window tests use it too.
 #pragma once
 
 #include <condition_variable>

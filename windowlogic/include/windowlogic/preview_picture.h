@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // A decoded picture for the open dialog's preview pane, and its turning into
-// the way the document's page shows it.
+// the way the document's page shows it, the same in either window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "windowlogic/preview_geometry.h"
 
+namespace windowlogic {
+
 struct TPreviewPicture {
-  windowlogic::TPixelSize Size;
+  TPixelSize Size;
   // Size.Width * Size.Height pixels, 32 bits each (blue, green, red, unused
-  // from the lowest byte), row after row from the top.
+  // from the lowest byte: 0xXXRRGGBB), row after row from the top.
   std::vector<uint32_t> Pixels;
 
   bool Empty() const { return Size.Empty(); }
@@ -22,3 +25,5 @@ struct TPreviewPicture {
 // mirrored left to right first where the value says so, then turned clockwise.
 // Values outside 1 to 8 leave it as stored.
 TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation);
+
+}  // namespace windowlogic

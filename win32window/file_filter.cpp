@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "file_filter.h"
+
+#include "wide_text.h"
+
+namespace win32window {
+
+std::wstring DialogFilter(const windowlogic::TFileFilter& filter) {
+  std::wstring text = WideText(filter.Description) + L'\0';
+  bool first = true;
+  for (const char* pattern : filter.Patterns) {
+    if (pattern == nullptr) continue;
+    if (!first) text += L';';
+    text += WideText(pattern);
+    first = false;
+  }
+  return text + L'\0';
+}
+
+}  // namespace win32window

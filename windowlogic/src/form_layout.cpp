@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "windowlogic/form_layout.h"
+
+#ifndef JPEG_TO_PDF_VERSION
+#error "JPEG_TO_PDF_VERSION must be defined by the build"
+#endif
+
+namespace windowlogic {
+
+std::string Label1Caption() { return "v" JPEG_TO_PDF_VERSION; }
+
+}  // namespace windowlogic
