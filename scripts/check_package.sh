@@ -56,7 +56,7 @@ for page in "$work"/tree/usr/share/man/man*/*; do
     fail "$(basename "$page") does not name version $version in its header"
 done
 changelog=$work/tree/usr/share/doc/jpeg-to-pdf/changelog.gz
-zcat "$changelog" | head -1 | grep -qF "jpeg-to-pdf ($version)" ||
+zcat "$changelog" | sed -n 1p | grep -qF "jpeg-to-pdf ($version)" ||
   fail "the changelog's latest entry is not version $version: $(zcat "$changelog" | head -1)"
 while IFS= read -r -d '' program; do
   file -b "$program" | grep -q 'not stripped' && fail "$(basename "$program") is not stripped"

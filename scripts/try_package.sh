@@ -97,7 +97,7 @@ echo "  screenshot: $screenshot"
 # the name box, Home, Space: the preview follows the selection). A decoded photo brings thousands of colours to a screen
 # of plain widgets.
 xdotool mousemove --window "$window" 59 17 click 1
-for _ in $(seq 100); do xwininfo -root -tree | grep -qF '"Open"' && break; sleep 0.1; done
+for _ in $(seq 100); do xwininfo -root -tree | grep -F '"Open"' >/dev/null && break; sleep 0.1; done
 sleep 1
 xdotool key shift+Tab
 sleep 0.3

@@ -27,7 +27,7 @@ done < <(find build/windows -name '*.exe' -not -path '*/CMakeFiles/*')
 [ "$status" -eq 0 ] || exit "$status"
 
 # The command line carries its version information (Explorer's Details tab).
-if ! strings -el build/windows/cli/jpeg-to-pdf-cli.exe | grep -qx 'FileVersion'; then
+if ! strings -el build/windows/cli/jpeg-to-pdf-cli.exe | grep -x 'FileVersion' >/dev/null; then
   echo "jpeg-to-pdf-cli.exe carries no version information" >&2
   exit 1
 fi
@@ -95,18 +95,17 @@ wine reg query "$uninstall_key" /v DisplayName | grep -q 'Convert JPEG to PDF' |
   installer_fails "no uninstall key"
 wine 'C:\Program Files\jpeg-to-pdf\jpeg-to-pdf.exe' &
 program=$!
-# The first program of a new Wine session also starts Wine's desktop process;
-# once, on a loaded machine, the window was not there after half a minute, so
-# it gets two minutes, and a failure says what Wine was doing.
+# grep reads the whole tree here, not just to the first match (-q): under
+# pipefail, xwininfo stopped by a closed pipe would fail the look.
 shown=no
-for _ in $(seq 1200); do
-  if xwininfo -root -tree | grep -q '"Convert JPEG to PDF"'; then shown=yes; break; fi
+for _ in $(seq 600); do
+  if xwininfo -root -tree | grep '"Convert JPEG to PDF"' >/dev/null; then shown=yes; break; fi
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1
 done
 if [ "$shown" = no ]; then
   if kill -0 "$program" 2>/dev/null; then
-    echo "The installed program still runs after two minutes without a window; Wine's processes:" >&2
+    echo "The installed program still runs after a minute without a window; Wine's processes:" >&2
   else
     wait "$program" && code=0 || code=$?
     echo "The installed program ended with status $code without a window; Wine's processes:" >&2
