@@ -27,7 +27,7 @@ std::string Dismissal(const char* source, const TStatedResolution& stated) {
 std::optional<TProbeOutcome> ReadHeader(const std::string& path, const TReadRequest& request) {
   std::optional<TInputFile> file = TInputFile::Open(path);
   if (!file) return std::nullopt;
-  return ReadJpegHeader(TFileBytes(*file), request);
+  return ReadJpegHeader(TFileBytes(*file, TFileBytes::TFirstRead::FirstBlock), request);
 }
 
 }  // namespace
