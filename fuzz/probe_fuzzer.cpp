@@ -5,11 +5,17 @@
 // must give the same answer and the same values. The EXIF orientation, read by
 // the same marker walk, is always one of the eight values, whatever the bytes;
 // the thumbnail, the colour profile's chunks and the image data the reader
-// names all lie inside the data.
+// names all lie inside the data. Asked for the resolution and the date taken
+// too, the walk answers everything else alike; a resolution it takes is
+// plausible or unknown, a date is 19 characters, and a file of the bytes
+// gives the same.
 #include <cstdint>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "fuzz_check.h"
+#include "pdfassembly/jpeg_metadata.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/jpeg_reader.h"
 #include "scratch_folder.h"
@@ -62,6 +68,54 @@ void CheckReader(const uint8_t* data, size_t size, bool accepted) {
   }
 }
 
+// A stated resolution is what a JFIF or EXIF block can hold: two numbers
+// from 0 to the largest 16-bit (JFIF) or 32-bit (an EXIF rational's
+// numerator) count, per centimetre.
+void CheckStated(const std::optional<pdfassembly::TStatedResolution>& stated, const char* source, double largest) {
+  if (!stated) return;
+  for (const double dpi : {stated->AcrossDpi, stated->DownDpi}) {
+    FUZZ_CHECK(dpi >= 0 && dpi <= largest * 2.54, "%s resolution %g", source, dpi);
+  }
+}
+
+// Asking for the metadata reads it in the same walk and changes no other
+// answer; the resolution taken and the date agree with a file of the bytes.
+void CheckMetadata(const uint8_t* data, size_t size, const std::string& path) {
+  using namespace pdfassembly;
+  const TMemoryBytes bytes(data, size);
+  const TProbeOutcome plain = ReadJpegHeader(bytes);
+  const TProbeOutcome asked = ReadJpegHeader(bytes, {.Resolution = true, .DateTaken = true});
+  FUZZ_CHECK(!plain.JfifResolution && !plain.ExifResolution && plain.DateTaken.empty(), "metadata read unasked");
+  FUZZ_CHECK(plain.Verdict == asked.Verdict && plain.Orientation == asked.Orientation && plain.Width == asked.Width &&
+                 plain.Height == asked.Height && plain.Components == asked.Components &&
+                 plain.FrameEnd == asked.FrameEnd && plain.FrameMarker == asked.FrameMarker &&
+                 plain.RgbCoded == asked.RgbCoded,
+             "asking for the metadata changed the header's answers");
+  FUZZ_CHECK(plain.Thumbnail.has_value() == asked.Thumbnail.has_value() &&
+                 (!plain.Thumbnail || (plain.Thumbnail->Offset == asked.Thumbnail->Offset &&
+                                       plain.Thumbnail->Length == asked.Thumbnail->Length)),
+             "asking for the metadata changed the thumbnail");
+  FUZZ_CHECK(plain.Profile.has_value() == asked.Profile.has_value() &&
+                 (!plain.Profile || plain.Profile->Hash == asked.Profile->Hash),
+             "asking for the metadata changed the colour profile");
+  CheckStated(asked.JfifResolution, "JFIF", 65535);
+  CheckStated(asked.ExifResolution, "EXIF", 4294967295.0);
+
+  const TImageDensity density = ChooseDensity(asked);
+  FUZZ_CHECK(density.Known() || (density.AcrossDpi == 0 && density.DownDpi == 0), "density %g x %g", density.AcrossDpi,
+             density.DownDpi);
+  const std::string& taken = asked.DateTaken;
+  FUZZ_CHECK(
+      taken.empty() || (taken.size() == 19 && taken.find_first_not_of(std::string(" :0\0", 4)) != std::string::npos),
+      "date taken of %zu characters", taken.size());
+
+  const TImageDensity inFile = ReadJpegDensity(path);
+  FUZZ_CHECK(inFile.AcrossDpi == density.AcrossDpi && inFile.DownDpi == density.DownDpi,
+             "density: memory %g x %g, file %g x %g", density.AcrossDpi, density.DownDpi, inFile.AcrossDpi,
+             inFile.DownDpi);
+  FUZZ_CHECK(ReadJpegDateTaken(path) == taken, "memory and file give other dates");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -84,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(orientation >= 1 && orientation <= 8, "orientation %d", orientation);
 
   CheckReader(data, size, inMemory.Accepted);
+  CheckMetadata(data, size, path);
 
   FUZZ_CHECK(inMemory.Accepted == inFile.Accepted, "memory %d, file %d", inMemory.Accepted, inFile.Accepted);
   if (inMemory.Accepted) {

@@ -15,8 +15,8 @@
 #include "end_marker_watch.h"
 #include "file_output.h"
 #include "input_file.h"
-#include "jpeg_metadata_file.h"
 #include "jpeg_probe_file.h"
+#include "pdfassembly/jpeg_metadata.h"
 #include "pdfassembly/pdf_layout.h"
 #include "reasons.h"
 
@@ -81,7 +81,10 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options, const
     return check;
   }
   TCheckedImage image;
-  TProbeOutcome outcome = ProbeJpegFile(*file, image.Info, &image.ImageData, options.AcceptGreyscale);
+  // The resolution is read in the same walk, only where the placement needs it.
+  const bool densityFromFile = options.Placement && options.Placement->Resolution == TResolution::FromFile;
+  TProbeOutcome outcome =
+      ProbeJpegFile(*file, image.Info, &image.ImageData, options.AcceptGreyscale, {.Resolution = densityFromFile});
   if (outcome.Verdict != TProbeVerdict::Accepted) {
     check.Reason = ProbeReason(outcome);
     return check;
@@ -92,7 +95,7 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options, const
     // The page turns as the placement says; the image data stays as stored.
     image.Info.Orientation = PlacedOrientation(*options.Placement, image.Info.Orientation);
     TImageDensity density;
-    if (options.Placement->Resolution == TResolution::FromFile) density = ReadJpegDensity(*file, &check.Notes);
+    if (densityFromFile) density = ChooseDensity(outcome, &check.Notes);
     image.Frame = PlaceImage(*options.Placement, image.Info, density);
     if (image.Frame.Resized) {
       check.Notes.push_back("page resized to " + PageSizeText(image.Frame) + " pt: pages are 1 to 14400 pt a side");

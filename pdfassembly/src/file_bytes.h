@@ -33,8 +33,14 @@ class TFileBytes final : public TByteSource {
   // than a second read.
   static constexpr size_t kWholeFileSize = 32 * 1024;
 
-  explicit TFileBytes(const TInputFile& file) : file_(file) {
-    Fill(0, file.Size() <= kWholeFileSize ? static_cast<size_t>(file.Size()) : kBlockSize);
+  // What the first read takes: a file up to kWholeFileSize whole, as the
+  // check needs, or the first block only, for a reading of the header alone
+  // (the resolution or date of photos being sorted, say).
+  enum class TFirstRead { SmallFileWhole, FirstBlock };
+
+  explicit TFileBytes(const TInputFile& file, TFirstRead first = TFirstRead::SmallFileWhole) : file_(file) {
+    const bool whole = first == TFirstRead::SmallFileWhole && file.Size() <= kWholeFileSize;
+    Fill(0, whole ? static_cast<size_t>(file.Size()) : kBlockSize);
   }
   bool ReadAt(uint64_t position, void* out, size_t count) const override;
   uint64_t Size() const override { return file_.Size(); }

@@ -39,9 +39,10 @@ bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int
   return Answer(ReadJpegHeader(TMemoryBytes(data, size)), Width, Height, IsCmyk);
 }
 
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData, bool acceptGreyscale) {
+TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData, bool acceptGreyscale,
+                            const TReadRequest& metadata) {
   const TFileBytes bytes(file);
-  TProbeOutcome outcome = ReadJpegHeader(bytes);
+  TProbeOutcome outcome = ReadJpegHeader(bytes, metadata);
   if (acceptGreyscale && AcceptableGreyscale(outcome)) outcome.Verdict = TProbeVerdict::Accepted;
   if (outcome.Verdict == TProbeVerdict::Accepted && imageData != nullptr) {
     if (std::optional<TImageData> found = FindImageData(bytes, outcome.FrameEnd)) {

@@ -14,8 +14,9 @@ namespace pdfassembly {
 // accepted frame must be followed by a whole scan header (else the verdict is
 // CutBeforeImageData) and its image data must end with an end-of-image marker
 // (else NoEndOfImage); imageData learns where the data begins and ends. With
-// acceptGreyscale, an 8-bit frame of one component is accepted too.
+// acceptGreyscale, an 8-bit frame of one component is accepted too. The
+// outcome holds what metadata asks for besides.
 TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData = nullptr,
-                            bool acceptGreyscale = false);
+                            bool acceptGreyscale = false, const TReadRequest& metadata = {});
 
 }  // namespace pdfassembly

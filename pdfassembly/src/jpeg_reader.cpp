@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The JPEG header reader: from the start-of-image marker through the marker
 // segments to the first baseline or progressive frame header, and from there
-// to the first scan header.
+// to the first scan header. The segments it passes give the EXIF orientation,
+// the thumbnail, the colour profile and, when asked, the resolution and the
+// date taken.
 #include "pdfassembly/jpeg_reader.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "exif_orientation.h"
+#include "exif_reader.h"
 #include "frame_kinds.h"
 #include "icc_chunks.h"
 
@@ -26,6 +28,10 @@ constexpr uint16_t kApp1 = 0xFFE1;   // EXIF, XMP and other metadata
 constexpr uint16_t kApp2 = 0xFFE2;   // ICC profile chunks, among others
 constexpr uint16_t kApp14 = 0xFFEE;  // Adobe's colour transform
 constexpr uint8_t kStartOfScan = 0xDA;
+constexpr std::string_view kJfifSignature{"JFIF\0", 5};
+// Metadata lies near the start: segments that begin further on are not asked
+// for the resolution or the date.
+constexpr uint64_t kMetadataLimit = 1024 * 1024;
 
 // A source without a way of its own to pass zeros looks through them in
 // pieces this big.
@@ -113,19 +119,84 @@ bool SegmentStartsWith(const TSegmentDataIn& data, std::string_view signature) {
          data.ReadAt(0, start, signature.size()) && signature == std::string_view(start, signature.size());
 }
 
-// Fills the orientation and thumbnail from an APP1 segment's EXIF block;
-// false when the segment holds none.
-bool ReadExifSegment(const TSegmentDataIn& data, TProbeOutcome& outcome) {
-  const std::optional<TExifFacts> facts = ReadExif(data);
-  if (!facts) return false;
-  outcome.Orientation = facts->Orientation;
+// Fills the orientation and thumbnail from EXIF facts.
+void TakeOrientation(const TSegmentDataIn& data, const TExifFacts& facts, TProbeOutcome& outcome) {
+  outcome.Orientation = facts.Orientation;
   // A thumbnail is named only when all its bytes are there: a cut file's
   // segment may promise more than the file holds.
-  if (facts->ThumbnailLength != 0 && data.Holds(facts->ThumbnailOffset, facts->ThumbnailLength)) {
-    outcome.Thumbnail = TExifThumbnail{data.Start() + facts->ThumbnailOffset, facts->ThumbnailLength};
+  if (facts.ThumbnailLength != 0 && data.Holds(facts.ThumbnailOffset, facts.ThumbnailLength)) {
+    outcome.Thumbnail = TExifThumbnail{data.Start() + facts.ThumbnailOffset, facts.ThumbnailLength};
   }
-  return true;
 }
+
+// The density a JFIF segment states: after the signature and the two version
+// bytes, the units (1 inch, 2 centimetre, 0 only an aspect ratio) and the
+// densities across and down. Nothing when it states no resolution.
+std::optional<TStatedResolution> JfifResolution(const TSegmentDataIn& data) {
+  uint8_t jfif[12];
+  if (data.Size() < sizeof jfif || !data.ReadAt(0, jfif, sizeof jfif)) return std::nullopt;
+  const uint8_t units = jfif[7];
+  if (units != 1 && units != 2) return std::nullopt;
+  const double perUnit = units == 1 ? 1 : kCentimetresPerInch;
+  return TStatedResolution{(jfif[8] << 8 | jfif[9]) * perUnit, (jfif[10] << 8 | jfif[11]) * perUnit};
+}
+
+// What the APP0 and APP1 segments the walk passes give: the EXIF orientation
+// and thumbnail from the first EXIF block before the accepted frame header;
+// when asked, the resolution and the date taken only from the metadata
+// segments (see TProbeOutcome::JfifResolution), from the first JFIF segment
+// and the first EXIF block there that hold more than their signatures.
+class TMetadataSegments {
+ public:
+  explicit TMetadataSegments(const TReadRequest& request)
+      : request_(request), open_(request.Resolution || request.DateTaken) {}
+
+  // Learns of every marker but the accepted frame headers, the end of the
+  // image and fill bytes, which end the walk, with its segment's length:
+  // the metadata segments end at the first frame header of another kind, a
+  // scan header, a marker without its 0xFF, a length below 2 or 1 MiB.
+  void Pass(uint64_t markerPosition, uint16_t marker, uint16_t length) {
+    if (open_ && (markerPosition >= kMetadataLimit || (marker >> 8) != 0xFF || length < 2 ||
+                  UnacceptedFrameKind(marker) != nullptr || marker == (0xFF00 | kStartOfScan))) {
+      open_ = false;
+    }
+  }
+
+  // A JFIF segment's density, when asked for.
+  void ReadApp0(const TSegmentDataIn& data, TProbeOutcome& outcome) {
+    if (!open_ || jfifRead_ || !request_.Resolution || !Metadata(data, kJfifSignature)) return;
+    jfifRead_ = true;
+    outcome.JfifResolution = JfifResolution(data);
+  }
+
+  // An EXIF block's orientation and thumbnail, and what is asked for.
+  void ReadApp1(const TSegmentDataIn& data, TProbeOutcome& outcome) {
+    const bool forMetadata = open_ && !exifMetadataRead_ && Metadata(data, kExifSignature);
+    if (orientationRead_ && !forMetadata) return;
+    const std::optional<TExifFacts> facts = ReadExif(data, forMetadata ? request_ : TReadRequest{});
+    if (!facts) return;
+    if (!orientationRead_) TakeOrientation(data, *facts, outcome);
+    orientationRead_ = true;
+    if (forMetadata) {
+      exifMetadataRead_ = true;
+      outcome.ExifResolution = facts->Resolution;
+      outcome.DateTaken = facts->DateTaken;
+    }
+  }
+
+ private:
+  // Whether the segment lies wholly inside the source and holds more than
+  // the signature, with which it begins.
+  static bool Metadata(const TSegmentDataIn& data, std::string_view signature) {
+    return data.Size() > signature.size() && data.Holds(0, data.Size()) && SegmentStartsWith(data, signature);
+  }
+
+  TReadRequest request_;
+  bool open_;  // the metadata segments go on
+  bool orientationRead_ = false;
+  bool jfifRead_ = false;
+  bool exifMetadataRead_ = false;
+};
 
 }  // namespace
 
@@ -153,12 +224,11 @@ uint64_t TMemoryBytes::EndOfZeros(uint64_t position) const {
   return static_cast<uint64_t>(std::find_if(data_ + position, data_ + size_, [](uint8_t b) { return b != 0; }) - data_);
 }
 
-// The first APP1 segment holding EXIF data gives the orientation and the
-// thumbnail; later ones are not read. Each pass advances by at least two
-// bytes, so the search ends at the end of the data.
-TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
+// Each pass advances by at least two bytes, so the search ends at the end of
+// the data.
+TProbeOutcome ReadJpegHeader(const TByteSource& bytes, const TReadRequest& request) {
   TProbeOutcome outcome;
-  bool exifRead = false;
+  TMetadataSegments metadata(request);
   bool transformNamed = false;  // a JFIF or Adobe segment came
   TIccChunkList iccChunks;
   uint16_t word;
@@ -185,14 +255,19 @@ TProbeOutcome ReadJpegHeader(const TByteSource& bytes) {
     if (outcome.FrameMarker == 0 && UnacceptedFrameKind(marker) != nullptr) outcome.FrameMarker = marker;
     uint16_t length;
     if (!ReadWord(bytes, position, length)) return Ended(outcome, TProbeVerdict::CutShort);
+    metadata.Pass(markerPosition, marker, length);
     if (marker == 0 && length == 0) {
       position = PastZeroRun(markerPosition, bytes.EndOfZeros(markerPosition));
       continue;
     }
-    if (marker == kApp1 && !exifRead) exifRead = ReadExifSegment(TSegmentDataIn(bytes, position, length), outcome);
+    if (marker == kApp1) metadata.ReadApp1(TSegmentDataIn(bytes, position, length), outcome);
     if (marker == kApp2 && length >= 2) iccChunks.Add(bytes, position + 2, length - 2u);
-    if ((marker == kApp0 && SegmentStartsWith(TSegmentDataIn(bytes, position, length), {"JFIF\0", 5})) ||
-        (marker == kApp14 && SegmentStartsWith(TSegmentDataIn(bytes, position, length), "Adobe"))) {
+    if (marker == kApp0) {
+      const TSegmentDataIn data(bytes, position, length);
+      if (SegmentStartsWith(data, kJfifSignature)) transformNamed = true;
+      metadata.ReadApp0(data, outcome);
+    }
+    if (marker == kApp14 && SegmentStartsWith(TSegmentDataIn(bytes, position, length), "Adobe")) {
       transformNamed = true;
     }
     // The length counts its own two bytes, which have just been read.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The EXIF orientation the header probe reads: hand-made EXIF blocks in both
 // byte orders, every value, invalid and malformed blocks, and where in the file
-// the block lies. The orientation never changes the probe's other answers.
+// the block lies. The orientation never changes the probe's other answers, nor
+// does asking for the resolution and the date change the orientation.
 #include <gtest/gtest.h>
 
 #include "input_file.h"
@@ -103,6 +104,11 @@ TEST_P(ExifTable, ProbeReadsTheOrientationAndNothingElseChanges) {
   EXPECT_EQ(info.Height, 480);
   EXPECT_FALSE(info.IsCmyk);
   EXPECT_EQ(ReadJpegOrientation(path), c.Orientation);
+
+  TJpegInfo asked;
+  ASSERT_EQ(ProbeJpegFile(*file, asked, nullptr, false, {.Resolution = true, .DateTaken = true}).Verdict,
+            TProbeVerdict::Accepted);
+  EXPECT_EQ(asked.Orientation, c.Orientation);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ExifTable, ::testing::ValuesIn(ExifCases()),

@@ -86,6 +86,27 @@ constexpr uint16_t kShortType = 3;
 std::string ExifData(bool bigEndian, const std::vector<TExifEntry>& entries, uint32_t ifdOffset = 8);
 // An APP1 segment whose EXIF data gives the orientation.
 std::string ExifSegment(uint16_t orientation, bool bigEndian = false);
+// What ExifMetadataSegment writes. IFD0 holds XResolution and YResolution
+// (Across and Down over Denominator), ResolutionUnit (Unit, of type UnitType;
+// left out when Unit is 0), Orientation (left out when 0) and the link to the
+// EXIF directory, which holds DateTimeOriginal: Taken and a NUL, declared as
+// DateCount characters.
+struct TExifMetadata {
+  uint32_t Across = 72;
+  uint32_t Down = 72;
+  uint16_t Unit = 2;
+  std::string Taken = {};
+  uint32_t Denominator = 1;
+  uint16_t Orientation = 0;
+  bool BigEndian = false;
+  uint16_t UnitType = kShortType;
+  uint32_t DateCount = 20;
+};
+// An APP1 segment of EXIF data stating metadata.
+std::string ExifMetadataSegment(const TExifMetadata& metadata);
+// A JFIF APP0 segment (version 1.2, no thumbnail) stating the densities in
+// units (0 only an aspect ratio, 1 dots per inch, 2 per centimetre).
+std::string JfifSegment(uint8_t units, uint16_t across, uint16_t down);
 
 // bytes padded with zeros to size.
 std::string PaddedTo(std::string bytes, size_t size);

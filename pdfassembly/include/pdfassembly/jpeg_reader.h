@@ -2,8 +2,9 @@
 // The one reader of JPEG headers, over any bytes: the conversion's check, the
 // header probe and the window's preview all learn from it a photo's pixel size,
 // colour model, EXIF orientation and thumbnail, colour profile and where its
-// image data begins. It reads only through a byte source, so it knows nothing
-// of files; no image data is decoded.
+// image data begins; when asked, also the resolution and the date taken that
+// its metadata states. It reads only through a byte source, so it knows
+// nothing of files; no image data is decoded.
 #pragma once
 
 #include <cstddef>
@@ -73,6 +74,20 @@ struct TIccProfile {
   uint64_t Hash = 0;
 };
 
+// What ReadJpegHeader reads besides what every check needs, each only when
+// asked for, so that a check that does not ask pays nothing for it.
+struct TReadRequest {
+  bool Resolution = false;  // TProbeOutcome::JfifResolution and ExifResolution
+  bool DateTaken = false;   // TProbeOutcome::DateTaken
+};
+
+// A resolution as a photo's metadata states it, in dots per inch, plausible
+// or not.
+struct TStatedResolution {
+  double AcrossDpi = 0;
+  double DownDpi = 0;
+};
+
 // The EXIF thumbnail: a JPEG stream of its own inside the EXIF block.
 struct TExifThumbnail {
   uint64_t Offset = 0;  // of its first byte in the source
@@ -108,6 +123,25 @@ struct TProbeOutcome {
   // nor an Adobe (APP14) segment before the frame header: the samples are RGB,
   // not YCbCr, which a reader would otherwise assume.
   bool RgbCoded = false;
+
+  // Read only when asked for (TReadRequest), and only from the metadata
+  // segments: those that lie wholly inside the source, begin in its first MiB
+  // and come before the first frame or scan header of any kind, and before
+  // any marker that lacks its 0xFF or has a length below 2. Of these, the
+  // first JFIF (APP0) segment and the first EXIF block that hold more than
+  // their signatures are read.
+  // The JFIF density, when it is stated in dots per inch or per centimetre;
+  // nothing when the segment gives only an aspect ratio or there is none.
+  std::optional<TStatedResolution> JfifResolution;
+  // The EXIF XResolution and YResolution (RATIONAL, count 1) in the unit of
+  // ResolutionUnit (SHORT, count 1: 2 inches, 3 centimetres; inches when it
+  // is missing); nothing when either is missing or the unit is another; a
+  // rational over 0 counts as 0.
+  std::optional<TStatedResolution> ExifResolution;
+  // The EXIF DateTimeOriginal (ASCII, count 20, in the EXIF directory IFD0
+  // names), its 19 characters ("2024:07:01 18:30:05"); empty when there is
+  // none or it says the time is unknown (blanks, colons, zeros and NULs only).
+  std::string DateTaken;
 };
 
 // Reads the header: from the start-of-image marker through the marker segments
@@ -115,8 +149,8 @@ struct TProbeOutcome {
 // where a marker is expected counts as a marker; segments other than the two
 // accepted frame headers, the end of the image and fill bytes are stepped over
 // by their length, which may move the position back by up to two bytes
-// (lengths 0 and 1).
-TProbeOutcome ReadJpegHeader(const TByteSource& bytes);
+// (lengths 0 and 1). The same walk reads what request asks for besides.
+TProbeOutcome ReadJpegHeader(const TByteSource& bytes, const TReadRequest& request = {});
 
 // Where an accepted photo's image data begins and where it ends.
 struct TImageData {
