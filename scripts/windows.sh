@@ -11,7 +11,7 @@ cd "$root"
 # The Windows programs, built by name: the rest of the project (the Qt window)
 # is not built for Windows.
 WINDOWS_TARGETS=(
-  pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_gated_writer
+  platform_tests pdfassembly_portable_tests pdfassembly_win32_tests pdfassembly_file_holder pdfassembly_gated_writer
   pdfassembly_document_writer probe_replay convert_replay placement_replay jpeg-to-pdf-cli jpeg_to_pdf_cli_hooked
   jpeg_to_pdf_window windowlogic_tests win32window_tests
 )

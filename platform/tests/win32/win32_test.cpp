@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// What Windows adds: UTF-16 text that refuses what is not text, paths in the
+// \\?\ form with devices told apart, devices refused by the opener, and the
+// owners of Windows' own resources.
+#include <windows.h>
+#include <unknwn.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/regular_file.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/long_path.h"
+#include "platform/win32/utf16.h"
+
+namespace {
+
+using namespace platform::win32;
+
+TEST(Utf16, ConvertsTextBothWaysAndRefusesWhatIsNotText) {
+  const std::string text = "photo-\xD1\x84-\xE6\x97\xA5-\xF0\x9F\x93\xB7.jpg";  // Cyrillic, CJK, an emoji
+  const std::wstring wide = L"photo-\u0444-\u65e5-\U0001F4F7.jpg";
+  ASSERT_TRUE(ToUtf16(text));
+  EXPECT_EQ(*ToUtf16(text), wide);
+  ASSERT_TRUE(ToUtf8(wide));
+  EXPECT_EQ(*ToUtf8(wide), text);
+  EXPECT_EQ(*ToUtf16(""), L"");
+
+  for (const std::string& invalid :
+       {std::string("\xFF"), std::string("a\xC0\xAF"), std::string("\xED\xA0\x80"), std::string("cut \xE6\x97")}) {
+    const platform::TResult<std::wstring> refused = ToUtf16(invalid);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Failure().SystemCode, ERROR_NO_UNICODE_TRANSLATION);
+  }
+  EXPECT_FALSE(ToUtf8(std::wstring(L"lone \xD800 high")));
+  EXPECT_FALSE(ToUtf8(std::wstring(L"lone \xDC00 low")));
+}
+
+TEST(Utf16, TheVariantsKeepWhatTheStrictOnesRefuse) {
+  // A lone surrogate keeps its place, as bytes no UTF-8 reader takes.
+  EXPECT_EQ(Utf8KeepingLoneSurrogates(std::wstring(L"a\xD800z")), "a\xED\xA0\x80z");
+  EXPECT_EQ(Utf8KeepingLoneSurrogates(L"\U0001F4F7"), "\xF0\x9F\x93\xB7") << "a pair is one character";
+  EXPECT_EQ(Utf16ReplacingInvalid("a\xFFz"), L"a\uFFFDz");
+}
+
+TEST(LongPath, MakesTheLongFormAndTellsDevicesApart) {
+  const std::wstring here = std::filesystem::current_path().wstring();
+  struct {
+    std::string Path;
+    std::wstring Long;
+    bool Device;
+  } cases[] = {
+      {"photo.jpg", L"\\\\?\\" + here + L"\\photo.jpg", false},
+      {"C:/photos/../a.jpg", L"\\\\?\\C:\\a.jpg", false},
+      {"C:\\photos\\a.jpg. .", L"\\\\?\\C:\\photos\\a.jpg", false},
+      {"\\\\server\\share\\a.jpg", L"\\\\?\\UNC\\server\\share\\a.jpg", false},
+      {"\\\\?\\C:\\photos\\..\\a.jpg", L"\\\\?\\C:\\photos\\..\\a.jpg", false},
+      {"\\\\.\\C:\\photos\\a.jpg", L"\\\\?\\C:\\photos\\a.jpg", false},
+      {"\\\\.\\COM1", L"\\\\.\\COM1", true},
+      {"\\\\.\\C:", L"\\\\.\\C:", true},
+      {"NUL", L"\\\\.\\NUL", true},
+  };
+  for (const auto& c : cases) {
+    const platform::TResult<TLongPath> where = LongPath(c.Path);
+    ASSERT_TRUE(where) << c.Path << ": " << where.Failure().Reason;
+    EXPECT_EQ(where->Path, c.Long) << c.Path;
+    EXPECT_EQ(where->Device, c.Device) << c.Path;
+  }
+  EXPECT_EQ(LongPath("").Failure().SystemCode, ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(LongPath("\xFF.jpg").Failure().SystemCode, ERROR_NO_UNICODE_TRANSLATION);
+  EXPECT_EQ(NativePath(L"\\\\?\\C:\\a.jpg"), L"\\??\\C:\\a.jpg");
+}
+
+TEST(Win32RegularFile, RefusesDevicesWithoutOpeningThem) {
+  for (const char* device : {"NUL", "CON", "aux.jpg", "\\\\.\\COM1", "\\\\.\\C:"}) {
+    const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(device);
+    ASSERT_FALSE(file) << device;
+    EXPECT_EQ(file.Failure().Kind, platform::TFailureKind::NotRegular) << device;
+    EXPECT_EQ(file.Failure().Reason, "not a regular file (device)") << device;
+  }
+}
+
+// A COM object that counts its references.
+class TCountedObject final : public IUnknown {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references; }
+  ULONG references = 1;
+};
+
+TEST(Win32Owned, AComReferenceIsReleasedOnceAndHandedOverByAMove) {
+  TCountedObject object;
+  {
+    TComPtr<IUnknown> first(&object);
+    TComPtr<IUnknown> second(std::move(first));
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(second->AddRef(), 2u);
+    second->Release();
+    EXPECT_EQ(object.references, 1u);
+  }
+  EXPECT_EQ(object.references, 0u);
+  TCountedObject handedOut;
+  {
+    TComPtr<IUnknown> pointer;
+    // As a call that hands out a new reference through a pointer does.
+    *pointer.Out() = &handedOut;
+  }
+  EXPECT_EQ(handedOut.references, 0u);
+}
+
+TEST(Win32Owned, HandlesSearchesAndMemoryAreGivenBack) {
+  HANDLE event = nullptr;
+  {
+    const TOwnedHandle owner(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(owner.IsOpen());
+    event = owner.Get();
+    DWORD flags = 0;
+    EXPECT_TRUE(GetHandleInformation(event, &flags));
+  }
+  DWORD flags = 0;
+  EXPECT_FALSE(GetHandleInformation(event, &flags)) << "the event's handle is still open";
+  EXPECT_FALSE(TOwnedHandle(nullptr).IsOpen());
+  EXPECT_FALSE(TOwnedHandle(INVALID_HANDLE_VALUE).IsOpen());
+
+  WIN32_FIND_DATAW found{};
+  TOwnedFindHandle search(FindFirstFileW(L"C:\\*", &found));
+  ASSERT_TRUE(search.IsOpen());
+  EXPECT_TRUE(search.Close());
+
+  TLocalMemory<wchar_t> text;
+  ASSERT_NE(FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<wchar_t*>(text.Out()), 0, nullptr),
+            0u);
+  EXPECT_TRUE(text.IsOpen());
+  EXPECT_TRUE(text.Close());
+}
+
+}  // namespace
