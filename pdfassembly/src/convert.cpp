@@ -14,14 +14,22 @@
 #include "embedded_profiles.h"
 #include "end_marker_watch.h"
 #include "file_output.h"
-#include "input_file.h"
 #include "jpeg_probe_file.h"
+#include "kept_inputs.h"
 #include "pdfassembly/jpeg_metadata.h"
 #include "pdfassembly/pdf_layout.h"
+#include "platform/file_identity.h"
+#include "platform/regular_file.h"
+#include "platform/result.h"
 #include "reasons.h"
 
 namespace pdfassembly {
 namespace {
+
+using platform::TFailure;
+using platform::TFailureKind;
+using platform::TRegularFile;
+using platform::TResult;
 
 // Why a document past kLargestDocumentSize is refused.
 constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 bytes";
@@ -36,9 +44,9 @@ constexpr uint64_t kTextBoundPerDocument = 4096;
 // checked file itself while the run may hold it open until its copy.
 struct TCheckedImage {
   TJpegInfo Info;
-  TFileSnapshot Snapshot;
+  platform::TFileSnapshot Snapshot;
   TPageFrame Frame;
-  std::optional<TInputFile> Kept;
+  std::optional<TRegularFile> Kept;
   TImageData ImageData;
   std::optional<TPhotoProfile> Profile;
   int64_t ProfileIndex = -1;  // among the document's distinct profiles; -1: none
@@ -74,10 +82,9 @@ std::string PageSizeText(const TPageFrame& frame) {
 // where kept allows.
 TCheck CheckImage(const std::string& path, const TConvertOptions& options, const TKeptInputs& kept) {
   TCheck check;
-  TOpenFailure failure;
-  std::optional<TInputFile> file = TInputFile::Open(path, &failure);
+  TResult<TRegularFile> file = TRegularFile::Open(path);
   if (!file) {
-    check.Reason = path.empty() ? "empty path" : OpenFailureReason(failure);
+    check.Reason = path.empty() ? "empty path" : file.Failure().Reason;
     return check;
   }
   TCheckedImage image;
@@ -102,7 +109,7 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options, const
     }
   }
   image.Snapshot = file->Snapshot();
-  if (!options.DryRun && kept.MayKeep(*file)) image.Kept = std::move(file);
+  if (!options.DryRun && kept.MayKeep(*file)) image.Kept = std::move(*file);
   if (outcome.Profile) image.Profile = TPhotoProfile{path, image.Snapshot, *outcome.Profile, outcome.Components};
   if (!outcome.ProfileProblem.empty()) check.Notes.push_back("colour profile left out: " + outcome.ProfileProblem);
   check.Image = std::move(image);
@@ -129,21 +136,20 @@ bool IsDocumentStart(std::string_view start) { return start.empty() || start == 
 // replaces only that file, and only while it still starts so, or, where no
 // file stands, nothing.
 std::string WhyKeptAsNoDocument(TAtomicOutput& output) {
-  TOpenFailure failure;
-  const std::optional<std::string> start = output.GuardReplacement({kPdfSignature.size(), IsDocumentStart}, failure);
+  const TResult<std::string> start = output.GuardReplacement({kPdfSignature.size(), IsDocumentStart});
   if (!start) {
-    return "cannot be read to tell whether it is a PDF document (" + OpenFailureReason(failure) + ")" +
+    return "cannot be read to tell whether it is a PDF document (" + start.Failure().Reason + ")" +
            std::string(kNotReplaced);
   }
   if (IsDocumentStart(*start)) return {};
   return "is not a PDF document" + std::string(kNotReplaced);
 }
 
-// Why the document was not put in place, from the commit's error code.
-std::string CommitFailure(int error) {
-  if (error == kStoppedError) return "interrupted";
-  if (error == kChangedError) return "changed while the document was written" + std::string(kNotReplaced);
-  return SystemReason(error);
+// Why the document was not put in place, from the commit's failure: a
+// destination changed since its check keeps what it holds.
+std::string CommitFailure(const TFailure& failure) {
+  if (failure.Kind == TFailureKind::Changed) return failure.Reason + std::string(kNotReplaced);
+  return failure.Reason;
 }
 
 // Writes the document's objects front to back: header, catalog, page tree,
@@ -213,7 +219,7 @@ uint64_t InfoTextBound(const TDocumentInfo& info) {
 class TCountingStream final : public TOutputStream {
  protected:
   bool PutBytes(const char*, size_t) override { return true; }
-  bool PutFileBytes(TFileHandle, uint64_t) override { return true; }
+  bool PutFileBytes(platform::TFileHandle, uint64_t) override { return true; }
 };
 
 // The document's size in bytes, from the same writers on a stream that only
@@ -253,8 +259,7 @@ bool TooLarge(const TDocumentPlan& plan, bool countExactly, uint64_t& documentSi
 
 // Writes the document for the checked images into out, each image's data
 // copied from the file its check kept open, or else from a new opening of its
-// path that must find the very file the check saw, unchanged. Says why in
-// reason on failure.
+// path that must find the very file the check saw, unchanged.
 class TDocumentWriter {
  public:
   TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths, TDocumentPlan& plan,
@@ -263,27 +268,31 @@ class TDocumentWriter {
     out_.StopWhen(options.StopRequested);
   }
 
-  bool Write(std::string& reason) {
+  // Fails saying why: a stop, an image found changed or unreadable, or the
+  // failed write.
+  [[nodiscard]] TResult<void> Write() {
     WriteObjects(
         out_, plan_, [this](const TObjectNumbers& numbers, size_t i) { return WriteImageObject(numbers, i); },
         [this](const TObjectNumbers& numbers, size_t k) { return WriteProfileObject(numbers, k); });
-    if (out_.Flush() && reason_.empty()) return true;
-    reason = !reason_.empty() ? reason_ : StreamFailure();
-    return false;
+    if (out_.Flush() && !failure_) return {};
+    if (failure_) return *failure_;
+    return StreamFailure();
   }
 
  private:
   // Image i's object: dictionary, the file's bytes, end. The file must be the
   // one the check saw, of the same size and unchanged, before and after the copy.
   bool WriteImageObject(const TObjectNumbers& numbers, size_t i) {
-    if (StopRequested(options_)) return Failed("interrupted");
+    if (StopRequested(options_)) return Failed(Interrupted());
     TCheckedImage& image = images_[i];
-    TOpenFailure failure;
     // The kept file is released once copied.
-    std::optional<TInputFile> file =
-        image.Kept ? std::exchange(image.Kept, std::nullopt) : TInputFile::Reopen(paths_[i], &failure);
-    if (!file) return Failed(ImageFailure(i, "could not be opened again: " + OpenFailureReason(failure)));
-    if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageFailure(i, "changed after it was checked"));
+    TResult<TRegularFile> file =
+        image.Kept ? TResult<TRegularFile>(*std::exchange(image.Kept, std::nullopt)) : TRegularFile::Reopen(paths_[i]);
+    if (!file) {
+      const TFailure& why = file.Failure();
+      return Failed(ImageFailure(i, why.Kind, why.SystemCode, "could not be opened again: " + why.Reason));
+    }
+    if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageChanged(i, "changed after it was checked"));
     const uint64_t size = image.Snapshot.Size;
     if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size,
                                ProfileObject(numbers, image))) {
@@ -293,22 +302,24 @@ class TDocumentWriter {
     // file, taken in one read, is not looked at again otherwise.
     TEndMarkerWatch watch(image.ImageData.End);
     out_.PassCopiesThrough(&watch);
-    const bool copied = out_.CopyFromFile(file->Descriptor(), size);
+    const bool copied = out_.CopyFromFile(file->Handle(), size);
     out_.PassCopiesThrough(nullptr);
     if (!copied) {
       if (!out_.InputFailed()) return false;
-      return Failed(ImageFailure(
-          i, out_.Error() != 0 ? "could not be read: " + SystemReason(out_.Error()) : "changed while it was copied"));
+      const TFailure& read = *out_.Failure();
+      const bool unreadable = read.Kind == TFailureKind::System;
+      return Failed(
+          ImageFailure(i, read.Kind, read.SystemCode, unreadable ? "could not be read: " + read.Reason : read.Reason));
     }
     // A big file is copied in many reads, during which it could be written:
     // it must still be as checked. A small one is taken in a single read, so
     // one more look would only cost time (a system call per image, 5 % of a
     // run of small images).
     if (size > TFileOutputStream::kSmallFileSize) {
-      std::optional<TFileSnapshot> after = file->SnapshotNow();
-      if (!after || !(*after == image.Snapshot)) return Failed(ImageFailure(i, "changed while it was copied"));
+      const TResult<platform::TFileSnapshot> after = file->SnapshotNow();
+      if (!after || !(*after == image.Snapshot)) return Failed(ImageChanged(i, kChangedWhileCopied));
     }
-    if (!watch.Found()) return Failed(ImageFailure(i, "changed after it was checked"));
+    if (!watch.Found()) return Failed(ImageChanged(i, "changed after it was checked"));
     if (!WriteImageObjectEnd(out_)) return false;
     if (options_.OnProgress) {
       options_.OnProgress({i + 1, images_.size(), out_.Position(), documentSize_});
@@ -319,31 +330,35 @@ class TDocumentWriter {
   // Profile k's object: dictionary, the profile's bytes read from the photo
   // that first uses it, end.
   bool WriteProfileObject(const TObjectNumbers& numbers, size_t k) {
-    if (StopRequested(options_)) return Failed("interrupted");
+    if (StopRequested(options_)) return Failed(Interrupted());
     const TPhotoProfile& photo = *images_[plan_.Profiles[k].FirstUse].Profile;
     if (!WriteProfileObjectStart(out_, numbers.Profile(static_cast<int64_t>(k)), photo.Components,
                                  photo.Profile.Size)) {
       return false;
     }
-    std::string reason;
-    if (!CopyProfile(photo, out_, reason)) return reason.empty() ? false : Failed(reason);
+    if (TResult<void> copied = CopyProfile(photo, out_); !copied) return Failed(copied.Failure());
     return WriteProfileObjectEnd(out_);
   }
 
-  std::string ImageFailure(size_t i, const std::string& what) const {
-    return "the listed image " + paths_[i] + " " + what;
+  // A failure of image i, said as what befell it: "the listed image PATH changed ...".
+  TFailure ImageFailure(size_t i, TFailureKind kind, int systemCode, const std::string& what) const {
+    return {kind, systemCode, "the listed image " + paths_[i] + " " + what};
   }
+  TFailure ImageChanged(size_t i, std::string_view what) const {
+    return ImageFailure(i, TFailureKind::Changed, 0, std::string(what));
+  }
+  static TFailure Interrupted() { return platform::Failure(TFailureKind::Stopped, "interrupted"); }
 
-  bool Failed(std::string reason) {
-    reason_ = std::move(reason);
+  bool Failed(TFailure failure) {
+    failure_ = std::move(failure);
     return false;
   }
 
-  // Why the stream itself failed.
-  std::string StreamFailure() const {
-    if (out_.Stopped()) return "interrupted";
-    if (out_.Error() != 0) return SystemReason(out_.Error());
-    return kTooLargeReason;
+  // Why the stream itself failed: a write, a stop, or else a document grown
+  // past the largest size.
+  TFailure StreamFailure() const {
+    if (const std::optional<TFailure>& failure = out_.Failure()) return *failure;
+    return platform::Failure(TFailureKind::Refused, kTooLargeReason);
   }
 
   TFileOutputStream& out_;
@@ -352,7 +367,7 @@ class TDocumentWriter {
   std::vector<TCheckedImage>& images_;
   const TConvertOptions& options_;
   uint64_t documentSize_;
-  std::string reason_;
+  std::optional<TFailure> failure_;  // why the writing stopped, where not the stream's own failure
 };
 
 // The plan of a document of the checked images: which profiles it embeds,
@@ -370,20 +385,15 @@ TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TConvertOpti
   return plan;
 }
 
-// Writes the checked document into file; false, with the report saying why
-// (an image found cut short, or the failed write), when that fails.
-bool WriteDocumentInto(TFileHandle file, const std::vector<std::string>& paths, TDocumentPlan& plan,
-                       const TConvertOptions& options, uint64_t documentSize, TConvertReport& report) {
+// Writes the checked document into file and answers its size; fails saying
+// why (an image found changed or cut short, a stop, the failed write).
+[[nodiscard]] TResult<uint64_t> WriteDocumentInto(platform::TFileHandle file, const std::vector<std::string>& paths,
+                                                  TDocumentPlan& plan, const TConvertOptions& options,
+                                                  uint64_t documentSize) {
   TFileOutputStream out(file);
   TDocumentWriter writer(out, paths, plan, options, documentSize);
-  std::string reason;
-  if (!writer.Write(reason)) {
-    report.Result = crWriteFailed;
-    report.OutputReason = std::move(reason);
-    return false;
-  }
-  report.DocumentSize = out.Position();
-  return true;
+  if (TResult<void> written = writer.Write(); !written) return written.Failure();
+  return out.Position();
 }
 
 // Why the outline cannot be written for a document of pageCount pages: an
@@ -447,16 +457,16 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
 
   // A destination given open is written where it stands: there is no file
   // to create, keep or replace.
-  const bool replacesAFile = options.Destination == kNoFile;
-  std::string reason;
-  std::optional<TAtomicOutput> output =
-      replacesAFile ? TAtomicOutput::Create(outputPath, reason) : std::optional<TAtomicOutput>();
+  const bool replacesAFile = options.Destination == platform::kNoFile;
+  std::optional<TAtomicOutput> output;
   if (replacesAFile) {
-    if (!output) return fail(crBadOutput, reason);
+    TResult<TAtomicOutput> created = TAtomicOutput::Create(outputPath);
+    if (!created) return fail(crBadOutput, created.Failure().Reason);
+    output.emplace(std::move(*created));
     // Replacing one of the listed images would destroy the user's photo.
-    if (const std::optional<TFileSnapshot>& replaced = output->ReplacedFile()) {
+    if (const std::optional<platform::TFileSnapshot>& replaced = output->ReplacedFile()) {
       for (size_t i = 0; i < plan.Images.size(); ++i) {
-        if (SameFile(plan.Images[i].Snapshot, *replaced)) {
+        if (platform::SameFile(plan.Images[i].Snapshot, *replaced)) {
           return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
         }
       }
@@ -474,16 +484,17 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return report;
   }
 
-  if (!WriteDocumentInto(output ? output->Descriptor() : options.Destination, paths, plan, options, documentSize,
-                         report)) {
-    return report;
-  }
+  const TResult<uint64_t> written =
+      WriteDocumentInto(output ? output->Handle() : options.Destination, paths, plan, options, documentSize);
+  if (!written) return fail(crWriteFailed, written.Failure().Reason);
+  report.DocumentSize = *written;
   if (!output) return report;
   if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
-  if (const int error = output->Commit(options.StopRequested)) {
+  if (const TResult<void> committed = output->Commit(options.StopRequested); !committed) {
     // Another file stands at the destination, or the old one was rewritten,
     // since the check: it is kept, as the check would have kept it.
-    return fail(error == kChangedError ? crBadOutput : crWriteFailed, CommitFailure(error));
+    const TFailure& failure = committed.Failure();
+    return fail(failure.Kind == TFailureKind::Changed ? crBadOutput : crWriteFailed, CommitFailure(failure));
   }
   return report;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "file_bytes.h"
 #include "icc_chunks.h"
@@ -15,16 +16,22 @@ namespace {
 constexpr size_t kPieceSize = TFileBytes::kBlockSize;
 
 // The photo opened again, when it is still the file its check saw.
-std::optional<TInputFile> ReopenAsChecked(const TPhotoProfile& photo) {
-  std::optional<TInputFile> file = TInputFile::Reopen(photo.Path);
+std::optional<platform::TRegularFile> ReopenAsChecked(const TPhotoProfile& photo) {
+  platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Reopen(photo.Path);
   if (!file || !(file->Snapshot() == photo.Snapshot)) return std::nullopt;
-  return file;
+  return std::move(*file);
+}
+
+// The failure of a copy that found the photo changed.
+platform::TFailure PhotoChanged(const TPhotoProfile& photo) {
+  return platform::Failure(platform::TFailureKind::Changed,
+                           "the listed image " + photo.Path + " changed after it was checked");
 }
 
 // Whether two profiles of the same size hold the same bytes.
 bool SameBytes(const TPhotoProfile& a, const TPhotoProfile& b) {
-  std::optional<TInputFile> fileA = ReopenAsChecked(a);
-  std::optional<TInputFile> fileB = ReopenAsChecked(b);
+  std::optional<platform::TRegularFile> fileA = ReopenAsChecked(a);
+  std::optional<platform::TRegularFile> fileB = ReopenAsChecked(b);
   if (!fileA || !fileB) return false;
   const TFileBytes bytesA(*fileA), bytesB(*fileB);
   uint8_t pieceA[kPieceSize], pieceB[kPieceSize];
@@ -62,21 +69,19 @@ std::vector<int64_t> FindDistinctProfiles(const std::vector<std::optional<TPhoto
   return use;
 }
 
-bool CopyProfile(const TPhotoProfile& photo, TOutputStream& out, std::string& reason) {
-  std::optional<TInputFile> file = ReopenAsChecked(photo);
-  if (!file) {
-    reason = "the listed image " + photo.Path + " changed after it was checked";
-    return false;
-  }
+platform::TResult<void> CopyProfile(const TPhotoProfile& photo, TOutputStream& out) {
+  std::optional<platform::TRegularFile> file = ReopenAsChecked(photo);
+  if (!file) return PhotoChanged(photo);
   const TFileBytes bytes(*file);
   uint8_t piece[kPieceSize];
   if (!ForEachProfilePiece(bytes, photo.Profile, sizeof piece, piece, [&](const uint8_t* data, size_t n) {
         return out.Write(std::string_view(reinterpret_cast<const char*>(data), n));
       })) {
-    if (out.Good()) reason = "the listed image " + photo.Path + " changed after it was checked";
-    return false;
+    // The stream's own failure is told by the stream.
+    if (!out.Good()) return {};
+    return PhotoChanged(photo);
   }
-  return true;
+  return {};
 }
 
 }  // namespace pdfassembly

@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "input_file.h"
 #include "pdfassembly/jpeg_reader.h"
 #include "pdfassembly/output_stream.h"
+#include "platform/file_identity.h"
+#include "platform/result.h"
 
 namespace pdfassembly {
 
 // A photo's profile as its check found it.
 struct TPhotoProfile {
   std::string Path;
-  TFileSnapshot Snapshot;  // the photo as checked
+  platform::TFileSnapshot Snapshot;  // the photo as checked
   TIccProfile Profile;
   int Components = 3;
 };
@@ -37,7 +38,8 @@ std::vector<int64_t> FindDistinctProfiles(const std::vector<std::optional<TPhoto
                                           std::vector<TDistinctProfile>& distinct);
 
 // Appends the bytes of photo's profile to out, read from a new opening of the
-// photo that must find the file as checked. False with reason when it cannot.
-bool CopyProfile(const TPhotoProfile& photo, TOutputStream& out, std::string& reason);
+// photo that must find the file as checked. Fails (Changed) when the photo is
+// no longer as checked; a failure of out itself shows in out.Good() instead.
+[[nodiscard]] platform::TResult<void> CopyProfile(const TPhotoProfile& photo, TOutputStream& out);
 
 }  // namespace pdfassembly

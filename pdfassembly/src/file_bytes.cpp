@@ -3,19 +3,20 @@
 #include "file_bytes.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include "platform/file_io.h"
 
 namespace pdfassembly {
 
 bool TFileBytes::ReadAt(uint64_t position, void* out, size_t count) const {
   if (!Holds(position, count) && count > kBlockSize) {
     if (BytesBefore(count, position) != count) return false;
-    const ssize_t n = ReadFully(file_.Descriptor(), out, count, position);
-    if (n < 0) error_ = errno;
-    return n == static_cast<ssize_t>(count);
+    const platform::TResult<size_t> n = file_.ReadAt(position, out, count);
+    Note(n);
+    return n && *n == count;
   }
   if (!Holds(position, count)) {
     Fill(position);
@@ -37,20 +38,18 @@ uint64_t TFileBytes::EndOfZeros(uint64_t position) const {
   std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroScanPieceSize]);
   for (;;) {
     if (position >= file_.Size()) return position;
-    const std::optional<uint64_t> data = NextDataAt(file_.Descriptor(), position);
+    const std::optional<uint64_t> data = platform::NextDataAt(file_.Handle(), position);
     if (!data) return std::max(position, file_.Size());  // a hole to the end
     position = *data;
     const size_t count = BytesBefore(kZeroScanPieceSize, position);
-    const ssize_t n = ReadFully(file_.Descriptor(), piece.get(), count, position);
-    if (n <= 0) {
-      if (n < 0) error_ = errno;
-      return position;
-    }
+    const platform::TResult<size_t> n = file_.ReadAt(position, piece.get(), count);
+    Note(n);
+    if (!n || *n == 0) return position;
     const uint8_t* begin = piece.get();
-    const uint8_t* end = begin + n;
+    const uint8_t* end = begin + *n;
     const uint8_t* found = std::find_if(begin, end, [](uint8_t b) { return b != 0; });
     if (found != end) return position + static_cast<uint64_t>(found - begin);
-    position += static_cast<uint64_t>(n);
+    position += *n;
   }
 }
 
@@ -61,10 +60,12 @@ size_t TFileBytes::BytesBefore(size_t count, uint64_t position) const {
 
 void TFileBytes::Fill(uint64_t position, size_t count) const {
   count = BytesBefore(count, position);
-  ssize_t n = count == 0 ? 0 : ReadFully(file_.Descriptor(), block_.data(), count, position);
-  if (n < 0) error_ = errno;
   start_ = position;
-  filled_ = n > 0 ? static_cast<size_t>(n) : 0;
+  filled_ = 0;
+  if (count == 0) return;
+  const platform::TResult<size_t> n = file_.ReadAt(position, block_.data(), count);
+  Note(n);
+  filled_ = n.ValueOr(0);
 }
 
 }  // namespace pdfassembly

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
-#include "input_file.h"
 #include "pdfassembly/jpeg_reader.h"
+#include "platform/regular_file.h"
+#include "platform/result.h"
 
 namespace pdfassembly {
 
@@ -15,7 +17,7 @@ namespace pdfassembly {
 // at once, a bigger one a block at a time, the first block at once; a read
 // outside the window moves the window there with one read, and a read bigger
 // than a block goes straight to its destination. A read past the end fails; a
-// failed read leaves the system's error code in Error().
+// read the system fails is noted in Failure().
 // The end is the size the file had when it was opened, since exactly that many
 // bytes are copied: a file that reads more than its size says (a pseudo-file
 // such as /proc/PID/cmdline says 0 bytes) must not pass on bytes never copied.
@@ -38,7 +40,7 @@ class TFileBytes final : public TByteSource {
   // (the resolution or date of photos being sorted, say).
   enum class TFirstRead { SmallFileWhole, FirstBlock };
 
-  explicit TFileBytes(const TInputFile& file, TFirstRead first = TFirstRead::SmallFileWhole) : file_(file) {
+  explicit TFileBytes(const platform::TRegularFile& file, TFirstRead first = TFirstRead::SmallFileWhole) : file_(file) {
     const bool whole = first == TFirstRead::SmallFileWhole && file.Size() <= kWholeFileSize;
     Fill(0, whole ? static_cast<size_t>(file.Size()) : kBlockSize);
   }
@@ -47,7 +49,8 @@ class TFileBytes final : public TByteSource {
   // Holes of a sparse file are jumped over without reading them; written
   // zeros are read in big pieces.
   uint64_t EndOfZeros(uint64_t position) const override;
-  int Error() const { return error_; }
+  // The last read the system failed, if any.
+  const std::optional<platform::TFailure>& Failure() const { return failure_; }
 
  private:
   // Zeros are looked through in pieces this big: a run of written zeros costs
@@ -62,12 +65,17 @@ class TFileBytes final : public TByteSource {
   // Reads count bytes from position into the window, or fewer at the end.
   void Fill(uint64_t position, size_t count = kBlockSize) const;
 
-  const TInputFile& file_;
+  // Notes the failure of a read.
+  void Note(const platform::TResult<size_t>& read) const {
+    if (!read) failure_ = read.Failure();
+  }
+
+  const platform::TRegularFile& file_;
   // Left uninitialised: only the filled_ bytes read from the file are used.
   mutable std::array<uint8_t, kWholeFileSize> block_;
   mutable uint64_t start_ = 0;
   mutable size_t filled_ = 0;
-  mutable int error_ = 0;
+  mutable std::optional<platform::TFailure> failure_;
 };
 
 }  // namespace pdfassembly

@@ -4,11 +4,11 @@
 #include "file_output.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "input_file.h"
+#include "platform/file_io.h"
 
 namespace pdfassembly {
 namespace {
@@ -26,7 +26,7 @@ constexpr size_t kCopyBufferSize = 1024 * 1024;
 
 }  // namespace
 
-TFileOutputStream::TFileOutputStream(TFileHandle file)
+TFileOutputStream::TFileOutputStream(platform::TFileHandle file)
     : file_(file), buffer_(std::make_unique<char[]>(kTextBufferSize)) {}
 
 bool TFileOutputStream::Flush() {
@@ -54,33 +54,31 @@ bool TFileOutputStream::PutBytes(const char* data, size_t size) {
 // with the texts around them, in one write. Measured with the benchmark in
 // bench/: 11 % less CPU time over 3,000 images of 20 KB than a copy of their
 // own; the two ways cost the same at about 32 KiB.
-bool TFileOutputStream::PutFileBytes(TFileHandle file, uint64_t count) {
+bool TFileOutputStream::PutFileBytes(platform::TFileHandle file, uint64_t count) {
   if (count <= kSmallFileSize) return BufferFileBytes(file, static_cast<size_t>(count));
   if (!WriteOut(buffer_.get(), buffered_)) return false;
   buffered_ = 0;
   return CopyThroughBuffer(file, count);
 }
 
-bool TFileOutputStream::BufferFileBytes(TFileHandle file, size_t count) {
+bool TFileOutputStream::BufferFileBytes(platform::TFileHandle file, size_t count) {
   if (buffered_ + count > kTextBufferSize) {
     if (!WriteOut(buffer_.get(), buffered_)) return false;
     buffered_ = 0;
   }
   // Fewer bytes than count: the file is shorter than its size said.
-  const ssize_t n = ReadFully(file, buffer_.get() + buffered_, count, 0);
-  if (n != static_cast<ssize_t>(count)) return InputFailure(n);
+  if (ReadFailsCopy(platform::ReadAt(file, 0, buffer_.get() + buffered_, count), count)) return false;
   if (stage_ != nullptr) stage_->Take(buffer_.get() + buffered_, count);
   buffered_ += count;
   return true;
 }
 
-bool TFileOutputStream::CopyThroughBuffer(TFileHandle file, uint64_t count) {
+bool TFileOutputStream::CopyThroughBuffer(platform::TFileHandle file, uint64_t count) {
   if (copyBuffer_.empty()) copyBuffer_.resize(kCopyBufferSize);
   for (uint64_t copied = 0; copied < count;) {
     if (StopNow()) return false;
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count - copied, copyBuffer_.size()));
-    const ssize_t n = ReadFully(file, copyBuffer_.data(), piece, copied);
-    if (n != static_cast<ssize_t>(piece)) return InputFailure(n);
+    if (ReadFailsCopy(platform::ReadAt(file, copied, copyBuffer_.data(), piece), piece)) return false;
     if (stage_ != nullptr) stage_->Take(copyBuffer_.data(), piece);
     if (!WriteOut(copyBuffer_.data(), piece)) return false;
     copied += piece;
@@ -89,19 +87,22 @@ bool TFileOutputStream::CopyThroughBuffer(TFileHandle file, uint64_t count) {
 }
 
 bool TFileOutputStream::WriteOut(const char* data, size_t size) {
-  error_ = WriteFully(file_, data, size);
-  return error_ == 0;
+  platform::TResult<void> written = platform::WriteAll(file_, data, size);
+  if (!written) failure_ = written.Failure();
+  return written.Ok();
 }
 
-bool TFileOutputStream::InputFailure(ssize_t n) {
+bool TFileOutputStream::ReadFailsCopy(const platform::TResult<size_t>& read, size_t count) {
+  if (read && *read == count) return false;
   inputFailed_ = true;
-  error_ = n < 0 ? errno : 0;
-  return false;
+  failure_ =
+      read ? platform::Failure(platform::TFailureKind::Changed, std::string(kChangedWhileCopied)) : read.Failure();
+  return true;
 }
 
 bool TFileOutputStream::StopNow() {
   if (stopRequested_ == nullptr || !stopRequested_->load(std::memory_order_relaxed)) return false;
-  stopped_ = true;
+  failure_ = platform::Failure(platform::TFailureKind::Stopped, "interrupted");
   return true;
 }
 

@@ -5,12 +5,20 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "copy_stage.h"
 #include "pdfassembly/output_stream.h"
+#include "platform/file_handle.h"
+#include "platform/result.h"
 
 namespace pdfassembly {
+
+// What befell an image whose file changed while it was copied: it held fewer
+// bytes than its size said, or it was written meanwhile.
+inline constexpr std::string_view kChangedWhileCopied = "changed while it was copied";
 
 // Writes to an open file it does not own. Texts, and the data of
 // small images, wait in a buffer until it fills, until a bigger image's data
@@ -20,11 +28,11 @@ class TFileOutputStream final : public TOutputStream {
   // Files up to this size are read in one read, into the buffer with the texts.
   static constexpr uint64_t kSmallFileSize = 32 * 1024;
 
-  explicit TFileOutputStream(TFileHandle file);
+  explicit TFileOutputStream(platform::TFileHandle file);
 
   // Writes out whatever waits in the buffer; false when that fails or when the
   // stream failed earlier.
-  bool Flush();
+  [[nodiscard]] bool Flush();
 
   // A copy checks this flag between its pieces and fails once it is set.
   void StopWhen(const std::atomic<bool>* flag) { stopRequested_ = flag; }
@@ -33,37 +41,36 @@ class TFileOutputStream final : public TOutputStream {
   // read; nullptr ends that.
   void PassCopiesThrough(TCopyStage* stage) { stage_ = stage; }
 
-  // Why the stream failed, once it has: the system's error code of the failed
-  // call; with InputFailed(), a read of the image file failed (its error code) or found fewer
-  // bytes than its size said (0); with Stopped(), the stop flag was set.
-  int Error() const { return error_; }
+  // Why the stream failed, once it has: the write that failed; with
+  // InputFailed(), the read of an image's file that failed, or found fewer
+  // bytes than its size said (Changed, kChangedWhileCopied); the stop flag,
+  // once set (Stopped). Nothing when the stream failed otherwise (Fail()).
+  const std::optional<platform::TFailure>& Failure() const { return failure_; }
   bool InputFailed() const { return inputFailed_; }
-  bool Stopped() const { return stopped_; }
 
  protected:
   bool PutBytes(const char* data, size_t size) override;
-  bool PutFileBytes(TFileHandle file, uint64_t count) override;
+  bool PutFileBytes(platform::TFileHandle file, uint64_t count) override;
 
  private:
   bool WriteOut(const char* data, size_t size);
-  // Fails the copy, noting why; a read of the image file answered n instead of
-  // the count bytes asked for.
-  bool InputFailure(ssize_t n);
+  // Fails the copy when the read of the image's file, asked for count bytes,
+  // failed or read fewer.
+  bool ReadFailsCopy(const platform::TResult<size_t>& read, size_t count);
   bool StopNow();
   // Reads a small file's count bytes into the text buffer, after the texts.
-  bool BufferFileBytes(TFileHandle file, size_t count);
+  bool BufferFileBytes(platform::TFileHandle file, size_t count);
   // Copies a bigger file's count bytes through the copy buffer, a piece at a time.
-  bool CopyThroughBuffer(TFileHandle file, uint64_t count);
+  bool CopyThroughBuffer(platform::TFileHandle file, uint64_t count);
 
-  TFileHandle file_;
+  platform::TFileHandle file_;
   std::unique_ptr<char[]> buffer_;
   size_t buffered_ = 0;
   std::vector<char> copyBuffer_;  // allocated at the first copy through a buffer, then kept
   const std::atomic<bool>* stopRequested_ = nullptr;
   TCopyStage* stage_ = nullptr;
-  int error_ = 0;
+  std::optional<platform::TFailure> failure_;
   bool inputFailed_ = false;
-  bool stopped_ = false;
 };
 
 }  // namespace pdfassembly

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "file_bytes.h"
-#include "input_file.h"
+#include "platform/regular_file.h"
 
 namespace pdfassembly {
 namespace {
@@ -25,7 +25,7 @@ std::string Dismissal(const char* source, const TStatedResolution& stated) {
 // The header of the file at path, read with request; nothing when the file
 // cannot be opened.
 std::optional<TProbeOutcome> ReadHeader(const std::string& path, const TReadRequest& request) {
-  std::optional<TInputFile> file = TInputFile::Open(path);
+  const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
   if (!file) return std::nullopt;
   return ReadJpegHeader(TFileBytes(*file, TFileBytes::TFirstRead::FirstBlock), request);
 }

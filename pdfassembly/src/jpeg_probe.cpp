@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "file_bytes.h"
-#include "input_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/jpeg_reader.h"
+#include "platform/regular_file.h"
 
 namespace pdfassembly {
 namespace {
@@ -39,8 +39,8 @@ bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int
   return Answer(ReadJpegHeader(TMemoryBytes(data, size)), Width, Height, IsCmyk);
 }
 
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData, bool acceptGreyscale,
-                            const TReadRequest& metadata) {
+TProbeOutcome ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info, TImageData* imageData,
+                            bool acceptGreyscale, const TReadRequest& metadata) {
   const TFileBytes bytes(file);
   TProbeOutcome outcome = ReadJpegHeader(bytes, metadata);
   if (acceptGreyscale && AcceptableGreyscale(outcome)) outcome.Verdict = TProbeVerdict::Accepted;
@@ -59,16 +59,16 @@ TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData*
     found.Orientation = outcome.Orientation;
     found.IsRgbCoded = outcome.RgbCoded;
     info = found;
-  } else if (bytes.Error() != 0) {
+  } else if (bytes.Failure()) {
     // The data seemed to end because it could not be read.
     outcome.Verdict = TProbeVerdict::ReadFailed;
-    outcome.Error = bytes.Error();
+    outcome.Error = bytes.Failure()->SystemCode;
   }
   return outcome;
 }
 
 bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool& IsCmyk) {
-  std::optional<TInputFile> file = TInputFile::Open(path);
+  const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
   if (!file) return false;
   return Answer(ReadJpegHeader(TFileBytes(*file)), Width, Height, IsCmyk);
 }
@@ -76,7 +76,7 @@ bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool
 // The same walk as the check before a conversion, so that a preview and the
 // page agree; what it found before any refusal still counts.
 int32_t ReadJpegOrientation(const std::string& path) {
-  std::optional<TInputFile> file = TInputFile::Open(path);
+  const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
   if (!file) return 1;
   return ReadJpegHeader(TFileBytes(*file)).Orientation;
 }

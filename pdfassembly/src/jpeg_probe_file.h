@@ -3,9 +3,9 @@
 // every refusal.
 #pragma once
 
-#include "input_file.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/jpeg_reader.h"
+#include "platform/regular_file.h"
 
 namespace pdfassembly {
 
@@ -16,7 +16,7 @@ namespace pdfassembly {
 // (else NoEndOfImage); imageData learns where the data begins and ends. With
 // acceptGreyscale, an 8-bit frame of one component is accepted too. The
 // outcome holds what metadata asks for besides.
-TProbeOutcome ProbeJpegFile(const TInputFile& file, TJpegInfo& info, TImageData* imageData = nullptr,
+TProbeOutcome ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info, TImageData* imageData = nullptr,
                             bool acceptGreyscale = false, const TReadRequest& metadata = {});
 
 }  // namespace pdfassembly

@@ -2,7 +2,7 @@
 // Byte destinations for the document: a 64-bit position and a failure that sticks.
 #include "pdfassembly/output_stream.h"
 
-#include "input_file.h"
+#include "platform/file_io.h"
 
 namespace pdfassembly {
 
@@ -16,7 +16,7 @@ bool TOutputStream::Write(std::string_view bytes) {
   return true;
 }
 
-bool TOutputStream::CopyFromFile(TFileHandle file, uint64_t count) {
+bool TOutputStream::CopyFromFile(platform::TFileHandle file, uint64_t count) {
   if (!good_) return false;
   if (!PutFileBytes(file, count)) {
     good_ = false;
@@ -31,14 +31,13 @@ bool TMemoryStream::PutBytes(const char* data, size_t size) {
   return true;
 }
 
-bool TMemoryStream::PutFileBytes(TFileHandle file, uint64_t count) {
+bool TMemoryStream::PutFileBytes(platform::TFileHandle file, uint64_t count) {
   size_t start = bytes_.size();
   bytes_.resize(start + count);
-  if (ReadFully(file, bytes_.data() + start, count, 0) != static_cast<ssize_t>(count)) {
-    bytes_.resize(start);
-    return false;
-  }
-  return true;
+  const platform::TResult<size_t> read = platform::ReadAt(file, 0, bytes_.data() + start, count);
+  if (read && *read == count) return true;
+  bytes_.resize(start);
+  return false;
 }
 
 }  // namespace pdfassembly

@@ -1,24 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The words a person reads for why an image or the output could not be used.
+// The words a person reads for why an image could not be used.
 #include "reasons.h"
 
 #include "frame_kinds.h"
+#include "platform/system_reason.h"
 
 namespace pdfassembly {
 namespace {
-
-std::string FileKindName(TFileKind kind) {
-  switch (kind) {
-    case TFileKind::Folder: return "folder";
-    case TFileKind::Fifo: return "FIFO";
-    case TFileKind::Pipe: return "pipe";
-    case TFileKind::CharacterDevice: return "character device";
-    case TFileKind::BlockDevice: return "block device";
-    case TFileKind::Socket: return "socket";
-    case TFileKind::Device: return "device";
-    default: return "unknown kind";
-  }
-}
 
 // What a frame header this program does not embed stands for, and its name
 // in the JPEG standard.
@@ -30,18 +18,12 @@ std::string FrameKind(uint16_t marker) {
 
 }  // namespace
 
-std::string OpenFailureReason(const TOpenFailure& failure) {
-  if (failure.Swapped) return "replaced by another file while it was being opened";
-  if (failure.Error != 0) return SystemReason(failure.Error);
-  return "not a regular file (" + FileKindName(failure.Kind) + ")";
-}
-
 std::string ProbeReason(const TProbeOutcome& outcome) {
   switch (outcome.Verdict) {
     case TProbeVerdict::Accepted: return {};
     case TProbeVerdict::NotJpeg: return "not a JPEG file";
     case TProbeVerdict::CutShort: return "cut short inside its header";
-    case TProbeVerdict::ReadFailed: return SystemReason(outcome.Error);
+    case TProbeVerdict::ReadFailed: return platform::SystemReason(outcome.Error);
     case TProbeVerdict::EndOfImage: return "no frame header before its end-of-image marker";
     case TProbeVerdict::FillBytes: return "fill bytes where its frame header should be";
     case TProbeVerdict::UnacceptedFrame: return FrameKind(outcome.FrameMarker);

@@ -2,32 +2,30 @@
 // Reading the start of the file a document is about to replace.
 #include "replaced_start.h"
 
-#include <cerrno>
+#include "platform/file_io.h"
+#include "platform/regular_file.h"
 
 namespace pdfassembly {
 
-std::optional<std::string> ReadReplacedStart(TFileHandle file, const TFileIdentity& found,
-                                             const TFileIdentity& replaced, size_t count, TOpenFailure& failure) {
+platform::TResult<std::string> ReadReplacedStart(platform::TFileHandle file, const platform::TFileIdentity& found,
+                                                 const platform::TFileIdentity& replaced, size_t count) {
   // Another file took the name since the output was prepared: its bytes say
   // nothing of the file the document would replace.
-  if (!(found == replaced)) {
-    failure = {0, TFileKind::Regular, true};
-    return std::nullopt;
-  }
+  if (!(found == replaced)) return platform::ReplacedWhileOpening();
   std::string bytes(count, '\0');
-  const ssize_t n = ReadFully(file, bytes.data(), count, 0);
-  if (n < 0) {
-    failure = {errno, TFileKind::Regular, false};
-    return std::nullopt;
-  }
-  bytes.resize(static_cast<size_t>(n));
+  const platform::TResult<size_t> n = platform::ReadAt(file, 0, bytes.data(), count);
+  if (!n) return n.Failure();
+  bytes.resize(*n);
   return bytes;
 }
 
-bool StillAsChecked(TFileHandle file, const TFileIdentity& found, const TFileIdentity& checked,
-                    const TReplaceCondition& condition) {
-  TOpenFailure failure;
-  const std::optional<std::string> start = ReadReplacedStart(file, found, checked, condition.StartSize, failure);
+platform::TFailure DestinationChanged() {
+  return platform::Failure(platform::TFailureKind::Changed, "changed while the document was written");
+}
+
+bool StillAsChecked(platform::TFileHandle file, const platform::TFileIdentity& found,
+                    const platform::TFileIdentity& checked, const TReplaceCondition& condition) {
+  const platform::TResult<std::string> start = ReadReplacedStart(file, found, checked, condition.StartSize);
   return start && condition.Accepts(*start);
 }
 

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "input_file.h"
+#include "platform/file_handle.h"
+#include "platform/file_identity.h"
+#include "platform/result.h"
 
 namespace pdfassembly {
 
@@ -22,15 +23,19 @@ struct TReplaceCondition {
 
 // The first count bytes (fewer if it is shorter) of file, opened at the
 // destination and found to be the file found, when that is still the file
-// replaced that the output was prepared against. Nothing, with failure set,
-// when it is another file by now (Swapped) or cannot be read (the system's
-// error code).
-std::optional<std::string> ReadReplacedStart(TFileHandle file, const TFileIdentity& found,
-                                             const TFileIdentity& replaced, size_t count, TOpenFailure& failure);
+// replaced that the output was prepared against. Fails Replaced when it is
+// another file by now, or as the read fails.
+[[nodiscard]] platform::TResult<std::string> ReadReplacedStart(platform::TFileHandle file,
+                                                               const platform::TFileIdentity& found,
+                                                               const platform::TFileIdentity& replaced, size_t count);
+
+// The failure of a guarded commit that found the destination no longer as
+// checked: "changed while the document was written".
+[[nodiscard]] platform::TFailure DestinationChanged();
 
 // Whether file, opened where the document is about to go and found to be the
 // file found, is still the file checked and still starts as condition asks.
-bool StillAsChecked(TFileHandle file, const TFileIdentity& found, const TFileIdentity& checked,
-                    const TReplaceCondition& condition);
+[[nodiscard]] bool StillAsChecked(platform::TFileHandle file, const platform::TFileIdentity& found,
+                                  const platform::TFileIdentity& checked, const TReplaceCondition& condition);
 
 }  // namespace pdfassembly

@@ -5,7 +5,6 @@
 // does asking for the resolution and the date change the orientation.
 #include <gtest/gtest.h>
 
-#include "input_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "test_support.h"
@@ -95,7 +94,7 @@ TEST_P(ExifTable, ProbeReadsTheOrientationAndNothingElseChanges) {
   const std::string path = dir / "photo.jpg";
   WriteFile(path, c.Header + std::string(64, '\0'));
 
-  std::optional<TInputFile> file = TInputFile::Open(path);
+  const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
   ASSERT_TRUE(file);
   TJpegInfo info;
   ASSERT_EQ(ProbeJpegFile(*file, info).Verdict, TProbeVerdict::Accepted);

@@ -354,8 +354,8 @@ bool KillWhenPaused(TFaultPlan plan, int TFaultPlan::*pauseFd, const std::functi
   armed.emplace(plan);
   const pid_t child = fork();
   if (child == 0) {
-    ConvertJpegsToPdf(paths, output);
-    _exit(0);  // only reached if the pause never came
+    (void)ConvertJpegsToPdf(paths, output);  // killed at the pause, before it answers
+    _exit(0);                                // only reached if the pause never came
   }
   armed.reset();
   close(paused[1]);

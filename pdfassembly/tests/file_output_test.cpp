@@ -5,7 +5,6 @@
 // around them; bigger ones are copied through a buffer of their own, in
 // pieces. The document is written in the input's folder or on another file
 // system.
-#include "file_descriptor.h"
 #include "file_output.h"
 
 #include <fcntl.h>
@@ -17,13 +16,14 @@
 
 #include <csignal>
 
+#include "platform/posix/owned.h"
 #include "test_support.h"
 
 namespace {
 
 using namespace testsupport;
-using pdfassembly::TFileDescriptor;
 using pdfassembly::TFileOutputStream;
+using platform::posix::TOwnedDescriptor;
 
 // Memory-backed shared memory: on Linux a file system of its own.
 constexpr const char* kOtherFileSystem = "/dev/shm";
@@ -43,8 +43,8 @@ std::string Pattern(size_t size) {
 // Writes lead bytes of text, the file's first count bytes and a tail into
 // outputPath; answers the file's copy's success and leaves the bytes written.
 bool WriteThrough(const std::string& outputPath, size_t lead, const std::string& input, uint64_t count) {
-  TFileDescriptor out(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  TFileDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
+  TOwnedDescriptor out(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  TOwnedDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
   if (!out.IsOpen() || !in.IsOpen()) return false;
   TFileOutputStream stream(out.Get());
   stream.Write(std::string(lead, 't'));
@@ -114,8 +114,8 @@ TEST_P(FileOutput, ManySmallImagesKeepTheirOrder) {
   const std::string output = folder + "/out.pdf";
   std::string expected;
   {
-    TFileDescriptor out(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    TFileDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
+    TOwnedDescriptor out(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    TOwnedDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
     TFileOutputStream stream(out.Get());
     for (int i = 0; i < 40; ++i) {
       const std::string text = "image " + std::to_string(i) + "\n";

@@ -9,7 +9,6 @@
 
 #include "file_bytes.h"
 #include "image_end_walk.h"
-#include "input_file.h"
 #include "jpeg_probe_file.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/jpeg_reader.h"
@@ -112,8 +111,8 @@ TEST_P(ImageEnd, IsFoundByTheCheckOfAFile) {
   TTempDir dir;
   const std::string path = dir / "image.jpg";
   WriteFile(path, File());
-  std::optional<TInputFile> file = TInputFile::Open(path);
-  ASSERT_TRUE(file.has_value());
+  const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
+  ASSERT_TRUE(file);
   TJpegInfo info;
   TImageData data;
   const TProbeOutcome outcome = ProbeJpegFile(*file, info, &data);

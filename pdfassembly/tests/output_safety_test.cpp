@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "input_file.h"
 #include "pdfassembly/convert.h"
 #include "test_support.h"
 
@@ -21,28 +20,6 @@ namespace {
 using namespace testsupport;
 using namespace pdfassembly;
 namespace fs = std::filesystem;
-
-// Which two looks at files count as one file, for the output-names-an-input
-// check: the same device and inode, or, as an overlay shows a lower file, the
-// same inode, size and modification time under another device.
-TEST(OutputSafety, SameFileRule) {
-  using pdfassembly::SameFile;
-  using pdfassembly::TFileSnapshot;
-  const TFileSnapshot file{{10, 500}, 700, 1'000, 2'000};
-  struct {
-    const char* Name;
-    TFileSnapshot Other;
-    bool Same;
-  } cases[] = {
-      {"itself", file, true},
-      {"same file, touched since", {{10, 500}, 800, 3'000, 4'000}, true},
-      {"overlay's view of it", {{99, 500}, 700, 1'000, 5'000}, true},
-      {"same inode elsewhere, other size", {{99, 500}, 701, 1'000, 2'000}, false},
-      {"same inode elsewhere, other time", {{99, 500}, 700, 1'001, 2'000}, false},
-      {"other inode, same device", {{10, 501}, 700, 1'000, 2'000}, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SameFile(file, c.Other), c.Same) << c.Name;
-}
 
 TEST(OutputSafety, OutputNamingAnInputIsRefusedInEverySpelling) {
   TTempDir dir;

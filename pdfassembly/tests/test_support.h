@@ -19,7 +19,7 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 // A new folder under the system's temporary folder whose name starts with
-// prefix (each system's room makes it).
+// prefix (each platform backend's folder makes it).
 fs::path MakeTempFolder(const std::string& prefix);
 
 // A fresh folder under the system's temporary folder, removed with its contents.

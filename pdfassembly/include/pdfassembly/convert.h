@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "pdfassembly/document_info.h"
-#include "pdfassembly/file_handle.h"
 #include "pdfassembly/outline.h"
 #include "pdfassembly/page_placement.h"
+#include "platform/file_handle.h"
 
 namespace pdfassembly {
 
@@ -33,7 +33,7 @@ constexpr TConvertResult crWriteFailed = -3;
 // Checks every path, then writes one page per image into a new document and puts
 // it at outputPath in one step, replacing any file there. On every answer other
 // than crSuccess the output path is left exactly as it was.
-TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths, const std::string& outputPath);
+[[nodiscard]] TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths, const std::string& outputPath);
 
 // One listed image that cannot become a page, and why, in words a person reads.
 struct TImageProblem {
@@ -102,7 +102,7 @@ struct TConvertOptions {
   // standard output) from where it stands, and outputPath only names it in
   // reasons: nothing is replaced and nothing is put in place, so a failure
   // leaves what was written there.
-  TFileHandle Destination = kNoFile;
+  platform::TFileHandle Destination = platform::kNoFile;
 
   // Checks every image and the output exactly as a run would, counts the
   // document, and answers crSuccess without writing anything.
@@ -116,7 +116,8 @@ inline constexpr std::string_view kNotReplaced = "; not replaced";
 
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
 // listed image before answering and says why each failure happened.
-TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths, const std::string& outputPath,
-                                          const TConvertOptions& options = {});
+[[nodiscard]] TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
+                                                        const std::string& outputPath,
+                                                        const TConvertOptions& options = {});
 
 }  // namespace pdfassembly

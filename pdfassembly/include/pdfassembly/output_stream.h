@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdfassembly/file_handle.h"
+#include "platform/file_handle.h"
 
 namespace pdfassembly {
 
@@ -21,7 +21,7 @@ class TOutputStream {
   bool Write(std::string_view bytes);
   // Appends exactly count bytes read from the open file, starting at its
   // offset 0; false when the file holds fewer bytes or the write fails.
-  bool CopyFromFile(TFileHandle file, uint64_t count);
+  bool CopyFromFile(platform::TFileHandle file, uint64_t count);
   // Offset of the next byte to be written, counted from the first byte.
   uint64_t Position() const { return position_; }
   // False once any write or copy has failed.
@@ -31,7 +31,7 @@ class TOutputStream {
 
  protected:
   virtual bool PutBytes(const char* data, size_t size) = 0;
-  virtual bool PutFileBytes(TFileHandle file, uint64_t count) = 0;
+  virtual bool PutFileBytes(platform::TFileHandle file, uint64_t count) = 0;
 
  private:
   uint64_t position_ = 0;
@@ -45,7 +45,7 @@ class TMemoryStream final : public TOutputStream {
 
  protected:
   bool PutBytes(const char* data, size_t size) override;
-  bool PutFileBytes(TFileHandle file, uint64_t count) override;
+  bool PutFileBytes(platform::TFileHandle file, uint64_t count) override;
 
  private:
   std::string bytes_;

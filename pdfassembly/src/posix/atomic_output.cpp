@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The output file, written beside its destination and put in place whole.
+// The output file on POSIX systems: written beside its destination, unnamed
+// where the file system allows it, and put in place whole by a rename.
 #include "atomic_output.h"
 
 #include <fcntl.h>
@@ -13,15 +14,26 @@
 #include <random>
 #include <utility>
 
-#include "reasons.h"
+#include "platform/file_io.h"
+#include "platform/posix/owned.h"
+#include "platform/posix/stat_snapshot.h"
+#include "platform/regular_file.h"
 #include "replaced_start.h"
-#include "stat_snapshot.h"
 
 #ifndef STATX_ATTR_MOUNT_ROOT
 #define STATX_ATTR_MOUNT_ROOT 0x00002000
 #endif
 
 namespace pdfassembly {
+
+using platform::LastSystemFailure;
+using platform::SystemFailure;
+using platform::TFailure;
+using platform::TFailureKind;
+using platform::TResult;
+using platform::posix::SnapshotOf;
+using platform::posix::TOwnedDescriptor;
+
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel allows when it follows links
@@ -39,6 +51,9 @@ TSplitPath SplitPath(const std::string& path) {
   if (slash == std::string::npos) return {".", path};
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
+
+// Whether the failure is the system's error code.
+bool Is(const TResult<void>& result, int code) { return !result && result.Failure().SystemCode == code; }
 
 // Whether a file or link owned by owner, in folder, may have been put there by
 // another user for the user's document to follow or take over: the folder is
@@ -61,32 +76,27 @@ bool PlantedLink(const std::string& path, const struct stat& link) {
 }
 
 // Follows symbolic links from path to the name the document must take: the
-// last link's target, which need not exist yet. Nothing, with reason set, when
-// the chain is too long, a step cannot be read or a link was planted.
-std::optional<std::string> FollowLinks(std::string path, std::string& reason) {
+// last link's target, which need not exist yet. Fails when the chain is too
+// long, a step cannot be read or a link was planted.
+TResult<std::string> FollowLinks(std::string path) {
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) {
       if (errno == ENOENT) return path;
-      reason = SystemReason(errno);
-      return std::nullopt;
+      return LastSystemFailure();
     }
     if (!S_ISLNK(st.st_mode)) return path;
     if (PlantedLink(path, st)) {
-      reason = SystemReason(EACCES) + " (another user's link in a folder where anyone may create files)";
-      return std::nullopt;
+      return SystemFailure(EACCES, "another user's link in a folder where anyone may create files");
     }
     std::string target(PATH_MAX, '\0');
     ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) == target.size()) {
-      reason = SystemReason(n >= 0 ? ENAMETOOLONG : errno);
-      return std::nullopt;
-    }
+    if (n < 0) return LastSystemFailure();
+    if (n == 0 || static_cast<size_t>(n) == target.size()) return SystemFailure(ENAMETOOLONG);
     target.resize(static_cast<size_t>(n));
     path = target[0] == '/' ? target : SplitPath(path).Folder + "/" + target;
   }
-  reason = SystemReason(ELOOP);
-  return std::nullopt;
+  return SystemFailure(ELOOP);
 }
 
 // A hidden name for the document while it is not yet in place.
@@ -102,11 +112,10 @@ std::string TemporaryName() {
 // need not be changed to be learnt (umask sets as it reads, for every thread
 // of the process at once). Nothing where /proc does not show it.
 std::optional<mode_t> ShownCreationMask() {
-  TFileDescriptor status(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+  TOwnedDescriptor status(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
   if (!status.IsOpen()) return std::nullopt;
   std::string text(4096, '\0');
-  const ssize_t n = ReadFully(status.Get(), text.data(), text.size(), 0);
-  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  text.resize(platform::ReadAt(status.Get(), 0, text.data(), text.size()).ValueOr(0));
   const size_t at = text.find("\nUmask:");
   if (at == std::string::npos) return std::nullopt;
   const size_t digits = text.find_first_not_of(" \t", at + 7);
@@ -126,7 +135,7 @@ std::optional<mode_t> ShownCreationMask() {
 std::optional<mode_t> ProbedNewFileMode(int dirFd) {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const std::string name = TemporaryName();
-    TFileDescriptor probe(openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    TOwnedDescriptor probe(openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!probe.IsOpen()) {
       if (errno == EEXIST) continue;
       return std::nullopt;
@@ -151,274 +160,265 @@ mode_t NewFileMode(int dirFd) {
 }
 
 // Why an existing file at the destination must not or cannot be replaced by
-// a rename, though the user may write it; empty when it may be.
-std::string WhyNotReplaceable(int dirFd, const std::string& name, const struct stat& file) {
+// a rename, though the user may write it; nothing when it may be.
+std::optional<TFailure> WhyNotReplaceable(int dirFd, const std::string& name, const struct stat& file) {
   struct stat folder {};
-  if (fstat(dirFd, &folder) != 0) return SystemReason(errno);
+  if (fstat(dirFd, &folder) != 0) return LastSystemFailure();
   // In a sticky folder (such as /tmp) only the file's owner, the folder's
   // owner and root may remove or replace a file.
   const uid_t me = geteuid();
   if ((folder.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && folder.st_uid != me) {
-    return SystemReason(EPERM) + " (another user's file in a folder where only owners replace files)";
+    return SystemFailure(EPERM, "another user's file in a folder where only owners replace files");
   }
   // Root may, but a planted file would give root's document its planter's
   // owner and permissions, and so reach that user.
   if (PlantedBy(file.st_uid, folder)) {
-    return SystemReason(EACCES) + " (another user's file in a folder where anyone may create files)";
+    return SystemFailure(EACCES, "another user's file in a folder where anyone may create files");
   }
   // Nothing can be renamed over a mount point. (Its device number tells
   // nothing: on an overlay file system files and folders show different ones.)
   struct statx sx {};
   if (statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
       (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
-    return SystemReason(EBUSY) + " (a mount point)";
+    return SystemFailure(EBUSY, "a mount point");
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath, std::string& reason) {
-  if (outputPath.empty()) {
-    reason = "no output path";
-    return std::nullopt;
+struct TAtomicOutput::TState {
+  TState(TOwnedDescriptor folder, std::string name) : DirFd(std::move(folder)), Name(std::move(name)) {}
+  TState(const TState&) = delete;
+  TState& operator=(const TState&) = delete;
+  ~TState() {
+    if (!TempName.empty()) unlinkat(DirFd.Get(), TempName.c_str(), 0);
   }
-  if (outputPath.back() == '/') {
-    reason = SystemReason(EISDIR);
-    return std::nullopt;
-  }
-  std::optional<std::string> target = FollowLinks(outputPath, reason);
-  if (!target) return std::nullopt;
+
+  TResult<void> OpenTemporary();
+  TResult<void> LinkUnnamed(const std::string& name);
+  TResult<void> GiveTemporaryName();
+  TResult<void> Commit(const std::atomic<bool>* stopRequested);
+  TResult<void> Rename();
+  TResult<void> RenameWhereNothingStands();
+  TResult<void> ExchangeForChecked();
+  bool StillAsCheckedAt(const std::string& name) const;
+
+  TOwnedDescriptor DirFd;  // the destination's folder
+  std::string Name;        // the destination's name in that folder
+  TOwnedDescriptor Fd;     // the document being written
+  std::string TempName;    // the document's name in the folder, once it has one
+  bool Unnamed = false;    // opened with O_TMPFILE: no name until Commit
+  mode_t FinalMode = 0;    // the permissions the document takes once complete
+  std::optional<platform::TFileSnapshot> Replaced;
+  std::optional<TReplaceCondition> Guard;  // set: Commit replaces only what was checked
+};
+
+TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
+  if (outputPath.empty()) return platform::Failure(TFailureKind::Refused, "no output path");
+  if (outputPath.back() == '/') return SystemFailure(EISDIR);
+  TResult<std::string> target = FollowLinks(outputPath);
+  if (!target) return target.Failure();
   TSplitPath where = SplitPath(*target);
-  if (where.Name.empty() || where.Name == "." || where.Name == "..") {
-    reason = SystemReason(EISDIR);
-    return std::nullopt;
-  }
+  if (where.Name.empty() || where.Name == "." || where.Name == "..") return SystemFailure(EISDIR);
 
   // O_PATH: the folder is only a place to make, link and rename files in,
   // which needs the right to write and search it, not to list it (a drop box).
-  TFileDescriptor dirFd(open(where.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!dirFd.IsOpen()) {
-    reason = SystemReason(errno);
-    return std::nullopt;
-  }
-  TAtomicOutput output(std::move(dirFd), where.Name);
-  const int folder = output.dirFd_.Get();
+  TOwnedDescriptor dirFd(open(where.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd.IsOpen()) return LastSystemFailure();
+  auto state = std::make_unique<TState>(std::move(dirFd), where.Name);
+  const int folder = state->DirFd.Get();
 
   struct stat st {};
   if (fstatat(folder, where.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     // Only a regular file the user may write is replaced: never a folder or a
     // device, and never a file the user could not have overwritten in place.
-    if (S_ISDIR(st.st_mode)) {
-      reason = SystemReason(EISDIR);
-      return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      reason = OpenFailureReason({0, FileKindOf(st.st_mode)});
-      return std::nullopt;
-    }
-    if (faccessat(folder, where.Name.c_str(), W_OK, AT_EACCESS) != 0) {
-      reason = SystemReason(errno);
-      return std::nullopt;
-    }
-    reason = WhyNotReplaceable(folder, where.Name, st);
-    if (!reason.empty()) return std::nullopt;
-    output.replaced_ = SnapshotOf(st);
-    output.finalMode_ = st.st_mode & 0777;
+    if (S_ISDIR(st.st_mode)) return SystemFailure(EISDIR);
+    if (!S_ISREG(st.st_mode)) return platform::NotRegularFile(platform::posix::FileKindOf(st.st_mode));
+    if (faccessat(folder, where.Name.c_str(), W_OK, AT_EACCESS) != 0) return LastSystemFailure();
+    if (std::optional<TFailure> why = WhyNotReplaceable(folder, where.Name, st)) return std::move(*why);
+    state->Replaced = SnapshotOf(st);
+    state->FinalMode = st.st_mode & 0777;
   } else if (errno != ENOENT) {
-    reason = SystemReason(errno);
-    return std::nullopt;
+    return LastSystemFailure();
   } else {
-    output.finalMode_ = NewFileMode(folder);
+    state->FinalMode = NewFileMode(folder);
   }
-  if (const int error = output.OpenTemporary()) {
-    reason = SystemReason(error);
-    return std::nullopt;
-  }
+  if (TResult<void> opened = state->OpenTemporary(); !opened) return opened.Failure();
   // A replaced file keeps its owner where that is allowed.
-  if (output.replaced_ && (st.st_uid != geteuid() || st.st_gid != getegid()))
-    (void)fchown(output.fd_.Get(), st.st_uid, st.st_gid);
-  return output;
+  if (state->Replaced && (st.st_uid != geteuid() || st.st_gid != getegid()))
+    (void)fchown(state->Fd.Get(), st.st_uid, st.st_gid);
+  return TAtomicOutput(std::move(state));
 }
 
-std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition, TOpenFailure& failure) {
-  guard_ = condition;
-  if (!replaced_) return std::string();
+TResult<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition) {
+  TState& s = *state_;
+  s.Guard = condition;
+  if (!s.Replaced) return std::string();
   // Opened through the folder and checked by identity: the bytes read are
   // those of the very file Commit would replace, not of whatever a path
   // names by then.
-  const int fd = openat(dirFd_.Get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    failure = {errno, TFileKind::Regular, false};
-    return std::nullopt;
-  }
-  TFileDescriptor file(fd);
+  TOwnedDescriptor file(
+      openat(s.DirFd.Get(), s.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.IsOpen()) return LastSystemFailure();
   struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    failure = {errno, TFileKind::Regular, false};
-    return std::nullopt;
-  }
-  return ReadReplacedStart(fd, SnapshotOf(st).Identity, replaced_->Identity, condition.StartSize, failure);
+  if (fstat(file.Get(), &st) != 0) return LastSystemFailure();
+  return ReadReplacedStart(file.Get(), SnapshotOf(st).Identity, s.Replaced->Identity, condition.StartSize);
 }
 
 // Opens the file the document is written to: unnamed where the file system
 // allows it, so that nothing is left behind even if the process is killed;
 // otherwise under a hidden temporary name that the destructor removes. Either
-// way it is readable by its owner alone until Commit. Answers 0 or the errno.
-int TAtomicOutput::OpenTemporary() {
-  fd_ = TFileDescriptor(openat(dirFd_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
-  if (fd_.IsOpen()) {
-    unnamed_ = true;
-    return 0;
+// way it is readable by its owner alone until Commit.
+TResult<void> TAtomicOutput::TState::OpenTemporary() {
+  Fd = TOwnedDescriptor(openat(DirFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
+  if (Fd.IsOpen()) {
+    Unnamed = true;
+    return {};
   }
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastSystemFailure();
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     std::string name = TemporaryName();
-    fd_ = TFileDescriptor(openat(dirFd_.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode));
-    if (fd_.IsOpen()) {
-      tempName_ = name;
-      return 0;
+    Fd = TOwnedDescriptor(openat(DirFd.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode));
+    if (Fd.IsOpen()) {
+      TempName = name;
+      return {};
     }
-    if (errno != EEXIST) return errno;
+    if (errno != EEXIST) return LastSystemFailure();
   }
-  return EEXIST;
+  return SystemFailure(EEXIST);
 }
 
-// Gives the unnamed document the name name in its folder. Answers 0 or the
-// errno; EEXIST when a file of that name exists.
-int TAtomicOutput::LinkUnnamed(const std::string& name) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
-  if (linkat(AT_FDCWD, self.c_str(), dirFd_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+// Gives the unnamed document the name name in its folder; fails EEXIST when a
+// file of that name exists.
+TResult<void> TAtomicOutput::TState::LinkUnnamed(const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(Fd.Get());
+  if (linkat(AT_FDCWD, self.c_str(), DirFd.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
   // Without /proc, a privileged process may still link by descriptor.
-  if (errno != EEXIST && linkat(fd_.Get(), "", dirFd_.Get(), name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  return errno;
+  if (errno != EEXIST && linkat(Fd.Get(), "", DirFd.Get(), name.c_str(), AT_EMPTY_PATH) == 0) return {};
+  return LastSystemFailure();
 }
 
 // Links the unnamed document into its folder under a hidden name, the step
-// before the rename that puts it in place. Answers 0 or the errno.
-int TAtomicOutput::GiveTemporaryName() {
+// before the rename that puts it in place.
+TResult<void> TAtomicOutput::TState::GiveTemporaryName() {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     std::string name = TemporaryName();
-    const int error = LinkUnnamed(name);
-    if (error == 0) tempName_ = name;
-    if (error != EEXIST) return error;
+    TResult<void> linked = LinkUnnamed(name);
+    if (linked) TempName = name;
+    if (!Is(linked, EEXIST)) return linked;
   }
-  return EEXIST;
+  return SystemFailure(EEXIST);
 }
 
-int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
-  if (!fd_.IsOpen()) return EBADF;
+TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) { return state_->Commit(stopRequested); }
+
+TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequested) {
+  if (!Fd.IsOpen()) return SystemFailure(EBADF);
   // Complete now: the document takes the permissions of the file it replaces,
   // or those of any new file. Where the file system keeps no permissions of
   // its own (some network and FUSE file systems refuse the change), the
   // document stays private, which is no reason to fail.
-  (void)fchmod(fd_.Get(), finalMode_);
+  (void)fchmod(Fd.Get(), FinalMode);
   // When an old file is replaced, its content is at stake: the new document
   // must be on the disk before the name moves over to it.
-  if (replaced_ && fsync(fd_.Get()) != 0) return errno;
+  if (Replaced && fsync(Fd.Get()) != 0) return LastSystemFailure();
   // The last moment a stop can be honoured: from here on the name moves.
-  if (stopRequested != nullptr && stopRequested->load()) return kStoppedError;
-  if (unnamed_ && !replaced_) {
+  if (stopRequested != nullptr && stopRequested->load()) {
+    return platform::Failure(TFailureKind::Stopped, "interrupted");
+  }
+  if (Unnamed && !Replaced) {
     // Where no file is replaced, the unnamed document takes its name in one
     // step, so that no moment exists in which a kill leaves a hidden file.
-    const int error = LinkUnnamed(name_);
-    if (error == 0) {
-      const int closeError = fd_.Close();
-      if (closeError != 0) unlinkat(dirFd_.Get(), name_.c_str(), 0);
-      return closeError;
+    TResult<void> linked = LinkUnnamed(Name);
+    if (linked) {
+      TResult<void> closed = Fd.Close();
+      if (!closed) unlinkat(DirFd.Get(), Name.c_str(), 0);
+      return closed;
     }
-    if (error != EEXIST) return error;
+    if (!Is(linked, EEXIST)) return linked;
     // A file of that name appeared meanwhile: a guarded commit keeps it,
     // any other replaces it like an old file.
-    if (guard_) return kChangedError;
+    if (Guard) return DestinationChanged();
   }
-  if (unnamed_) {
-    if (const int error = GiveTemporaryName()) return error;
+  if (Unnamed) {
+    if (TResult<void> named = GiveTemporaryName(); !named) return named;
   }
-  if (const int error = fd_.Close()) return error;
-  if (!guard_) return Rename();
-  return replaced_ ? ExchangeForChecked() : RenameWhereNothingStands();
+  if (TResult<void> closed = Fd.Close(); !closed) return closed;
+  if (!Guard) return Rename();
+  return Replaced ? ExchangeForChecked() : RenameWhereNothingStands();
 }
 
-// Renames the document over whatever stands at the destination. Answers 0 or
-// the errno.
-int TAtomicOutput::Rename() {
-  if (renameat(dirFd_.Get(), tempName_.c_str(), dirFd_.Get(), name_.c_str()) != 0) return errno;
-  tempName_.clear();
-  return 0;
+// Renames the document over whatever stands at the destination.
+TResult<void> TAtomicOutput::TState::Rename() {
+  if (renameat(DirFd.Get(), TempName.c_str(), DirFd.Get(), Name.c_str()) != 0) return LastSystemFailure();
+  TempName.clear();
+  return {};
 }
 
 // Renames the document to the destination only while no file stands there.
-// Answers 0, kChangedError or the errno.
-int TAtomicOutput::RenameWhereNothingStands() {
-  const int folder = dirFd_.Get();
-  if (renameat2(folder, tempName_.c_str(), folder, name_.c_str(), RENAME_NOREPLACE) == 0) {
-    tempName_.clear();
-    return 0;
+TResult<void> TAtomicOutput::TState::RenameWhereNothingStands() {
+  const int folder = DirFd.Get();
+  if (renameat2(folder, TempName.c_str(), folder, Name.c_str(), RENAME_NOREPLACE) == 0) {
+    TempName.clear();
+    return {};
   }
-  if (errno == EEXIST) return kChangedError;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (errno == EEXIST) return DestinationChanged();
+  if (errno != EINVAL && errno != ENOSYS) return LastSystemFailure();
   // The file system cannot rename without replacing (some network and FUSE
   // file systems): a last look, then the plain rename.
   struct stat st {};
-  if (fstatat(folder, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return kChangedError;
+  if (fstatat(folder, Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return DestinationChanged();
   return Rename();
 }
 
 // Swaps the document with the file at the destination in one step, then
 // looks at the file it took the place of: the checked one, as checked, goes;
-// any other goes back to its name, over the document. Answers 0,
-// kChangedError or the errno.
-int TAtomicOutput::ExchangeForChecked() {
-  const int folder = dirFd_.Get();
-  if (renameat2(folder, tempName_.c_str(), folder, name_.c_str(), RENAME_EXCHANGE) != 0) {
+// any other goes back to its name, over the document.
+TResult<void> TAtomicOutput::TState::ExchangeForChecked() {
+  const int folder = DirFd.Get();
+  if (renameat2(folder, TempName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) != 0) {
     // The checked file is gone: nothing of it is lost where nothing stands.
     if (errno == ENOENT) return RenameWhereNothingStands();
-    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (errno != EINVAL && errno != ENOSYS) return LastSystemFailure();
     // The file system cannot swap two names (some network and FUSE file
     // systems): a last look, then the plain rename.
-    if (!StillAsCheckedAt(name_)) return kChangedError;
+    if (!StillAsCheckedAt(Name)) return DestinationChanged();
     return Rename();
   }
-  if (StillAsCheckedAt(tempName_)) {
+  if (StillAsCheckedAt(TempName)) {
     // Where the old file cannot be removed, the destructor tries again.
-    if (unlinkat(folder, tempName_.c_str(), 0) == 0) tempName_.clear();
-    return 0;
+    if (unlinkat(folder, TempName.c_str(), 0) == 0) TempName.clear();
+    return {};
   }
   // The hidden name holds another's file now: it is never removed, whatever
   // comes of putting it back.
-  const std::string theirs = std::exchange(tempName_, {});
-  if (renameat(folder, theirs.c_str(), folder, name_.c_str()) != 0) return errno;
-  return kChangedError;
+  const std::string theirs = std::exchange(TempName, {});
+  if (renameat(folder, theirs.c_str(), folder, Name.c_str()) != 0) return LastSystemFailure();
+  return DestinationChanged();
 }
 
 // Whether name in the destination's folder is the file checked, still
 // starting as the guard asks.
-bool TAtomicOutput::StillAsCheckedAt(const std::string& name) const {
+bool TAtomicOutput::TState::StillAsCheckedAt(const std::string& name) const {
   struct stat st {};
-  const int folder = dirFd_.Get();
+  const int folder = DirFd.Get();
   // Looked at before it is opened: anything else (a FIFO, a device) is never opened.
   if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-      !(SnapshotOf(st).Identity == replaced_->Identity)) {
+      !(SnapshotOf(st).Identity == Replaced->Identity)) {
     return false;
   }
-  TFileDescriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  TOwnedDescriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.IsOpen() || fstat(file.Get(), &st) != 0) return false;
-  return StillAsChecked(file.Get(), SnapshotOf(st).Identity, replaced_->Identity, *guard_);
+  return StillAsChecked(file.Get(), SnapshotOf(st).Identity, Replaced->Identity, *Guard);
 }
 
-TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept
-    : dirFd_(std::move(other.dirFd_)),
-      name_(std::move(other.name_)),
-      fd_(std::move(other.fd_)),
-      tempName_(std::exchange(other.tempName_, {})),
-      unnamed_(other.unnamed_),
-      finalMode_(other.finalMode_),
-      replaced_(other.replaced_),
-      guard_(other.guard_) {}
+TAtomicOutput::TAtomicOutput(std::unique_ptr<TState> state) : state_(std::move(state)) {}
+TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept = default;
+TAtomicOutput::~TAtomicOutput() = default;
 
-TAtomicOutput::~TAtomicOutput() {
-  if (!tempName_.empty()) unlinkat(dirFd_.Get(), tempName_.c_str(), 0);
-}
+platform::TFileHandle TAtomicOutput::Handle() const { return state_->Fd.Get(); }
+
+const std::optional<platform::TFileSnapshot>& TAtomicOutput::ReplacedFile() const { return state_->Replaced; }
 
 }  // namespace pdfassembly

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The output file, written beside its destination and put in place whole
-// (Windows).
+// The output file on Windows: a hidden file in the destination's folder,
+// deleted when it is closed, so that nothing is left behind even if the
+// process dies. Commit gives it the destination's name in one step (a link,
+// or where the volume has none, a rename once the mark is cleared).
 #include "atomic_output.h"
 
 #include <windows.h>
@@ -8,19 +10,29 @@
 #include <cstdio>
 #include <random>
 
-#include "file_information.h"
 #include "file_names.h"
-#include "reasons.h"
+#include "platform/owned_file.h"
+#include "platform/win32/file_information.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/long_path.h"
 #include "replaced_start.h"
-#include "wide_path.h"
 
 namespace pdfassembly {
+
+using platform::LastSystemFailure;
+using platform::SystemFailure;
+using platform::TFailureKind;
+using platform::TOwnedFile;
+using platform::TResult;
+using platform::win32::FileHandleOf;
+using platform::win32::InformationOf;
+using platform::win32::NativeHandle;
+using platform::win32::TFileInformation;
+using platform::win32::TOwnedHandle;
+
 namespace {
 
 constexpr int kMaxNameAttempts = 100;
-HANDLE Native(TFileHandle file) { return reinterpret_cast<HANDLE>(file); }
-
-int LastError() { return static_cast<int>(GetLastError()); }
 
 // A hidden name for the document while it is not yet in place.
 std::wstring TemporaryName() {
@@ -52,125 +64,101 @@ std::optional<std::wstring> FinalPath(HANDLE file) {
 // deletion, which keeps any rename from replacing it. (The rename itself
 // answers only "access denied", as it does for a file one may not replace.)
 bool HeldByAnother(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return false;
-  }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
+  const TOwnedHandle file(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return !file.IsOpen() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
 
+// The destination refused as what it is, not as a file.
+platform::TFailure NotAFile(const char* what) { return platform::Failure(TFailureKind::Refused, what); }
+
 }  // namespace
 
-std::optional<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath, std::string& reason) {
-  if (outputPath.empty()) {
-    reason = "no output path";
-    return std::nullopt;
-  }
+struct TAtomicOutput::TState {
+  // What stands at the destination at a guarded commit.
+  enum class TDestination { Checked, Nothing, Changed };
+
+  TResult<void> OpenTemporary();
+  TResult<void> PutInPlace(bool replace);
+  TResult<void> Commit(const std::atomic<bool>* stopRequested);
+  TDestination DestinationNow() const;
+
+  std::wstring Target;  // the destination, in \\?\ form
+  TOwnedFile File;      // the document being written; closing it deletes it unless committed
+  std::optional<platform::TFileSnapshot> Replaced;
+  std::optional<TReplaceCondition> Guard;  // set: Commit replaces only what was checked
+  TOwnedFile Checked;                      // the file replaced, held from the guard's check to the commit
+  bool Linked = false;                     // created deleted on close: put in place by a link
+};
+
+TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
+  if (outputPath.empty()) return platform::Failure(TFailureKind::Refused, "no output path");
   const char last = outputPath.back();
-  if (last == '/' || last == '\\') {
-    reason = "a folder, not a file";
-    return std::nullopt;
-  }
-  TWidePath where = LongPath(outputPath);
-  if (where.Error != 0) {
-    reason = SystemReason(where.Error);
-    return std::nullopt;
-  }
-  if (where.Device) {
-    reason = "a device, not a file";
-    return std::nullopt;
-  }
+  if (last == '/' || last == '\\') return NotAFile("a folder, not a file");
+  const TResult<platform::win32::TLongPath> where = platform::win32::LongPath(outputPath);
+  if (!where) return where.Failure();
+  if (where->Device) return NotAFile("a device, not a file");
   // photo.jpg:x is a stream inside photo.jpg: writing it would change that
   // file, and no rename can put a stream in place.
-  const size_t nameStart = where.Path.rfind(L'\\') + 1;
-  if (where.Path.find(L':', nameStart) != std::wstring::npos) {
-    reason = "a stream inside a file, not a file";
-    return std::nullopt;
-  }
-  TAtomicOutput output;
-  output.target_ = where.Path;
+  const size_t nameStart = where->Path.rfind(L'\\') + 1;
+  if (where->Path.find(L':', nameStart) != std::wstring::npos) return NotAFile("a stream inside a file, not a file");
+  auto state = std::make_unique<TState>();
+  state->Target = where->Path;
 
   // An existing file is looked at through an opening that lets every other
   // opening be, and follows links to the file they lead to.
-  HANDLE existing =
-      CreateFileW(where.Path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (existing != INVALID_HANDLE_VALUE) {
-    TOwnedFile held(reinterpret_cast<TFileHandle>(existing));
-    if (GetFileType(existing) != FILE_TYPE_DISK) {
-      reason = "a device, not a file";
-      return std::nullopt;
-    }
-    std::optional<TFileInformation> info = InformationOf(held.Get());
-    if (!info) {
-      reason = SystemReason(LastError());
-      return std::nullopt;
-    }
-    if (info->Folder) {
-      reason = "a folder, not a file";
-      return std::nullopt;
-    }
+  const TOwnedHandle existing(CreateFileW(where->Path.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (existing.IsOpen()) {
+    if (GetFileType(existing.Get()) != FILE_TYPE_DISK) return NotAFile("a device, not a file");
+    const TResult<TFileInformation> info = InformationOf(existing.Get());
+    if (!info) return info.Failure();
+    if (info->Folder) return NotAFile("a folder, not a file");
     // A read-only file is one the user may not write.
-    if (info->ReadOnly) {
-      reason = SystemReason(ERROR_ACCESS_DENIED) + " (a read-only file)";
-      return std::nullopt;
-    }
-    output.replaced_ = info->Snapshot;
-    if (std::optional<std::wstring> final = FinalPath(existing)) output.target_ = *final;
+    if (info->ReadOnly) return SystemFailure(ERROR_ACCESS_DENIED, "a read-only file");
+    state->Replaced = info->Snapshot;
+    if (std::optional<std::wstring> final = FinalPath(existing.Get())) state->Target = *final;
   } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-    reason = SystemReason(LastError());
-    return std::nullopt;
+    return LastSystemFailure();
   }
-  if (const int error = output.OpenTemporary()) {
-    reason = SystemReason(error);
-    return std::nullopt;
-  }
-  return output;
+  if (TResult<void> opened = state->OpenTemporary(); !opened) return opened.Failure();
+  return TAtomicOutput(std::move(state));
 }
 
-std::optional<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition, TOpenFailure& failure) {
-  guard_ = condition;
-  if (!replaced_) return std::string();
+TResult<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& condition) {
+  TState& s = *state_;
+  s.Guard = condition;
+  if (!s.Replaced) return std::string();
   // Held from here to the commit, sharing reading alone: meanwhile no other
   // program may write it, rename it, delete it or put another file in its
   // place. Checked by identity, so that the bytes are those of the very file
   // Commit would replace.
-  HANDLE handle = CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    failure = {LastError(), TFileKind::Regular, false};
-    return std::nullopt;
-  }
-  TOwnedFile file(reinterpret_cast<TFileHandle>(handle));
-  std::optional<TFileInformation> info = InformationOf(file.Get());
-  if (!info) {
-    failure = {LastError(), TFileKind::Regular, false};
-    return std::nullopt;
-  }
-  std::optional<std::string> start =
-      ReadReplacedStart(file.Get(), info->Snapshot.Identity, replaced_->Identity, condition.StartSize, failure);
-  if (start) checked_ = std::move(file);
+  TOwnedFile file(FileHandleOf(CreateFileW(s.Target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr)));
+  if (!file.IsOpen()) return LastSystemFailure();
+  const TResult<TFileInformation> info = InformationOf(NativeHandle(file.Get()));
+  if (!info) return info.Failure();
+  TResult<std::string> start =
+      ReadReplacedStart(file.Get(), info->Snapshot.Identity, s.Replaced->Identity, condition.StartSize);
+  if (start) s.Checked = std::move(file);
   return start;
 }
 
 // What stands at the destination by the commit, against what the guard checked.
-TAtomicOutput::TDestination TAtomicOutput::DestinationNow() const {
+TAtomicOutput::TState::TDestination TAtomicOutput::TState::DestinationNow() const {
   // Every sharing allowed, so that the held file opens as well.
-  HANDLE handle = CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? TDestination::Nothing : TDestination::Changed;
-  }
-  TOwnedFile file(reinterpret_cast<TFileHandle>(handle));
-  std::optional<TFileInformation> info = InformationOf(file.Get());
+  const TOwnedHandle file(CreateFileW(Target.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.IsOpen()) return GetLastError() == ERROR_FILE_NOT_FOUND ? TDestination::Nothing : TDestination::Changed;
+  const TResult<TFileInformation> info = InformationOf(file.Get());
   if (!info || info->Folder) return TDestination::Changed;
-  return StillAsChecked(file.Get(), info->Snapshot.Identity, replaced_->Identity, *guard_) ? TDestination::Checked
-                                                                                           : TDestination::Changed;
+  return StillAsChecked(FileHandleOf(file.Get()), info->Snapshot.Identity, Replaced->Identity, *Guard)
+             ? TDestination::Checked
+             : TDestination::Changed;
 }
 
 // Creates the hidden file the document is written to, for this process's use
@@ -178,77 +166,88 @@ TAtomicOutput::TDestination TAtomicOutput::DestinationNow() const {
 // system when the process dies. Where the volume links files, the mark comes
 // with the creation, so that no moment exists in which a kill leaves the file;
 // elsewhere it follows at once, since the mark set so can never be cleared.
-// Answers 0 or the error.
-int TAtomicOutput::OpenTemporary() {
-  const std::wstring folder = FolderOf(target_);
-  linked_ = VolumeLinksFiles(folder);
-  const DWORD flags = FILE_ATTRIBUTE_HIDDEN | (linked_ ? FILE_FLAG_DELETE_ON_CLOSE : 0);
+TResult<void> TAtomicOutput::TState::OpenTemporary() {
+  const std::wstring folder = FolderOf(Target);
+  Linked = VolumeLinksFiles(folder);
+  const DWORD flags = FILE_ATTRIBUTE_HIDDEN | (Linked ? FILE_FLAG_DELETE_ON_CLOSE : 0);
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const std::wstring path = folder + L"\\" + TemporaryName();
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      const int error = LastError();
+      const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-      return error;
+      return SystemFailure(static_cast<int>(error));
     }
-    file_ = TOwnedFile(reinterpret_cast<TFileHandle>(handle));
-    if (!linked_ && !MarkForDeletion(handle, true)) {
-      const int error = LastError();
-      file_.Close();
+    File = TOwnedFile(FileHandleOf(handle));
+    if (Linked) return {};
+    TResult<void> marked = MarkForDeletion(handle, true);
+    if (!marked) {
+      File.Reset();
       DeleteFileW(path.c_str());
-      return error;
     }
-    return 0;
+    return marked;
   }
-  return ERROR_FILE_EXISTS;
+  return SystemFailure(ERROR_FILE_EXISTS);
 }
 
 // Gives the document the destination's name, replacing a file there when
 // replace is set: linked there, the temporary name going when the file is
 // closed, or, where the volume does not link files, unmarked and renamed
-// there. Answers 0 or the error; the document is still deleted when closed
-// unless it is in place.
-int TAtomicOutput::PutInPlace(bool replace) {
-  HANDLE handle = Native(file_.Get());
-  if (linked_) return LinkOver(handle, target_, replace);
-  if (!MarkForDeletion(handle, false)) return LastError();
-  const int error = RenameOver(handle, target_, replace);
-  if (error != 0) MarkForDeletion(handle, true);
-  return error;
+// there. On a failure the document is still deleted when closed.
+TResult<void> TAtomicOutput::TState::PutInPlace(bool replace) {
+  HANDLE handle = NativeHandle(File.Get());
+  if (Linked) return LinkOver(handle, Target, replace);
+  if (TResult<void> unmarked = MarkForDeletion(handle, false); !unmarked) return unmarked;
+  TResult<void> renamed = RenameOver(handle, Target, replace);
+  if (!renamed) (void)MarkForDeletion(handle, true);
+  return renamed;
 }
 
-int TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
-  if (!file_.IsOpen()) return ERROR_INVALID_HANDLE;
-  HANDLE handle = Native(file_.Get());
+TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) { return state_->Commit(stopRequested); }
+
+TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequested) {
+  if (!File.IsOpen()) return SystemFailure(ERROR_INVALID_HANDLE);
+  HANDLE handle = NativeHandle(File.Get());
   // When an old file is replaced, its content is at stake: the new document
   // must be on the disk before the name moves over to it.
-  if (replaced_ && !FlushFileBuffers(handle)) return LastError();
+  if (Replaced && !FlushFileBuffers(handle)) return LastSystemFailure();
   // The last moment a stop can be honoured: from here on the name moves.
-  if (stopRequested != nullptr && stopRequested->load()) return kStoppedError;
+  if (stopRequested != nullptr && stopRequested->load()) {
+    return platform::Failure(TFailureKind::Stopped, "interrupted");
+  }
   // The document shows once in place: no longer hidden.
   FILE_BASIC_INFO visible{};
   visible.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-  if (!SetFileInformationByHandle(handle, FileBasicInfo, &visible, sizeof visible)) return LastError();
+  if (!SetFileInformationByHandle(handle, FileBasicInfo, &visible, sizeof visible)) return LastSystemFailure();
   // A guarded commit replaces only the file it checked, as checked, and puts
   // the document where nothing stood only where nothing stands. The checked
   // file, held till now, is let go just before it is replaced: Windows
   // replaces no file that is open.
   bool replace = true;
-  if (guard_) {
-    const TDestination now = replaced_ ? DestinationNow() : TDestination::Nothing;
-    if (now == TDestination::Changed) return kChangedError;
+  if (Guard) {
+    const TDestination now = Replaced ? DestinationNow() : TDestination::Nothing;
+    if (now == TDestination::Changed) return DestinationChanged();
     replace = now == TDestination::Checked;
-    checked_.Close();
+    Checked.Reset();
   }
-  if (const int error = PutInPlace(replace)) {
-    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return kChangedError;
-    if (error == ERROR_ACCESS_DENIED && HeldByAnother(target_)) return ERROR_SHARING_VIOLATION;
-    return error;
+  if (TResult<void> placed = PutInPlace(replace); !placed) {
+    const int error = placed.Failure().SystemCode;
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return DestinationChanged();
+    if (error == ERROR_ACCESS_DENIED && HeldByAnother(Target)) return SystemFailure(ERROR_SHARING_VIOLATION);
+    return placed;
   }
   // The document is in place; closing it removes the temporary name, if it
   // has one still, and a failure to close changes nothing of the document.
-  file_.Close();
-  return 0;
+  File.Reset();
+  return {};
 }
+
+TAtomicOutput::TAtomicOutput(std::unique_ptr<TState> state) : state_(std::move(state)) {}
+TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept = default;
+TAtomicOutput::~TAtomicOutput() = default;
+
+platform::TFileHandle TAtomicOutput::Handle() const { return state_->File.Get(); }
+
+const std::optional<platform::TFileSnapshot>& TAtomicOutput::ReplacedFile() const { return state_->Replaced; }
 
 }  // namespace pdfassembly

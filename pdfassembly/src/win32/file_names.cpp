@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "wide_path.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/long_path.h"
 
 // ntdll's call that sets what kernel32 cannot: a file's further name. Declared
 // here with a plain number for the class, which the compiler's headers give
@@ -20,6 +21,10 @@ extern "C" __declspec(dllimport) LONG WINAPI
 extern "C" __declspec(dllimport) ULONG WINAPI RtlNtStatusToDosError(LONG status);
 
 namespace pdfassembly {
+
+using platform::TResult;
+using platform::win32::NativePath;
+
 namespace {
 
 // FileRenameInfoEx (Windows 10 1607), which the compiler's headers declare
@@ -58,55 +63,62 @@ bool Unsupported(DWORD error) {
          error == ERROR_CALL_NOT_IMPLEMENTED;
 }
 
-// Sets the native information of class kind; answers 0 or the Win32 error code.
-int SetNative(HANDLE file, std::vector<unsigned char> info, ULONG kind) {
+// Sets the native information of class kind.
+TResult<void> SetNative(HANDLE file, std::vector<unsigned char> info, ULONG kind) {
   TIoStatus status{};
   const LONG answer = NtSetInformationFile(file, &status, info.data(), static_cast<ULONG>(info.size()), kind);
-  return answer >= 0 ? 0 : static_cast<int>(RtlNtStatusToDosError(answer));
+  if (answer >= 0) return {};
+  return platform::SystemFailure(static_cast<int>(RtlNtStatusToDosError(answer)));
+}
+
+// Whether the call failed only because it or its flags are unknown here.
+bool FailedUnsupported(const TResult<void>& result) {
+  return !result && Unsupported(static_cast<DWORD>(result.Failure().SystemCode));
 }
 
 }  // namespace
 
-bool MarkForDeletion(HANDLE file, bool mark) {
+TResult<void> MarkForDeletion(HANDLE file, bool mark) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = mark ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  if (SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) return {};
+  return platform::LastSystemFailure();
 }
 
-int RenameOver(HANDLE file, const std::wstring& target, bool replace) {
+TResult<void> RenameOver(HANDLE file, const std::wstring& target, bool replace) {
   const DWORD flags = replace ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS : 0;
   std::vector<unsigned char> info = NameInformation(target, flags, false);
   const DWORD size = static_cast<DWORD>(info.size());
   if (replace) {
-    if (SetFileInformationByHandle(file, kFileRenameInfoEx, info.data(), size)) return 0;
+    if (SetFileInformationByHandle(file, kFileRenameInfoEx, info.data(), size)) return {};
     // Before Windows 10 1607, and on volumes without them, no POSIX semantics.
-    if (!Unsupported(GetLastError())) return static_cast<int>(GetLastError());
+    if (!Unsupported(GetLastError())) return platform::LastSystemFailure();
   }
   info = NameInformation(target, replace ? kLinkReplaceIfExists : 0, true);
-  if (SetFileInformationByHandle(file, FileRenameInfo, info.data(), size)) return 0;
-  return static_cast<int>(GetLastError());
+  if (SetFileInformationByHandle(file, FileRenameInfo, info.data(), size)) return {};
+  return platform::LastSystemFailure();
 }
 
-int LinkOver(HANDLE file, const std::wstring& target, bool replace) {
+TResult<void> LinkOver(HANDLE file, const std::wstring& target, bool replace) {
   if (replace) {
-    const int error = SetNative(file, NameInformation(target, kLinkReplaceIfExists | kLinkPosixSemantics, false),
-                                kFileLinkInformationEx);
+    TResult<void> linked = SetNative(file, NameInformation(target, kLinkReplaceIfExists | kLinkPosixSemantics, false),
+                                     kFileLinkInformationEx);
     // Before Windows 10 1809, on volumes without POSIX semantics, and under
     // Wine: the classic link.
-    if (!Unsupported(static_cast<DWORD>(error))) return error;
+    if (!FailedUnsupported(linked)) return linked;
   }
   return SetNative(file, NameInformation(target, replace ? kLinkReplaceIfExists : 0, true), kFileLinkInformation);
 }
 
 bool VolumeLinksFiles(const std::wstring& folder) {
-  HANDLE handle =
-      CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  const platform::win32::TOwnedHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.IsOpen()) return false;
   DWORD flags = 0;
   wchar_t system[MAX_PATH + 1] = {};
-  const BOOL known = GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags, system, MAX_PATH + 1);
-  CloseHandle(handle);
+  const BOOL known =
+      GetVolumeInformationByHandleW(handle.Get(), nullptr, 0, nullptr, nullptr, &flags, system, MAX_PATH + 1);
   // NTFS has always linked files; Wine shows the host's folders as NTFS
   // without saying so in the flags.
   return known && ((flags & FILE_SUPPORTS_HARD_LINKS) != 0 || std::wcscmp(system, L"NTFS") == 0);

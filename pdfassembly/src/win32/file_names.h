@@ -7,25 +7,26 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace pdfassembly {
 
 // Marks the open file to be deleted when its last handle closes, or clears
-// the mark (not the one FILE_FLAG_DELETE_ON_CLOSE sets). False, with the error
-// in GetLastError(), when the system refuses.
-bool MarkForDeletion(HANDLE file, bool mark);
+// the mark (not the one FILE_FLAG_DELETE_ON_CLOSE sets).
+[[nodiscard]] platform::TResult<void> MarkForDeletion(HANDLE file, bool mark);
 
 // Renames the open file to target (\\?\ form), replacing a file there when
 // replace is set: with POSIX semantics where the volume offers them (a reader
 // of the old file that shares deletion keeps reading it), else the classic
-// replace. Answers 0 or the Win32 error code (ERROR_ALREADY_EXISTS when a file
+// replace. Fails with the Win32 error code (ERROR_ALREADY_EXISTS when a file
 // stands there and replace is not set).
-int RenameOver(HANDLE file, const std::wstring& target, bool replace);
+[[nodiscard]] platform::TResult<void> RenameOver(HANDLE file, const std::wstring& target, bool replace);
 
 // Gives the open file the further name target (\\?\ form), a hard link on the
 // same volume, replacing a file there when replace is set, with POSIX
 // semantics where the volume offers them. The file keeps the name it was
-// opened by. Answers 0 or the Win32 error code, as RenameOver.
-int LinkOver(HANDLE file, const std::wstring& target, bool replace);
+// opened by. Fails as RenameOver does.
+[[nodiscard]] platform::TResult<void> LinkOver(HANDLE file, const std::wstring& target, bool replace);
 
 // Whether the folder's volume can give a file a second name (NTFS; others as
 // the volume says).

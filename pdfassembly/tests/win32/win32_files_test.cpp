@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pdfassembly/convert.h"
+#include "platform/win32/utf16.h"
 #include "test_support.h"
 
 namespace {
@@ -117,19 +118,8 @@ class THeldFile {
 };
 
 // The UTF-8 of a UTF-16 text, and back: the library takes UTF-8 paths.
-std::string Utf8(const std::wstring& wide) {
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
-std::wstring Wide(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
+std::string Utf8(const std::wstring& wide) { return *platform::win32::ToUtf8(wide); }
+std::wstring Wide(const std::string& utf8) { return *platform::win32::ToUtf16(utf8); }
 
 class Win32Files : public ::testing::Test {
  protected:
