@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "pdfassembly/pdf_layout.h"
+#include "pdf_layout.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pdfassembly/pdf_layout.h"
+#include "pdf_layout.h"
 
 namespace pdfassembly {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "output_stream.h"
 #include "pdfassembly/jpeg_reader.h"
-#include "pdfassembly/output_stream.h"
 #include "platform/file_identity.h"
 #include "platform/result.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "copy_stage.h"
-#include "pdfassembly/output_stream.h"
+#include "output_stream.h"
 #include "platform/file_handle.h"
 #include "platform/result.h"
 

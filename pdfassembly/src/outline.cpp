@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pdfassembly/document_info.h"
-#include "pdfassembly/pdf_layout.h"
+#include "pdf_layout.h"
 
 namespace pdfassembly {
 namespace {

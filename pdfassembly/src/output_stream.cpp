@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Byte destinations for the document: a 64-bit position and a failure that sticks.
-#include "pdfassembly/output_stream.h"
+#include "output_stream.h"
 
 #include "platform/file_io.h"
 

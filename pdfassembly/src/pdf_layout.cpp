@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The byte layout of the document. Every line ends with one line feed; numbers
 // are plain decimals except the ten-digit offsets of the cross-reference table.
-#include "pdfassembly/pdf_layout.h"
+#include "pdf_layout.h"
 
 #include "pdfassembly/jpeg_reader.h"
 

@@ -9,7 +9,7 @@
 
 #include "document_check.h"
 #include "pdfassembly/convert.h"
-#include "pdfassembly/pdf_layout.h"
+#include "pdf_layout.h"
 #include "test_support.h"
 
 namespace {

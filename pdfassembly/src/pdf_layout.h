@@ -11,8 +11,9 @@
 #include "pdfassembly/document_info.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/outline.h"
-#include "pdfassembly/output_stream.h"
 #include "pdfassembly/page_placement.h"
+
+#include "output_stream.h"
 
 namespace pdfassembly {
 
