@@ -12,9 +12,10 @@
 #include "messages.h"
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
+#include "platform/file_identity.h"
+#include "platform/standard_streams.h"
 #include "progress_line.h"
 #include "source_date.h"
-#include "standard_streams.h"
 #include "stop_signals.h"
 
 namespace cli {
@@ -29,7 +30,7 @@ void ReportFailures(const TConvertReport& report, const TGatheredImages& gathere
     const std::string& path = gathered.Paths.at(problem.Position);
     // "-o album.pdf *" run a second time lists the album among the images:
     // "not a JPEG file" would not say why it is there.
-    const bool isOutput = line.Output != "-" && NameOneFile(path, line.Output);
+    const bool isOutput = line.Output != "-" && platform::SameFile(path, line.Output);
     ReportProblem(gathered.Shown(path), isOutput ? "is the output named by -o, not an image" : problem.Reason);
   }
   // The library words a reason for every output failure; only this program
@@ -91,8 +92,9 @@ int WriteJsonReport(const TConvertReport& report, const TGatheredImages& gathere
   }
   json.OutputError = report.OutputReason;
   json.ExitStatus = status;
-  if (WriteAll(kStandardOutput, JsonReport(json))) return status;
-  ReportProblem("standard output", WriteFailureReason());
+  const platform::TResult<void> written = platform::WriteAll(platform::TStream::Output, JsonReport(json));
+  if (written) return status;
+  ReportProblem("standard output", written.Failure().Reason);
   return status == kExitWritten ? kExitOutputFailed : status;
 }
 
@@ -108,7 +110,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   int stopSignal = 0;
   {
     TStopOnSignals stop;
-    TProgressLine progress(kStandardError);
+    TProgressLine progress(platform::TStream::Error);
     pdfassembly::TConvertOptions options;
     // Asked for only where it can be shown: reporting progress makes the
     // library count the whole document before writing it.
@@ -128,7 +130,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     }
     // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
     options.ReplaceOnlyDocuments = !line.Force;
-    if (line.Output == "-") options.Destination = StandardOutputFile();
+    if (line.Output == "-") options.Destination = platform::StandardOutputFile();
     if (line.Outline) options.Outline = PlanOutline(gathered);
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();

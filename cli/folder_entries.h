@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A folder's entries as the system lists them, and paths inside a folder as
-// the system writes them. Each system answers in a room of its own.
+// the system writes them. Each platform backend's folder (posix/, win32/) answers.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace cli {
 
@@ -17,10 +19,9 @@ struct TFolderEntry {
   bool IsHidden = false;
 };
 
-// Appends folder's entries, but "." and "..", in the order the system gives
-// them; false, with reason set in the system's words, when the folder cannot
-// be read to its end.
-bool ReadFolderEntries(const std::string& folder, std::vector<TFolderEntry>& entries, std::string& reason);
+// The folder's entries, but "." and "..", in the order the system gives them;
+// fails, in the system's words, when the folder cannot be read to its end.
+[[nodiscard]] platform::TResult<std::vector<TFolderEntry>> ReadFolderEntries(const std::string& folder);
 
 // The path of the entry name inside folder.
 std::string PathInFolder(const std::string& folder, const std::string& name);

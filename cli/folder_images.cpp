@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "file_facts.h"
 #include "folder_entries.h"
 #include "natural_order.h"
+#include "platform/path_facts.h"
 
 namespace cli {
 namespace {
@@ -33,12 +33,12 @@ class TFolderWalk {
       : recursive_(recursive), images_(images), problems_(problems) {}
 
   void Enter(const std::string& folder) {
-    std::string reason;
-    const std::optional<TFileFacts> facts = ReadFileFacts(folder, reason);
-    if (!facts) return Problem(folder, reason);
-    if (!entered_.insert(facts->Identity).second) return;  // a link back to a folder walked
-    std::vector<TFolderEntry> entries;
-    if (!ReadFolderEntries(folder, entries, reason)) return Problem(folder, reason);
+    const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(folder);
+    if (!facts) return Problem(folder, facts.Failure().Reason);
+    if (!entered_.insert(facts->Snapshot.Identity).second) return;  // a link back to a folder walked
+    platform::TResult<std::vector<TFolderEntry>> listed = ReadFolderEntries(folder);
+    if (!listed) return Problem(folder, listed.Failure().Reason);
+    std::vector<TFolderEntry>& entries = *listed;
     // The visible JPEG files, and the visible folders when recursive.
     std::erase_if(entries, [this](const TFolderEntry& entry) {
       return entry.IsHidden || (entry.IsFolder ? !recursive_ : !IsJpegName(entry.Name));
@@ -58,7 +58,7 @@ class TFolderWalk {
   bool recursive_;
   std::vector<std::string>& images_;
   std::vector<TFolderProblem>& problems_;
-  std::set<TFileIdentity> entered_;
+  std::set<platform::TFileIdentity> entered_;
 };
 
 }  // namespace

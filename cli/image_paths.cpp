@@ -2,22 +2,17 @@
 // Gathering the image paths.
 #include "image_paths.h"
 
-#include "file_facts.h"
-#include "file_identity.h"
 #include "list_order.h"
 #include "path_list.h"
+#include "platform/file_identity.h"
+#include "platform/path_facts.h"
 
 namespace cli {
-
-// The file identity comes from the system's room (file_identity.h).
-bool NameOneFile(const std::string& a, const std::string& b) { return SameFile(a, b); }
-
 namespace {
 
 // Whether path names a folder, or a link to one.
 bool IsFolder(const std::string& path) {
-  std::string reason;
-  const std::optional<TFileFacts> facts = ReadFileFacts(path, reason);
+  const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(path);
   return facts && facts->IsFolder;
 }
 
@@ -33,18 +28,18 @@ TGatheredImages GatherImagePaths(const TCommandLine& line) {
   for (const TPathSource& source : line.Sources) {
     if (source.IsList) {
       // The document would replace the list it was made from.
-      if (source.Name != "-" && NameOneFile(line.Output, source.Name)) {
+      if (source.Name != "-" && platform::SameFile(line.Output, source.Name)) {
         gathered.Error = source.Name + ": is the output; the document would replace the list it is made from";
         return gathered;
       }
       if (!ReadPathList(source.Name, line.NullSeparated, paths, gathered.Error)) return gathered;
     } else if (source.Name == "-") {
-      std::string reason;
-      gathered.StandardInput = SpoolStandardInput(reason);
-      if (!gathered.StandardInput) {
-        gathered.Error = "standard input: " + reason;
+      platform::TResult<std::unique_ptr<TSpooledInput>> spooled = SpoolStandardInput();
+      if (!spooled) {
+        gathered.Error = "standard input: " + spooled.Failure().Reason;
         return gathered;
       }
+      gathered.StandardInput = std::move(*spooled);
       paths.push_back(gathered.StandardInput->Path());
     } else if (IsFolder(source.Name)) {
       gathered.Folders.push_back(source.Name);

@@ -36,8 +36,4 @@ struct TGatheredImages {
 // JPEG files in them, then put in the order asked for.
 TGatheredImages GatherImagePaths(const TCommandLine& line);
 
-// Whether two paths name one existing file, by any spelling (hard and symbolic
-// links, "./", folders through links).
-bool NameOneFile(const std::string& a, const std::string& b);
-
 }  // namespace cli

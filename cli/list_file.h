@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace cli {
 
-// Appends the bytes of the list named listName ("-" for standard input) to
-// bytes; false with reason set, in the system's words, when it cannot be read.
-bool ReadListBytes(const std::string& listName, std::string& bytes, std::string& reason);
+// The bytes of the list named listName ("-" for standard input); fails, in
+// the system's words, when it cannot be read.
+[[nodiscard]] platform::TResult<std::string> ReadListBytes(const std::string& listName);
 
 // How this system's text files are written, which a list follows.
 struct TListConventions {

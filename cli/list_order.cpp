@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "file_facts.h"
 #include "natural_order.h"
 #include "pdfassembly/jpeg_metadata.h"
+#include "platform/path_facts.h"
 
 namespace cli {
 namespace {
@@ -18,10 +18,9 @@ namespace {
 std::string DateKey(const std::string& path) {
   std::string taken = pdfassembly::ReadJpegDateTaken(path);
   if (!taken.empty()) return taken;
-  std::string reason;
-  const std::optional<TFileFacts> facts = ReadFileFacts(path, reason);
+  const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(path);
   if (!facts || !facts->Modified) return {};
-  const TLocalTime& local = *facts->Modified;
+  const platform::TLocalTime& local = *facts->Modified;
   char text[80];  // room for any int the fields could hold
   std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", local.Year, local.Month, local.Day, local.Hour,
                 local.Minute, local.Second);

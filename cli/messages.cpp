@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "manual.h"
-#include "utf8_text.h"
-
 #include "option_table.h"
+#include "platform/standard_streams.h"
+#include "utf8_text.h"
 
 namespace cli {
 namespace {
@@ -50,19 +50,21 @@ std::string OneLine(std::string_view text) {
 }  // namespace
 
 bool PrintOrSayWhy(std::string_view text) {
-  if (WriteAll(kStandardOutput, text)) return true;
-  ReportProblem("standard output", WriteFailureReason());
-  return false;
+  const platform::TResult<void> written = platform::WriteAll(platform::TStream::Output, text);
+  if (!written) ReportProblem("standard output", written.Failure().Reason);
+  return written.Ok();
 }
 
 void ReportProblem(std::string_view subject, std::string_view reason) {
-  // One write per line, so that lines of programs sharing the terminal do not mix.
-  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(subject) + ": " + OneLine(reason) + "\n");
+  // One write per line, so that lines of programs sharing the terminal do not
+  // mix. A line that cannot be written is lost (see messages.h).
+  (void)platform::WriteAll(platform::TStream::Error,
+                           std::string(kProgramName) + ": " + OneLine(subject) + ": " + OneLine(reason) + "\n");
 }
 
 void ReportUsageError(std::string_view message) {
-  WriteAll(kStandardError, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" + kProgramName +
-                               " --help' for more information.\n");
+  (void)platform::WriteAll(platform::TStream::Error, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
+                                                         kProgramName + " --help' for more information.\n");
 }
 
 bool PrintHelp() {

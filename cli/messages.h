@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "standard_streams.h"
-
 namespace cli {
 
 inline constexpr const char* kProgramName = "jpeg-to-pdf-cli";

@@ -34,11 +34,12 @@ std::vector<std::string> SplitPathList(std::string_view bytes, char separator, b
 bool ReadPathList(const std::string& listName, bool nullSeparated, std::vector<std::string>& paths,
                   std::string& error) {
   const std::string shown = ListDisplayName(listName);
-  std::string bytes, reason;
-  if (!ReadListBytes(listName, bytes, reason)) {
-    error = shown + ": " + reason;
+  const platform::TResult<std::string> read = ReadListBytes(listName);
+  if (!read) {
+    error = shown + ": " + read.Failure().Reason;
     return false;
   }
+  const std::string& bytes = *read;
   // A photo named where its list belongs ("--files-from photo.jpg"): its
   // bytes are no names, whichever separator is asked for. Every JPEG file
   // begins with a start-of-image marker and the next marker's first byte.

@@ -6,8 +6,8 @@
 #include "conversion.h"
 #include "image_paths.h"
 #include "messages.h"
+#include "platform/standard_streams.h"
 #include "source_date.h"
-#include "standard_streams.h"
 
 int cli::RunCommandLine(const std::vector<std::string>& args) {
   const cli::TParsedCommandLine parsed = cli::ParseCommandLine(args);
@@ -31,7 +31,7 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
   }
 
   // A document on a terminal would only garble it.
-  if (line.Output == "-" && !line.DryRun && cli::IsTerminal(cli::kStandardOutput)) {
+  if (line.Output == "-" && !line.DryRun && platform::IsTerminal(platform::TStream::Output)) {
     cli::ReportUsageError("standard output is a terminal; redirect it to a file or a program, or name a file with -o");
     return cli::kExitUsage;
   }

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "monotonic_clock.h"
-#include "standard_streams.h"
 
 namespace cli {
 namespace {
@@ -34,7 +33,8 @@ std::string ProgressText(const pdfassembly::TConvertProgress& progress, double s
 
 }  // namespace
 
-TProgressLine::TProgressLine(int fd) : fd_(fd), terminal_(IsTerminal(fd)), start_(MonotonicSeconds()) {}
+TProgressLine::TProgressLine(platform::TStream stream)
+    : stream_(stream), terminal_(platform::IsTerminal(stream)), start_(MonotonicSeconds()) {}
 
 TProgressLine::~TProgressLine() { Clear(); }
 
@@ -46,16 +46,17 @@ void TProgressLine::Show(const pdfassembly::TConvertProgress& progress) {
   std::string text = ProgressText(progress, elapsed);
   // A line wider than the terminal would wrap, and the next redraw would only
   // return to the start of its last part.
-  const size_t columns = TerminalColumns(fd_);
+  const size_t columns = platform::TerminalColumns(stream_);
   if (columns > 1 && text.size() >= columns) text.resize(columns - 1);
-  WriteAll(fd_, LineClearing(fd_) + text);
+  // A line that cannot be written leaves the run as it is.
+  (void)platform::WriteAll(stream_, platform::LineClearing(stream_) + text);
   shown_ = true;
   lastDrawn_ = now;
 }
 
 void TProgressLine::Clear() {
   if (!shown_) return;
-  WriteAll(fd_, LineClearing(fd_));
+  (void)platform::WriteAll(stream_, platform::LineClearing(stream_));
   shown_ = false;
 }
 

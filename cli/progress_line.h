@@ -5,15 +5,16 @@
 #include <string>
 
 #include "pdfassembly/convert.h"
+#include "platform/standard_streams.h"
 
 namespace cli {
 
-// Shows progress on fd only when fd is a terminal and the run has lasted over
+// Shows progress on stream only when it is a terminal and the run has lasted over
 // a second, so quick runs and redirected output see none of it. The line is
 // redrawn in place a few times a second and cleared when the object goes.
 class TProgressLine {
  public:
-  explicit TProgressLine(int fd);
+  explicit TProgressLine(platform::TStream stream);
   ~TProgressLine();
   TProgressLine(const TProgressLine&) = delete;
   TProgressLine& operator=(const TProgressLine&) = delete;
@@ -26,7 +27,7 @@ class TProgressLine {
   // Removes the line, so that messages after it start on a clean line.
   void Clear();
 
-  int fd_;
+  platform::TStream stream_;
   bool terminal_;
   double start_;
   double lastDrawn_ = -1;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.h"
+
 namespace cli {
 
 // Standard input, copied to its end into a temporary file that has no name
@@ -18,8 +20,8 @@ class TSpooledInput {
   virtual const std::string& Path() const = 0;
 };
 
-// Copies standard input; nothing, with the system's reason, when the copy
-// cannot be made (no room for it, standard input closed).
-std::unique_ptr<TSpooledInput> SpoolStandardInput(std::string& reason);
+// Copies standard input; fails, in the system's words, when the copy cannot
+// be made (no room for it, standard input closed).
+[[nodiscard]] platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput();
 
 }  // namespace cli

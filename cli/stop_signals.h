@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Ctrl-C and its kin ask a running conversion to stop instead of killing it.
-// Each system's room (posix/, win32/) gives these.
+// Each platform backend's folder (posix/, win32/) gives these.
 #pragma once
 
 #include <atomic>

@@ -7,25 +7,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/posix/owned.h"
 
 namespace cli {
 namespace {
-
-// Owns an open folder listing.
-class TFolderListing {
- public:
-  explicit TFolderListing(const std::string& path) : dir_(opendir(path.c_str())) {}
-  ~TFolderListing() {
-    if (dir_ != nullptr) closedir(dir_);
-  }
-  TFolderListing(const TFolderListing&) = delete;
-  TFolderListing& operator=(const TFolderListing&) = delete;
-  DIR* Get() const { return dir_; }
-
- private:
-  DIR* dir_;
-};
 
 // Whether the entry is a folder, or a link to one.
 bool IsFolder(const std::string& folder, const dirent& entry) {
@@ -37,19 +23,16 @@ bool IsFolder(const std::string& folder, const dirent& entry) {
 
 }  // namespace
 
-bool ReadFolderEntries(const std::string& folder, std::vector<TFolderEntry>& entries, std::string& reason) {
-  TFolderListing listing(folder);
-  if (listing.Get() == nullptr) {
-    reason = std::strerror(errno);
-    return false;
-  }
+platform::TResult<std::vector<TFolderEntry>> ReadFolderEntries(const std::string& folder) {
+  const platform::posix::TOwnedFolderListing listing(opendir(folder.c_str()));
+  if (!listing.IsOpen()) return platform::LastSystemFailure();
+  std::vector<TFolderEntry> entries;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(listing.Get());
     if (entry == nullptr) {
-      if (errno == 0) return true;
-      reason = std::strerror(errno);
-      return false;
+      if (errno == 0) return entries;
+      return platform::LastSystemFailure();
     }
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;

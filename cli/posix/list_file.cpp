@@ -6,27 +6,11 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/posix/owned.h"
 
 namespace cli {
 namespace {
-
-// Owns a descriptor it opened; standard input is borrowed and left open.
-class TListFile {
- public:
-  explicit TListFile(const std::string& name)
-      : fd_(name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)), owned_(name != "-") {}
-  ~TListFile() {
-    if (owned_ && fd_ >= 0) close(fd_);
-  }
-  TListFile(const TListFile&) = delete;
-  TListFile& operator=(const TListFile&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-  bool owned_;
-};
 
 // Reads fd to its end into bytes; false with errno set on a failure.
 bool ReadAll(int fd, std::string& bytes) {
@@ -42,13 +26,15 @@ bool ReadAll(int fd, std::string& bytes) {
 
 }  // namespace
 
-bool ReadListBytes(const std::string& listName, std::string& bytes, std::string& reason) {
-  TListFile list(listName);
-  if (list.Fd() < 0 || !ReadAll(list.Fd(), bytes)) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return true;
+platform::TResult<std::string> ReadListBytes(const std::string& listName) {
+  // Standard input is borrowed and left open; a list file is the program's own.
+  platform::posix::TOwnedDescriptor list;
+  if (listName != "-")
+    list = platform::posix::TOwnedDescriptor(open(listName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  const int fd = listName == "-" ? STDIN_FILENO : list.Get();
+  std::string bytes;
+  if (fd < 0 || !ReadAll(fd, bytes)) return platform::LastSystemFailure();
+  return bytes;
 }
 
 // File names on POSIX systems may hold any byte but NUL and '/': a list is

@@ -9,22 +9,24 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <utility>
 #include <vector>
+
+#include "platform/file_io.h"
+#include "platform/posix/owned.h"
 
 namespace cli {
 namespace {
 
 class TPosixSpool final : public TSpooledInput {
  public:
-  explicit TPosixSpool(int fd) : fd_(fd), path_("/dev/fd/" + std::to_string(fd)) {}
-  ~TPosixSpool() override { close(fd_); }
-  TPosixSpool(const TPosixSpool&) = delete;
-  TPosixSpool& operator=(const TPosixSpool&) = delete;
+  explicit TPosixSpool(platform::posix::TOwnedDescriptor file)
+      : file_(std::move(file)), path_("/dev/fd/" + std::to_string(file_.Get())) {}
   const std::string& Path() const override { return path_; }
+  int Descriptor() const { return file_.Get(); }
 
  private:
-  int fd_;
+  platform::posix::TOwnedDescriptor file_;
   std::string path_;
 };
 
@@ -42,39 +44,34 @@ int OpenUnnamed(const std::string& folder) {
   return fd2;
 }
 
-// Copies everything from one descriptor to the other; 0 or the errno.
-int CopyAll(int from, int to) {
+// Copies everything from one descriptor to the other.
+platform::TResult<void> CopyAll(int from, int to) {
   std::vector<char> buffer(256 * 1024);
   for (;;) {
     const ssize_t n = read(from, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = write(to, buffer.data() + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return w == 0 ? EIO : errno;
-      done += w;
+    if (n < 0) return platform::LastSystemFailure();
+    if (n == 0) return {};
+    if (platform::TResult<void> written = platform::WriteAll(to, buffer.data(), static_cast<size_t>(n)); !written) {
+      return written;
     }
   }
 }
 
 }  // namespace
 
-std::unique_ptr<TSpooledInput> SpoolStandardInput(std::string& reason) {
+platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput() {
   const char* tmpdir = std::getenv("TMPDIR");
   const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-  const int fd = OpenUnnamed(folder);
-  if (fd < 0) {
-    reason = std::string("cannot make a temporary file in ") + folder + ": " + std::strerror(errno);
-    return nullptr;
+  platform::posix::TOwnedDescriptor file(OpenUnnamed(folder));
+  if (!file.IsOpen()) {
+    const platform::TFailure failure = platform::LastSystemFailure();
+    return platform::TFailure{failure.Kind, failure.SystemCode,
+                              "cannot make a temporary file in " + folder + ": " + failure.Reason};
   }
-  auto spool = std::make_unique<TPosixSpool>(fd);
-  if (const int error = CopyAll(STDIN_FILENO, fd)) {
-    reason = std::strerror(error);
-    return nullptr;
-  }
-  return spool;
+  auto spool = std::make_unique<TPosixSpool>(std::move(file));
+  if (platform::TResult<void> copied = CopyAll(STDIN_FILENO, spool->Descriptor()); !copied) return copied.Failure();
+  return std::unique_ptr<TSpooledInput>(std::move(spool));
 }
 
 }  // namespace cli

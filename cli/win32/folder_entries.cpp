@@ -7,41 +7,25 @@
 
 #include <string_view>
 
-#include "file_facts.h"
-#include "system_files.h"
-#include "system_reason.h"
-#include "utf16.h"
+#include "platform/path_facts.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/long_path.h"
+#include "platform/win32/utf16.h"
 
 namespace cli {
 namespace {
 
-// Owns a search FindFirstFileExW began.
-class TFolderSearch {
- public:
-  explicit TFolderSearch(HANDLE search) : search_(search) {}
-  ~TFolderSearch() {
-    if (IsOpen()) FindClose(search_);
-  }
-  TFolderSearch(const TFolderSearch&) = delete;
-  TFolderSearch& operator=(const TFolderSearch&) = delete;
-  bool IsOpen() const { return search_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return search_; }
-
- private:
-  HANDLE search_;
-};
-
 // The entry found in folder. A link or junction says only what it is itself:
 // whether it leads to a folder is asked of its target, and one that leads
-// nowhere is no folder.
+// nowhere is no folder. A name UTF-8 cannot hold (a lone surrogate) stays
+// recognisably invalid, as an argument does.
 TFolderEntry EntryOf(const std::string& folder, const WIN32_FIND_DATAW& found) {
   TFolderEntry entry;
-  entry.Name = Utf8(found.cFileName);
+  entry.Name = platform::win32::Utf8KeepingLoneSurrogates(found.cFileName);
   const DWORD attributes = found.dwFileAttributes;
   entry.IsFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    std::string reason;
-    const std::optional<TFileFacts> target = ReadFileFacts(PathInFolder(folder, entry.Name), reason);
+    const platform::TResult<platform::TPathFacts> target = platform::ReadPathFacts(PathInFolder(folder, entry.Name));
     entry.IsFolder = target && target->IsFolder;
   }
   // Explorer hides both kinds unless asked; dot names as on the other systems.
@@ -51,28 +35,27 @@ TFolderEntry EntryOf(const std::string& folder, const WIN32_FIND_DATAW& found) {
 
 }  // namespace
 
-bool ReadFolderEntries(const std::string& folder, std::vector<TFolderEntry>& entries, std::string& reason) {
-  std::wstring pattern = SystemPath(folder);
+platform::TResult<std::vector<TFolderEntry>> ReadFolderEntries(const std::string& folder) {
+  const platform::TResult<platform::win32::TLongPath> where = platform::win32::LongPath(folder);
+  if (!where) return where.Failure();
+  std::wstring pattern = where->Path;
   if (!pattern.ends_with(L'\\')) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found{};
-  const TFolderSearch search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-                                              FIND_FIRST_EX_LARGE_FETCH));
+  const platform::win32::TOwnedFindHandle search(FindFirstFileExW(
+      pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  std::vector<TFolderEntry> entries;
   if (!search.IsOpen()) {
-    const DWORD error = GetLastError();
     // A drive's root has no "." and "..": when empty, nothing matches.
-    if (error == ERROR_FILE_NOT_FOUND) return true;
-    reason = SystemReason(error);
-    return false;
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
+    return platform::LastSystemFailure();
   }
   do {
     const std::wstring_view name = found.cFileName;
     if (name != L"." && name != L"..") entries.push_back(EntryOf(folder, found));
   } while (FindNextFileW(search.Get(), &found));
-  const DWORD error = GetLastError();
-  if (error == ERROR_NO_MORE_FILES) return true;
-  reason = SystemReason(error);
-  return false;
+  if (GetLastError() == ERROR_NO_MORE_FILES) return entries;
+  return platform::LastSystemFailure();
 }
 
 // Joined with the separator the folder is written with: a backslash, unless

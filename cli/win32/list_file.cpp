@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "system_files.h"
-#include "system_reason.h"
-#include "utf16.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/long_path.h"
+#include "platform/win32/utf16.h"
 
 namespace cli {
 namespace {
@@ -27,7 +27,8 @@ bool ReadAll(HANDLE file, std::string& bytes) {
   }
 }
 
-// Reads what a person types at the console until Ctrl+Z.
+// Reads what a person types at the console until Ctrl+Z; a name UTF-8 cannot
+// hold (a lone surrogate) stays recognisably invalid, as an argument does.
 bool ReadConsoleText(HANDLE console, std::string& bytes) {
   std::array<wchar_t, 4096> chunk;
   std::wstring text;
@@ -39,43 +40,40 @@ bool ReadConsoleText(HANDLE console, std::string& bytes) {
     text.append(piece.substr(0, end));
     if (n == 0 || end != std::wstring_view::npos) break;
   }
-  bytes += Utf8(text);
+  bytes += platform::win32::Utf8KeepingLoneSurrogates(text);
   return true;
 }
 
 // Why a list could not be opened; a folder is named so, in the library's words
 // for an output that is a folder.
-std::string OpenFailure(const std::wstring& name, DWORD error) {
+platform::TFailure OpenFailure(const std::wstring& name, DWORD error) {
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return "a folder, not a file";
+    return platform::Failure(platform::TFailureKind::Refused, "a folder, not a file");
   }
-  return SystemReason(error);
+  return platform::SystemFailure(static_cast<int>(error));
 }
 
 }  // namespace
 
-bool ReadListBytes(const std::string& listName, std::string& bytes, std::string& reason) {
+platform::TResult<std::string> ReadListBytes(const std::string& listName) {
+  std::string bytes;
   if (listName == "-") {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     const bool done = GetConsoleMode(input, &mode) ? ReadConsoleText(input, bytes) : ReadAll(input, bytes);
-    if (!done) reason = SystemReason(GetLastError());
-    return done;
+    if (!done) return platform::LastSystemFailure();
+    return bytes;
   }
-  const std::wstring name = SystemPath(listName);
-  const TOwnedHandle list(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!list.IsOpen()) {
-    reason = OpenFailure(name, GetLastError());
-    return false;
-  }
-  if (!ReadAll(list.Get(), bytes)) {
-    reason = SystemReason(GetLastError());
-    return false;
-  }
-  return true;
+  const platform::TResult<platform::win32::TLongPath> where = platform::win32::LongPath(listName);
+  if (!where) return where.Failure();
+  const std::wstring& name = where->Path;
+  const platform::win32::TOwnedHandle list(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!list.IsOpen()) return OpenFailure(name, GetLastError());
+  if (!ReadAll(list.Get(), bytes)) return platform::LastSystemFailure();
+  return bytes;
 }
 
 // No Windows name can hold a carriage return, so one before a newline is

@@ -5,9 +5,9 @@
 
 namespace cli {
 
-std::unique_ptr<TSpooledInput> SpoolStandardInput(std::string& reason) {
-  reason = "a photo is read from standard input only on POSIX systems";
-  return nullptr;
+platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput() {
+  return platform::Failure(platform::TFailureKind::Refused,
+                           "a photo is read from standard input only on POSIX systems");
 }
 
 }  // namespace cli
