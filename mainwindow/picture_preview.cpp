@@ -2,16 +2,14 @@
 #include "picture_preview.h"
 
 #include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
 
 #include "preview_decoder.h"
+#include "windowlogic/latest_request_worker.h"
 
 namespace qtwindow {
 
@@ -22,15 +20,18 @@ namespace {
 // much quicker than decoding every pixel.
 constexpr QSize kDecodeBound(1024, 1024);
 
-// One worker thread for every preview: the decodes queue behind each other, and
-// those whose file is no longer highlighted when their turn comes give up at once.
-QThreadPool* DecodingThread() {
-  static QThreadPool* pool = [] {
-    auto* p = new QThreadPool(QCoreApplication::instance());
-    p->setMaxThreadCount(1);
-    return p;
-  }();
-  return pool;
+using windowlogic::TLatestRequestWorker;
+
+// The preview's one decoding thread, for every pane. The application object
+// owns it and waits for it as it ends; by then every pane, and with it every
+// request, is gone.
+TLatestRequestWorker& DecodingThread() {
+  struct TOwner : QObject {
+    using QObject::QObject;
+    TLatestRequestWorker worker;
+  };
+  static TOwner* const owner = new TOwner(QCoreApplication::instance());
+  return owner->worker;
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ TPicturePreview::TPicturePreview(QWidget* parent) : QFrame(parent) {
   setMinimumSize(120, 120);
 }
 
-TPicturePreview::~TPicturePreview() { ++*latest_; }
+TPicturePreview::~TPicturePreview() { DecodingThread().DropAll(); }
 
 QSize TPicturePreview::sizeHint() const {
   const int side = std::clamp(screen()->availableGeometry().width() / 5, minimumWidth(), 220);
@@ -57,25 +58,24 @@ QSize TPicturePreview::sizeHint() const {
 
 void TPicturePreview::ShowFile(const QByteArray& localPath) {
   if (localPath == file_) return;
-  const uint64_t request = ++*latest_;
   file_ = localPath;
   decoding_ = true;
   // The previous picture would stand for the wrong file until this one is decoded.
   picture_ = QImage();
   update();
-  auto* watcher = new QFutureWatcher<QImage>(this);
-  connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, request] {
-    Show(request, watcher->result());
-    watcher->deleteLater();
+  // The pane outlives every hand-over: its end drops the requests, and no
+  // result is handed over once a drop has returned.
+  DecodingThread().Request([this, localPath](const TLatestRequestWorker::TTicket& ticket) {
+    const QImage picture = DecodePreview(localPath, kDecodeBound, [&ticket] { return ticket.Abandoned(); });
+    ticket.HandOver([&] {
+      QMetaObject::invokeMethod(
+          this, [this, request = ticket.Number(), picture] { Show(request, picture); }, Qt::QueuedConnection);
+    });
   });
-  watcher->setFuture(QtConcurrent::run(DecodingThread(), [latest = latest_, request, localPath] {
-    const auto abandoned = [&] { return latest->load() != request; };
-    return abandoned() ? QImage() : DecodePreview(localPath, kDecodeBound, abandoned);
-  }));
 }
 
 void TPicturePreview::Clear() {
-  ++*latest_;
+  DecodingThread().DropAll();
   file_.clear();
   decoding_ = false;
   picture_ = QImage();
@@ -84,7 +84,7 @@ void TPicturePreview::Clear() {
 }
 
 void TPicturePreview::Show(uint64_t request, const QImage& picture) {
-  if (request != latest_->load()) return;  // the highlight has moved on
+  if (!DecodingThread().IsLatest(request)) return;  // the highlight has moved on
   decoding_ = false;
   picture_ = picture;
   update();

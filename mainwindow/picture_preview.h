@@ -2,18 +2,17 @@
 // The preview pane of the open-picture dialog: shows the highlighted JPEG file
 // upright as its page will be, shrunk to fit the pane with its proportions
 // kept, or nothing when the file is not a picture the JPEG decoder can read.
-// Pictures are decoded on a worker thread, so the dialog answers at once
-// whatever is highlighted; when the highlight moves on, the older decode is
-// dropped and only the latest file is shown.
+// Pictures are decoded on the preview's own thread (windowlogic's
+// TLatestRequestWorker), so the dialog answers at once whatever is
+// highlighted; when the highlight moves on, the older decode is dropped and
+// only the latest file is shown.
 #pragma once
 
 #include <QByteArray>
 #include <QFrame>
 #include <QImage>
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 
 namespace qtwindow {
 
@@ -56,8 +55,6 @@ class TPicturePreview : public QFrame {
   QImage picture_;
   QByteArray file_;
   bool decoding_ = false;
-  // The number of the latest request; decodes of older ones give up.
-  std::shared_ptr<std::atomic<uint64_t>> latest_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
 }  // namespace qtwindow

@@ -39,8 +39,8 @@ void TPreviewPane::ShowFile(const std::wstring& path) {
   picture_ = {};
   InvalidateRect(window_, nullptr, TRUE);
   const RECT inside = Inside();
-  request_ = TPreviewWorker::Instance().Request(path, {inside.right - inside.left, inside.bottom - inside.top}, window_,
-                                                kPictureDecoded);
+  TPreviewWorker::Instance().Request(path, {inside.right - inside.left, inside.bottom - inside.top}, window_,
+                                     kPictureDecoded);
 }
 
 void TPreviewPane::Clear() {
@@ -53,7 +53,7 @@ void TPreviewPane::Clear() {
 
 void TPreviewPane::TakePicture(uint64_t request, TPreviewPicture* delivered) {
   std::unique_ptr<TPreviewPicture> picture(delivered);
-  if (request != request_ || !decoding_) return;  // the highlight has moved on
+  if (!TPreviewWorker::Instance().IsLatest(request)) return;  // the highlight has moved on
   decoding_ = false;
   picture_ = std::move(*picture);
   InvalidateRect(window_, nullptr, TRUE);

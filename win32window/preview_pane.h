@@ -49,7 +49,6 @@ class TPreviewPane {
   TPreviewPicture picture_;
   std::wstring file_;
   bool decoding_ = false;
-  uint64_t request_ = 0;
 };
 
 }  // namespace win32window

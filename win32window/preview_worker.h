@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The one thread that decodes pictures for the open dialog's preview pane, so
-// that the dialog never waits for a decode. Only the latest request counts:
-// one not yet started is replaced by the next, and one running gives up at its
-// next step; the picture of a request no longer the latest is never delivered.
+// The thread that decodes pictures for the open dialog's preview pane, so that
+// the dialog never waits for a decode: windowlogic's TLatestRequestWorker, with
+// COM on its thread and each picture posted to the pane's window. Only the
+// latest request counts; the picture of one no longer the latest is never
+// posted.
 #pragma once
 
 #include <windows.h>
 
-#include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "preview_decoder.h"
+#include "windowlogic/latest_request_worker.h"
 
 namespace win32window {
 
@@ -31,30 +30,20 @@ class TPreviewWorker {
   // as `message`, its wParam the request's number (returned here) and its
   // lParam a TPreviewPicture* the window takes over (deletes).
   uint64_t Request(const std::wstring& path, windowlogic::TPixelSize bound, HWND window, UINT message);
-  // No request made so far is delivered any more.
-  void DropAll();
+  // No request made so far is posted any more, from the moment this returns.
+  void DropAll() { worker_.DropAll(); }
+  // True while `request` is the latest and not dropped.
+  bool IsLatest(uint64_t request) const { return worker_.IsLatest(request); }
   // The decoder the thread runs: DecodePreview, unless a test holds it up.
   void SetDecoder(TDecoder decoder);
 
  private:
-  struct TRequest {
-    uint64_t Number = 0;
-    std::wstring Path;
-    windowlogic::TPixelSize Bound;
-    HWND Window = nullptr;
-    UINT Message = 0;
-  };
-
   TPreviewWorker();
-  void Run();
-  void Deliver(const TRequest& request, TPreviewPicture picture);
+  TDecoder Decoder();
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::optional<TRequest> waiting_;
-  uint64_t latest_ = 0;
+  std::mutex decoderMutex_;
   TDecoder decoder_;
-  bool started_ = false;
+  windowlogic::TLatestRequestWorker worker_;
 };
 
 }  // namespace win32window
