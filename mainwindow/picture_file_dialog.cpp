@@ -10,9 +10,11 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <string>
 
 #include "file_dialog_setup.h"
 #include "picture_preview.h"
+#include "windowlogic/name_box.h"
 
 namespace qtwindow {
 
@@ -88,17 +90,13 @@ QStringList TPictureFileDialog::SelectedFilePaths() const {
 }
 
 QStringList TPictureFileDialog::TypedNames() const {
-  const QString text = nameBox_->text();
-  if (text.isEmpty()) return {};
-  // A whole name that exists stands for itself, whatever quotes it holds.
-  if (!text.contains(QLatin1Char('"')) || QFileInfo::exists(FullPath(text))) return {text};
-  // Several names stand in double quotes: "a.jpg" "b.jpg". Every second piece
-  // lies between a pair of quotes; the others separate them.
-  const QStringList pieces = text.split(QLatin1Char('"'));
+  // A file's name may hold quotes here: a whole name that exists stands for itself.
+  const auto namesAFile = [this](const std::wstring& text) {
+    return QFileInfo::exists(FullPath(QString::fromStdWString(text)));
+  };
   QStringList names;
-  for (qsizetype i = 1; i < pieces.size(); i += 2) {
-    if (!pieces[i].isEmpty()) names.append(pieces[i]);
-  }
+  for (const std::wstring& name : windowlogic::NamesInNameBox(nameBox_->text().toStdWString(), namesAFile))
+    names.append(QString::fromStdWString(name));
   return names;
 }
 

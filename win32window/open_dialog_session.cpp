@@ -6,6 +6,7 @@
 
 #include "preview_pane.h"
 #include "resource_ids.h"
+#include "windowlogic/name_box.h"
 
 namespace win32window {
 
@@ -72,7 +73,7 @@ std::wstring HighlightedName(HWND dialog, const std::vector<std::wstring>& names
 void FollowHighlight(HWND hook, HWND dialog) {
   TPreviewPane* pane = TPreviewPane::OfWindow(GetDlgItem(hook, IDC_PREVIEW_PANE));
   if (!pane) return;
-  const std::wstring name = HighlightedName(dialog, NamesInNameBox(DialogText(dialog, CDM_GETSPEC)));
+  const std::wstring name = HighlightedName(dialog, windowlogic::NamesInNameBox(DialogText(dialog, CDM_GETSPEC)));
   const std::wstring path = name.empty() ? std::wstring() : PathInFolder(DialogText(dialog, CDM_GETFOLDERPATH), name);
   const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) pane->Clear();
@@ -173,22 +174,6 @@ std::wstring PathInFolder(const std::wstring& folder, const std::wstring& name) 
 HWND NameBoxOf(HWND dialog) {
   if (const HWND combo = GetDlgItem(dialog, cmb13)) return combo;  // explorer style
   return GetDlgItem(dialog, edt1);
-}
-
-std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText) {
-  std::vector<std::wstring> names;
-  size_t start = boxText.find(L'"');
-  if (start == std::wstring::npos) {  // one name, typed or picked, without quotes
-    if (!boxText.empty()) names.push_back(boxText);
-    return names;
-  }
-  while (start != std::wstring::npos) {
-    const size_t end = boxText.find(L'"', start + 1);
-    if (end == std::wstring::npos) break;
-    if (end > start + 1) names.push_back(boxText.substr(start + 1, end - start - 1));
-    start = boxText.find(L'"', end + 1);
-  }
-  return names;
 }
 
 }  // namespace win32window

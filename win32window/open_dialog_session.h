@@ -37,7 +37,5 @@ std::wstring PathInFolder(const std::wstring& folder, const std::wstring& name);
 // A file dialog's name box: a combo box in the explorer-style dialogs, an
 // edit box in others.
 HWND NameBoxOf(HWND dialog);
-// The names in a file dialog's name box: one name, or several in double quotes.
-std::vector<std::wstring> NamesInNameBox(const std::wstring& boxText);
 
 }  // namespace win32window
