@@ -45,15 +45,19 @@ QString NameFilter(const windowlogic::TFileFilter& filter) {
          QStringLiteral(")");
 }
 
-void SetUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter,
+void SetUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const windowlogic::TFileDialogLook& look,
                      const QString& lastName) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(filter);
+  // An open dialog replaces nothing; a save dialog asks first where `look` says so.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, mode == QFileDialog::AcceptSave && !look.AskBeforeReplacing);
+  dialog.setNameFilter(NameFilter(look.Filter));
   FitColumnsToContents(dialog);
   if (!lastName.isEmpty()) dialog.selectFile(lastName);
+  // Appended, after a dot, to a typed name that has no extension.
+  if (look.DefaultExtension != nullptr) dialog.setDefaultSuffix(QString::fromLatin1(look.DefaultExtension));
 }
 
 }  // namespace qtwindow

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "open_picture_dialog.h"
 
-#include "file_dialog_setup.h"
 #include "picture_file_dialog.h"
 #include "screen_fit.h"
 
@@ -11,7 +10,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* owner) : QObject(owner), owner_(
 
 bool TOpenPictureDialog::Execute() {
   // Shows "Fichier image JPEG (*.jpg)" and lists *.jpg and *.jpeg files.
-  TPictureFileDialog dialog(owner_, NameFilter(windowlogic::kForm1.PictureFilter), FileName());
+  TPictureFileDialog dialog(owner_, windowlogic::kForm1.OpenPictureDialog1, FileName());
   FitToScreen(dialog, owner_);
   if (dialog.exec() != QDialog::Accepted || dialog.PickedFiles().isEmpty()) return false;
   files_ = dialog.PickedFiles();

@@ -26,9 +26,10 @@ bool IsWildcardName(const QString& name) {
 
 }  // namespace
 
-TPictureFileDialog::TPictureFileDialog(QWidget* parent, const QString& filter, const QString& lastName)
+TPictureFileDialog::TPictureFileDialog(QWidget* parent, const windowlogic::TFileDialogLook& look,
+                                       const QString& lastName)
     : QFileDialog(parent) {
-  SetUpFileDialog(*this, QFileDialog::AcceptOpen, filter, lastName);
+  SetUpFileDialog(*this, QFileDialog::AcceptOpen, look, lastName);
   nameBox_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   fileView_ = findChild<QAbstractItemView*>(QStringLiteral("listView"));
   model_ = qobject_cast<QFileSystemModel*>(fileView_ != nullptr ? fileView_->model() : nullptr);
@@ -37,8 +38,8 @@ TPictureFileDialog::TPictureFileDialog(QWidget* parent, const QString& filter, c
   // AnyFile mode accepts a typed name of a file that does not exist, which
   // ExistingFiles refuses; the file views are then opened up to several files.
   for (const char* viewName : {"listView", "treeView"}) {
-    if (auto* view = findChild<QAbstractItemView*>(QLatin1String(viewName)))
-      view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* view = findChild<QAbstractItemView*>(QLatin1String(viewName));
+    if (view != nullptr && look.SeveralFiles) view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   }
 
   // Qt writes the selected names into the box only while the box has no focus;

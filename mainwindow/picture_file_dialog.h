@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "windowlogic/form_layout.h"
+
 class QAbstractItemView;
 class QFileSystemModel;
 class QLineEdit;
@@ -19,8 +21,8 @@ class TPictureFileDialog : public QFileDialog {
   Q_OBJECT
 
  public:
-  // A dialog listing `filter`'s files, starting at `lastName` when there is one.
-  TPictureFileDialog(QWidget* parent, const QString& filter, const QString& lastName);
+  // A dialog as `look` says, starting at `lastName` when there is one.
+  TPictureFileDialog(QWidget* parent, const windowlogic::TFileDialogLook& look, const QString& lastName);
 
   // After the dialog is accepted: the full paths of the picked files, in the
   // order the file view shows them (names typed by hand in the order typed).

@@ -12,10 +12,7 @@ TSaveDialog::TSaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool TSaveDialog::Execute() {
   QFileDialog dialog(owner_);
-  // A save dialog asks before an existing file is overwritten.
-  SetUpFileDialog(dialog, QFileDialog::AcceptSave, NameFilter(windowlogic::kForm1.DocumentFilter), fileName_);
-  // Appended, after a dot, to a typed name that has no extension.
-  dialog.setDefaultSuffix(QString::fromLatin1(windowlogic::kForm1.DocumentExtension));
+  SetUpFileDialog(dialog, QFileDialog::AcceptSave, windowlogic::kForm1.SaveDialog1, fileName_);
   FitToScreen(dialog, owner_);
 
   if (dialog.exec() != QDialog::Accepted) return false;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "file_filter.h"
+#include "file_dialog_look.h"
 #include "open_dialog_session.h"
 #include "windowlogic/picked_order.h"
 
@@ -54,7 +54,8 @@ std::vector<std::wstring> PathsOfMultiSelection(const wchar_t* result, size_t fi
 
 bool TOpenPictureDialog::Execute(HWND owner) {
   files_.clear();
-  const std::wstring filter = DialogFilter(windowlogic::kForm1.PictureFilter);
+  const windowlogic::TFileDialogLook& look = windowlogic::kForm1.OpenPictureDialog1;
+  const std::wstring filter = DialogFilter(look.Filter);
   size_t bufferChars = kFirstBufferChars;
   while (bufferChars <= kLargestBufferChars) {
     TOpenDialogSession session;
@@ -66,7 +67,7 @@ bool TOpenPictureDialog::Execute(HWND owner) {
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     // No check that a typed name exists: a name typed by hand is listed as it stands.
-    dialog.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    dialog.Flags = DialogFlags(look) | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     session.Attach(dialog);
     if (GetOpenFileNameW(&dialog)) {
       // The hook may have given the dialog a larger buffer meanwhile.

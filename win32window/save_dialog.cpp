@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "file_filter.h"
+#include "file_dialog_look.h"
 #include "wide_text.h"
 
 namespace win32window {
@@ -20,9 +20,10 @@ constexpr size_t kBufferChars = 32768;
 bool TSaveDialog::Execute(HWND owner) {
   std::wstring buffer(kBufferChars, L'\0');
   fileName_.copy(buffer.data(), std::min(fileName_.size(), kBufferChars - 1));
-  const std::wstring filter = DialogFilter(windowlogic::kForm1.DocumentFilter);
+  const windowlogic::TFileDialogLook& look = windowlogic::kForm1.SaveDialog1;
+  const std::wstring filter = DialogFilter(look.Filter);
   // Appended by the dialog to a typed name that has no extension.
-  const std::wstring extension = WideText(windowlogic::kForm1.DocumentExtension);
+  const std::wstring extension = look.DefaultExtension ? WideText(look.DefaultExtension) : std::wstring();
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -30,8 +31,8 @@ bool TSaveDialog::Execute(HWND owner) {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(kBufferChars);
-  dialog.lpstrDefExt = extension.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  dialog.lpstrDefExt = look.DefaultExtension ? extension.c_str() : nullptr;
+  dialog.Flags = DialogFlags(look) | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameW(&dialog)) return false;
   fileName_ = buffer.c_str();
   return true;

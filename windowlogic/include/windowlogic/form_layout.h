@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How the window looks, the same in either window: where each component
 // stands (pixels at 96 dots per inch, relative to the client area), its
-// caption, the fonts and colours, and the file dialogs' filters.
+// caption, the fonts and colours, and the file dialogs' filters and options.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,15 @@ struct TFileFilter {
   const char* Patterns[2];  // "*.jpg"; unused places are null
 };
 
+// One of the form's file dialogs: its filter and what it lets the person do.
+// Either dialog takes a typed name of a file that does not exist.
+struct TFileDialogLook {
+  TFileFilter Filter;
+  bool SeveralFiles;             // several files may be picked at once
+  bool AskBeforeReplacing;       // choosing an existing file asks first
+  const char* DefaultExtension;  // appended to a name typed without one; null for none
+};
+
 struct TFormLook {
   const char* Caption;
   int32_t ClientWidth;
@@ -48,9 +57,8 @@ struct TFormLook {
   int32_t ListRowHeight;
   // The components, in the order they are declared.
   TControlLook Button1, Button2, Button3, ListBox1, Label1;
-  TFileFilter PictureFilter;
-  TFileFilter DocumentFilter;
-  const char* DocumentExtension;  // appended to a name typed without one
+  TFileDialogLook OpenPictureDialog1;  // the pictures to add
+  TFileDialogLook SaveDialog1;         // the document to write
 };
 
 inline constexpr TFormLook kForm1{
@@ -66,9 +74,8 @@ inline constexpr TFormLook kForm1{
     {{7, 208, 319, 20}, "PDF formatina cevir"},
     {{7, 33, 403, 169}, nullptr},
     {{338, 210, 49, 14}, nullptr},
-    {"Fichier image JPEG (*.jpg)", {"*.jpg", "*.jpeg"}},
-    {"Fichier PDF", {"*.pdf", nullptr}},
-    "PDF",
+    {{"Fichier image JPEG (*.jpg)", {"*.jpg", "*.jpeg"}}, true, false, nullptr},
+    {{"Fichier PDF", {"*.pdf", nullptr}}, false, true, "PDF"},
 };
 
 // Label1's caption: "v" and the program's version.

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "file_filter.h"
+#include "file_dialog_look.h"
+
+#include <commdlg.h>
 
 #include "wide_text.h"
 
@@ -15,6 +17,11 @@ std::wstring DialogFilter(const windowlogic::TFileFilter& filter) {
     first = false;
   }
   return text + L'\0';
+}
+
+DWORD DialogFlags(const windowlogic::TFileDialogLook& look) {
+  return (look.SeveralFiles ? DWORD(OFN_ALLOWMULTISELECT) : 0) |
+         (look.AskBeforeReplacing ? DWORD(OFN_OVERWRITEPROMPT) : 0);
 }
 
 }  // namespace win32window
