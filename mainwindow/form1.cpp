@@ -137,12 +137,10 @@ void TForm1::Button3Click() {
   TConversionRun run(this, LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString(),
                      runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
   const std::optional<pdfassembly::TConvertResult> result = run.Execute();
-  // Closing the window during the run stopped it; the window closes now that
-  // the run is over, and a stopped run needs no message.
-  if (run.WindowCloseAsked()) {
-    close();
-  } else if (result) {
-    ShowResultMessage(this, *result);
+  switch (windowlogic::EndingOf(run.WindowCloseAsked(), result)) {
+    case windowlogic::TRunEnding::CloseWindow: close(); break;
+    case windowlogic::TRunEnding::ShowOutcome: ShowResultMessage(this, *result); break;
+    case windowlogic::TRunEnding::Nothing: break;
   }
 }
 

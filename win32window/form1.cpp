@@ -178,10 +178,11 @@ void TForm1::Button3Click() {
   running_ = &run;
   const std::optional<pdfassembly::TConvertResult> result = run.Execute();
   running_ = nullptr;
-  // Closing the window during the run stopped it; the window closes now that
-  // the run is over, and a stopped run needs no message.
-  if (run.WindowCloseAsked()) PostMessageW(handle_, WM_CLOSE, 0, 0);
-  else if (result) ShowResultMessage(handle_, *result);
+  switch (windowlogic::EndingOf(run.WindowCloseAsked(), result)) {
+    case windowlogic::TRunEnding::CloseWindow: PostMessageW(handle_, WM_CLOSE, 0, 0); break;
+    case windowlogic::TRunEnding::ShowOutcome: ShowResultMessage(handle_, *result); break;
+    case windowlogic::TRunEnding::Nothing: break;
+  }
 }
 
 void TForm1::HandleCommand(int id, int notification) {

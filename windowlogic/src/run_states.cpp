@@ -5,6 +5,13 @@
 
 namespace windowlogic {
 
+TRunEnding EndingOf(bool windowCloseAsked, const std::optional<pdfassembly::TConvertResult>& result) {
+  // A window asked to close closes without a message, even after a document
+  // written despite the stop.
+  if (windowCloseAsked) return TRunEnding::CloseWindow;
+  return result ? TRunEnding::ShowOutcome : TRunEnding::Nothing;
+}
+
 TRunStates::TRunStates(std::vector<std::string> paths, std::string outputPath, TConversionRunSeams seams)
     : paths_(std::move(paths)), outputPath_(std::move(outputPath)), seams_(std::move(seams)) {
   latest_.PageCount = paths_.size();

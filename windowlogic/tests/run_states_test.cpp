@@ -15,6 +15,7 @@ namespace {
 using pdfassembly::TConvertProgress;
 using pdfassembly::TConvertReport;
 using pdfassembly::TConvertResult;
+using windowlogic::TRunEnding;
 
 enum class TAct { Nothing, Cancel, CloseWindow, EndProgram };
 
@@ -30,26 +31,31 @@ struct TCase {
   int progressShown;
   std::optional<TConvertResult> result;
   bool closeAsked;
+  TRunEnding ending;  // what the window then does
 };
 
 TEST(RunStates, ShowProgressOnlyForALongRunAndEndWithoutAResultOnlyWhenStopped) {
   const TCase cases[] = {
       {"a short run", false, TAct::Nothing, false, false, false, pdfassembly::crSuccess, 0, pdfassembly::crSuccess,
-       false},
+       false, TRunEnding::ShowOutcome},
       {"a long run shows its progress once", true, TAct::Nothing, true, false, false, pdfassembly::crSuccess, 1,
-       pdfassembly::crSuccess, false},
+       pdfassembly::crSuccess, false, TRunEnding::ShowOutcome},
       {"the clock passing after the run shows nothing", false, TAct::Nothing, false, true, false,
-       pdfassembly::crSuccess, 0, pdfassembly::crSuccess, false},
-      {"a run that fails tells its result", false, TAct::Nothing, false, false, false, 2, 0, 2, false},
-      {"Cancel: no result", true, TAct::Cancel, false, false, false, pdfassembly::crSuccess, 1, std::nullopt, false},
+       pdfassembly::crSuccess, 0, pdfassembly::crSuccess, false, TRunEnding::ShowOutcome},
+      {"a run that fails tells its result", false, TAct::Nothing, false, false, false, 2, 0, 2, false,
+       TRunEnding::ShowOutcome},
+      {"Cancel: no result", true, TAct::Cancel, false, false, false, pdfassembly::crSuccess, 1, std::nullopt, false,
+       TRunEnding::Nothing},
       {"Cancel before the clock: no progress shown", false, TAct::Cancel, true, false, false, pdfassembly::crSuccess, 0,
-       std::nullopt, false},
+       std::nullopt, false, TRunEnding::Nothing},
       {"Cancel too late to stop the document", false, TAct::Cancel, false, false, true, pdfassembly::crSuccess, 0,
-       pdfassembly::crSuccess, false},
+       pdfassembly::crSuccess, false, TRunEnding::ShowOutcome},
       {"closing the window stops the run", false, TAct::CloseWindow, true, false, false, pdfassembly::crSuccess, 0,
-       std::nullopt, true},
+       std::nullopt, true, TRunEnding::CloseWindow},
+      {"closing the window too late to stop the document closes it without a message", false, TAct::CloseWindow, false,
+       false, true, pdfassembly::crSuccess, 0, pdfassembly::crSuccess, true, TRunEnding::CloseWindow},
       {"the program's end stops the run", false, TAct::EndProgram, false, false, false, pdfassembly::crSuccess, 0,
-       std::nullopt, false},
+       std::nullopt, false, TRunEnding::Nothing},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,6 +122,7 @@ TEST(RunStates, ShowProgressOnlyForALongRunAndEndWithoutAResultOnlyWhenStopped) 
     EXPECT_EQ(progressShown, c.progressShown);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(run.WindowCloseAsked(), c.closeAsked);
+    EXPECT_EQ(windowlogic::EndingOf(run.WindowCloseAsked(), result), c.ending);
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(finished.load(), 1);
     // Every report reaches the window and the tests alike.

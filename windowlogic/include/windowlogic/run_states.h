@@ -44,6 +44,17 @@ struct TConversionRunSeams {
 // passed.
 using TWindowTimer = std::function<void(std::chrono::milliseconds after, std::function<void()> passed)>;
 
+// What the window does once a run is over.
+enum class TRunEnding {
+  CloseWindow,  // it was asked to close during the run, and closes now
+  ShowOutcome,  // it tells the run's result
+  Nothing,      // the person stopped the run: no message
+};
+
+// The ending of a run that answered `result` (TRunStates::Finish), with
+// `windowCloseAsked` as TRunStates::WindowCloseAsked says.
+TRunEnding EndingOf(bool windowCloseAsked, const std::optional<pdfassembly::TConvertResult>& result);
+
 class TRunStates {
  public:
   TRunStates(std::vector<std::string> paths, std::string outputPath, TConversionRunSeams seams);
