@@ -11,14 +11,6 @@
 
 namespace qtwindow {
 
-namespace {
-
-// The bar counts bytes in thousandths of the document, which fits its int range
-// whatever the document's size.
-constexpr int kBarSteps = 1000;
-
-}  // namespace
-
 QString ProgressText(const pdfassembly::TConvertProgress& progress) {
   return QString::fromStdString(windowlogic::ProgressText(progress));
 }
@@ -51,7 +43,8 @@ TConversionProgressDialog::TConversionProgressDialog(int pageCount, QWidget* own
 void TConversionProgressDialog::ShowProgress(const pdfassembly::TConvertProgress& progress) {
   label_->setText(ProgressText(progress));
   if (progress.DocumentSize > 0) {
-    bar_->setRange(0, kBarSteps);
+    // Thousandths of the document fit the bar's int range whatever its size.
+    bar_->setRange(0, windowlogic::kProgressSteps);
     bar_->setValue(windowlogic::ProgressPermille(progress));
   }
 }

@@ -10,6 +10,7 @@
 
 #include "preview_decoder.h"
 #include "windowlogic/latest_request_worker.h"
+#include "windowlogic/preview_geometry.h"
 
 namespace qtwindow {
 
@@ -92,7 +93,8 @@ void TPicturePreview::Show(uint64_t request, const QImage& picture) {
 }
 
 QRect TPicturePreview::PictureArea() const {
-  const QRect pane = contentsRect().adjusted(4, 4, -4, -4);
+  constexpr int margin = windowlogic::kPreviewMargin;
+  const QRect pane = contentsRect().adjusted(margin, margin, -margin, -margin);
   QRect area(QPoint(0, 0), FitInside(picture_.size(), pane.size()));
   area.moveCenter(pane.center());
   return area;

@@ -104,7 +104,7 @@ void TConversionRun::ShowProgressDialog() {
   progress_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_CONVERSION_PROGRESS), window_,
                                  ProgressProcedure, reinterpret_cast<LPARAM>(this));
   if (!progress_) return;
-  SendDlgItemMessageW(progress_, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 1000);
+  SendDlgItemMessageW(progress_, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, windowlogic::kProgressSteps);
   ShowProgress();
   ShowWindow(progress_, SW_SHOW);
   // Under the dialog the program still works, but takes clicks again.

@@ -11,8 +11,6 @@ namespace {
 
 // The worker's message: a decoded picture (lParam) for request wParam.
 constexpr UINT kPictureDecoded = WM_APP + 1;
-// The picture keeps this far from the pane's edge, at 96 dots per inch.
-constexpr int kMargin = 4;
 
 }  // namespace
 
@@ -70,7 +68,7 @@ void TPreviewPane::DropDecodes() {
 RECT TPreviewPane::Inside() const {
   RECT client = {};
   GetClientRect(window_, &client);
-  const int margin = MulDiv(kMargin, int(GetDpiForWindow(window_)), 96);
+  const int margin = MulDiv(windowlogic::kPreviewMargin, int(GetDpiForWindow(window_)), 96);
   InflateRect(&client, -margin, -margin);
   if (client.right < client.left) client.right = client.left;
   if (client.bottom < client.top) client.bottom = client.top;

@@ -28,9 +28,9 @@ std::string ProgressText(const pdfassembly::TConvertProgress& progress) {
 
 int ProgressPermille(const pdfassembly::TConvertProgress& progress) {
   if (progress.DocumentSize == 0) return 0;
-  if (progress.BytesWritten >= progress.DocumentSize) return 1000;
+  if (progress.BytesWritten >= progress.DocumentSize) return kProgressSteps;
   return static_cast<int>(static_cast<double>(progress.BytesWritten) / static_cast<double>(progress.DocumentSize) *
-                          1000);
+                          kProgressSteps);
 }
 
 }  // namespace windowlogic

@@ -15,6 +15,10 @@ struct TPixelSize {
   bool operator==(const TPixelSize& other) const { return Width == other.Width && Height == other.Height; }
 };
 
+// The picture keeps this far from the preview pane's edge, in pixels at 96
+// dots per inch.
+inline constexpr int32_t kPreviewMargin = 4;
+
 // The size of a picture of `picture` shrunk to fit inside `box` with its
 // proportions kept; a picture that fits already keeps its size; nothing fits
 // an empty box, and an empty picture stays empty.

@@ -12,8 +12,11 @@ namespace windowlogic {
 // whole; the bytes only once the document's size is known.
 std::string ProgressText(const pdfassembly::TConvertProgress& progress);
 
-// How much of the document is written, in thousandths (0 to 1000); 0 while
-// its size is unknown.
+// The whole of ProgressPermille: the progress bar counts this many steps.
+inline constexpr int kProgressSteps = 1000;
+
+// How much of the document is written, in thousandths (0 to kProgressSteps);
+// 0 while its size is unknown.
 int ProgressPermille(const pdfassembly::TConvertProgress& progress);
 
 // "999 bytes", "1.5 kB", "112.4 MB": a number of bytes in decimal units, one
