@@ -12,7 +12,8 @@ namespace {
 
 // Whether path names a folder, or a link to one.
 bool IsFolder(const std::string& path) {
-  const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(path);
+  const platform::TResult<platform::TPathFacts> facts =
+      platform::ReadPathFacts(path, platform::TIdentityAsked::IndexOnly);
   return facts && facts->IsFolder;
 }
 

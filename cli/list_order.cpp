@@ -18,7 +18,8 @@ namespace {
 std::string DateKey(const std::string& path) {
   std::string taken = pdfassembly::ReadJpegDateTaken(path);
   if (!taken.empty()) return taken;
-  const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(path);
+  const platform::TResult<platform::TPathFacts> facts =
+      platform::ReadPathFacts(path, platform::TIdentityAsked::IndexOnly);
   if (!facts || !facts->Modified) return {};
   const platform::TLocalTime& local = *facts->Modified;
   char text[80];  // room for any int the fields could hold

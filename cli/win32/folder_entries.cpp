@@ -25,7 +25,8 @@ TFolderEntry EntryOf(const std::string& folder, const WIN32_FIND_DATAW& found) {
   const DWORD attributes = found.dwFileAttributes;
   entry.IsFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    const platform::TResult<platform::TPathFacts> target = platform::ReadPathFacts(PathInFolder(folder, entry.Name));
+    const platform::TResult<platform::TPathFacts> target =
+        platform::ReadPathFacts(PathInFolder(folder, entry.Name), platform::TIdentityAsked::IndexOnly);
     entry.IsFolder = target && target->IsFolder;
   }
   // Explorer hides both kinds unless asked; dot names as on the other systems.

@@ -466,7 +466,8 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     // Replacing one of the listed images would destroy the user's photo.
     if (const std::optional<platform::TFileSnapshot>& replaced = output->ReplacedFile()) {
       for (size_t i = 0; i < plan.Images.size(); ++i) {
-        if (platform::SameFile(plan.Images[i].Snapshot, *replaced)) {
+        const TCheckedImage& image = plan.Images[i];
+        if (image.Kept ? platform::SameFile(*image.Kept, *replaced) : platform::SameFile(image.Snapshot, *replaced)) {
           return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
         }
       }

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-TResult<TPathFacts> ReadPathFacts(const std::string& path) {
+TResult<TPathFacts> ReadPathFacts(const std::string& path, TIdentityAsked) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return LastSystemFailure();
   TPathFacts facts;

@@ -70,4 +70,7 @@ TResult<TFileSnapshot> TRegularFile::SnapshotNow() const {
   return posix::SnapshotOf(st);
 }
 
+// stat tells the device with the inode number: the snapshot has it already.
+TResult<TFileIdentity> TRegularFile::ExactIdentity() const { return snapshot_.Identity; }
+
 }  // namespace platform

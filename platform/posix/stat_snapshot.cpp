@@ -12,7 +12,8 @@ int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_
 }  // namespace
 
 TFileSnapshot SnapshotOf(const struct stat& st) {
-  return {{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), 0},
+  const uint64_t inode = static_cast<uint64_t>(st.st_ino);
+  return {{inode, TFileIdentity::TExact{static_cast<uint64_t>(st.st_dev), inode, 0}},
           static_cast<uint64_t>(st.st_size),
           Nanoseconds(st.st_mtim),
           Nanoseconds(st.st_ctim)};

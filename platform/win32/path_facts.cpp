@@ -31,7 +31,7 @@ std::optional<TLocalTime> LocalTimeOf(int64_t modified) {
 
 }  // namespace
 
-TResult<TPathFacts> ReadPathFacts(const std::string& path) {
+TResult<TPathFacts> ReadPathFacts(const std::string& path, TIdentityAsked asked) {
   const TResult<win32::TLongPath> where = win32::LongPath(path);
   if (!where) return where.Failure();
   // No access asked, every kind of sharing allowed: only the attributes are
@@ -40,7 +40,7 @@ TResult<TPathFacts> ReadPathFacts(const std::string& path) {
                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.IsOpen()) return LastSystemFailure();
-  const TResult<win32::TFileInformation> info = win32::InformationOf(file.Get());
+  const TResult<win32::TFileInformation> info = win32::InformationOf(file.Get(), asked);
   if (!info) return info.Failure();
   TPathFacts facts;
   facts.Snapshot = info->Snapshot;

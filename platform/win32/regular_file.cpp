@@ -20,7 +20,9 @@ TResult<TFileSnapshot> RegularFileAt(HANDLE handle) {
     case FILE_TYPE_CHAR: return NotRegularFile(TFileKind::CharacterDevice);
     default: return NotRegularFile(TFileKind::Device);
   }
-  const TResult<win32::TFileInformation> info = win32::InformationOf(handle);
+  // The index alone: a run looks at every photo, and the exact identity is
+  // asked only where two indexes agree (SameFile).
+  const TResult<win32::TFileInformation> info = win32::InformationOf(handle, TIdentityAsked::IndexOnly);
   if (!info) return info.Failure();
   if (info->Folder) return NotRegularFile(TFileKind::Folder);
   return info->Snapshot;
@@ -53,9 +55,16 @@ TResult<TRegularFile> TRegularFile::Open(const std::string& path) {
 TResult<TRegularFile> TRegularFile::Reopen(const std::string& path) { return Open(path); }
 
 TResult<TFileSnapshot> TRegularFile::SnapshotNow() const {
-  const TResult<win32::TFileInformation> info = win32::InformationOf(win32::NativeHandle(Handle()));
+  const TResult<win32::TFileInformation> info =
+      win32::InformationOf(win32::NativeHandle(Handle()), TIdentityAsked::IndexOnly);
   if (!info) return info.Failure();
   return info->Snapshot;
+}
+
+TResult<TFileIdentity> TRegularFile::ExactIdentity() const {
+  const TResult<win32::TFileInformation> info = win32::InformationOf(win32::NativeHandle(Handle()));
+  if (!info) return info.Failure();
+  return info->Snapshot.Identity;
 }
 
 }  // namespace platform

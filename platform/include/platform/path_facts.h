@@ -28,8 +28,9 @@ struct TPathFacts {
   std::optional<TLocalTime> Modified;
 };
 
-// The facts of the file path names, links followed to what they lead to.
-// Nothing is opened that could block or act on a device.
-[[nodiscard]] TResult<TPathFacts> ReadPathFacts(const std::string& path);
+// The facts of the file path names, links followed to what they lead to,
+// with as much of its identity as asked. Nothing is opened that could block
+// or act on a device.
+[[nodiscard]] TResult<TPathFacts> ReadPathFacts(const std::string& path, TIdentityAsked asked = TIdentityAsked::Exact);
 
 }  // namespace platform

@@ -32,8 +32,11 @@ class TRegularFile {
 
   TFileHandle Handle() const { return file_.Get(); }
   uint64_t Size() const { return snapshot_.Size; }
-  // The file as it was when it was opened.
+  // The file as it was when it was opened. Its identity holds the index only
+  // where the system tells the exact identity at a further cost (Windows).
   const TFileSnapshot& Snapshot() const { return snapshot_; }
+  // The file's exact identity, asked now where Snapshot() lacks it.
+  [[nodiscard]] TResult<TFileIdentity> ExactIdentity() const;
   // The file as it is now.
   [[nodiscard]] TResult<TFileSnapshot> SnapshotNow() const;
   // Reads up to size bytes at offset (see platform::ReadAt).
@@ -45,6 +48,11 @@ class TRegularFile {
   TOwnedFile file_;
   TFileSnapshot snapshot_;
 };
+
+// Whether file may be the one other saw (see SameFile for snapshots), its
+// exact identity asked where the indexes alone cannot tell; a file whose
+// identity cannot be asked may be the same.
+[[nodiscard]] bool SameFile(const TRegularFile& file, const TFileSnapshot& other);
 
 // The failure of an opening that found another file than the one looked at,
 // or than the one checked before: a name swapped meanwhile.

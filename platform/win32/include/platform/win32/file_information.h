@@ -15,8 +15,10 @@ struct TFileInformation {
   bool ReadOnly = false;
 };
 
-// The open file's identity (volume serial number and 128-bit file id; the
-// 64-bit index where the volume gives no such id), size, times and kind.
-[[nodiscard]] TResult<TFileInformation> InformationOf(HANDLE file);
+// The open file's identity, size, times and kind. The identity's index is
+// the 64-bit file index; its exact identity, when asked, is the volume's
+// serial number and the 128-bit file id (the 64-bit index where the volume
+// gives no such id).
+[[nodiscard]] TResult<TFileInformation> InformationOf(HANDLE file, TIdentityAsked asked = TIdentityAsked::Exact);
 
 }  // namespace platform::win32
