@@ -2,18 +2,18 @@
 # found, with the reason when it is left out; jpeg_to_pdf_say_parts() tells
 # them at the end of the configure output.
 
-# The Qt window: on Linux, where Qt 6 Widgets and Concurrent are found.
+# The Qt window: on Linux, where Qt 6 Widgets is found.
 set(jpeg_to_pdf_qt_window OFF)
 if(NOT JPEG_TO_PDF_QT_WINDOW)
   set(jpeg_to_pdf_qt_window_why "JPEG_TO_PDF_QT_WINDOW is OFF")
 elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(jpeg_to_pdf_qt_window_why "built on Linux only")
 else()
-  find_package(Qt6 COMPONENTS Widgets Concurrent OPTIONAL_COMPONENTS Test QUIET)
+  find_package(Qt6 COMPONENTS Widgets OPTIONAL_COMPONENTS Test QUIET)
   if(Qt6_FOUND)
     set(jpeg_to_pdf_qt_window ON)
   else()
-    set(jpeg_to_pdf_qt_window_why "Qt 6 Widgets and Concurrent not found")
+    set(jpeg_to_pdf_qt_window_why "Qt 6 Widgets not found")
   endif()
 endif()
 
