@@ -22,6 +22,7 @@
 #include "platform/regular_file.h"
 #include "platform/result.h"
 #include "reasons.h"
+#include "small_file.h"
 
 namespace pdfassembly {
 namespace {
@@ -315,7 +316,7 @@ class TDocumentWriter {
     // it must still be as checked. A small one is taken in a single read, so
     // one more look would only cost time (a system call per image, 5 % of a
     // run of small images).
-    if (size > TFileOutputStream::kSmallFileSize) {
+    if (size > kSmallFileSize) {
       const TResult<platform::TFileSnapshot> after = file->SnapshotNow();
       if (!after || !(*after == image.Snapshot)) return Failed(ImageChanged(i, kChangedWhileCopied));
     }

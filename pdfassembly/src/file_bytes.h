@@ -10,6 +10,7 @@
 #include "pdfassembly/jpeg_reader.h"
 #include "platform/regular_file.h"
 #include "platform/result.h"
+#include "small_file.h"
 
 namespace pdfassembly {
 
@@ -30,18 +31,13 @@ class TFileBytes final : public TByteSource {
   // CPU time than 16 KiB and 8 % less than 64 KiB (less copied for nothing);
   // 1 KiB gains no more.
   static constexpr size_t kBlockSize = 4 * 1024;
-  // A file up to this size is read whole by the first read: the check needs
-  // its last two bytes too, and one read of a few kilobytes more costs less
-  // than a second read.
-  static constexpr size_t kWholeFileSize = 32 * 1024;
-
-  // What the first read takes: a file up to kWholeFileSize whole, as the
+  // What the first read takes: a small file (kSmallFileSize) whole, as the
   // check needs, or the first block only, for a reading of the header alone
   // (the resolution or date of photos being sorted, say).
   enum class TFirstRead { SmallFileWhole, FirstBlock };
 
   explicit TFileBytes(const platform::TRegularFile& file, TFirstRead first = TFirstRead::SmallFileWhole) : file_(file) {
-    const bool whole = first == TFirstRead::SmallFileWhole && file.Size() <= kWholeFileSize;
+    const bool whole = first == TFirstRead::SmallFileWhole && file.Size() <= kSmallFileSize;
     Fill(0, whole ? static_cast<size_t>(file.Size()) : kBlockSize);
   }
   bool ReadAt(uint64_t position, void* out, size_t count) const override;
@@ -72,7 +68,7 @@ class TFileBytes final : public TByteSource {
 
   const platform::TRegularFile& file_;
   // Left uninitialised: only the filled_ bytes read from the file are used.
-  mutable std::array<uint8_t, kWholeFileSize> block_;
+  mutable std::array<uint8_t, kSmallFileSize> block_;
   mutable uint64_t start_ = 0;
   mutable size_t filled_ = 0;
   mutable std::optional<platform::TFailure> failure_;

@@ -13,6 +13,7 @@
 #include "output_stream.h"
 #include "platform/file_handle.h"
 #include "platform/result.h"
+#include "small_file.h"
 
 namespace pdfassembly {
 
@@ -20,14 +21,11 @@ namespace pdfassembly {
 // bytes than its size said, or it was written meanwhile.
 inline constexpr std::string_view kChangedWhileCopied = "changed while it was copied";
 
-// Writes to an open file it does not own. Texts, and the data of
-// small images, wait in a buffer until it fills, until a bigger image's data
-// follows, or until Flush.
+// Writes to an open file it does not own. Texts, and the data of small
+// images (kSmallFileSize), taken in one read, wait in a buffer until it
+// fills, until a bigger image's data follows, or until Flush.
 class TFileOutputStream final : public TOutputStream {
  public:
-  // Files up to this size are read in one read, into the buffer with the texts.
-  static constexpr uint64_t kSmallFileSize = 32 * 1024;
-
   explicit TFileOutputStream(platform::TFileHandle file);
 
   // Writes out whatever waits in the buffer; false when that fails or when the
