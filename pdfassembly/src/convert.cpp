@@ -34,6 +34,9 @@ using platform::TResult;
 
 // Why a document past kLargestDocumentSize is refused.
 constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 bytes";
+// What befell an image found otherwise than its check saw it, before its
+// copy or, for a file kept open since its check, once copied.
+constexpr std::string_view kChangedAfterCheck = "changed after it was checked";
 // More than the layout's text for one image (page object, image dictionary,
 // content object, cross-reference entries, page-tree entry) could ever take,
 // and the same for the text around all images. Used to see without counting
@@ -287,20 +290,21 @@ class TDocumentWriter {
     if (StopRequested(options_)) return Failed(Interrupted());
     TCheckedImage& image = images_[i];
     // The kept file is released once copied.
+    const bool kept = image.Kept.has_value();
     TResult<TRegularFile> file =
-        image.Kept ? TResult<TRegularFile>(*std::exchange(image.Kept, std::nullopt)) : TRegularFile::Reopen(paths_[i]);
+        kept ? TResult<TRegularFile>(*std::exchange(image.Kept, std::nullopt)) : TRegularFile::Reopen(paths_[i]);
     if (!file) {
       const TFailure& why = file.Failure();
       return Failed(ImageFailure(i, why.Kind, why.SystemCode, "could not be opened again: " + why.Reason));
     }
-    if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageChanged(i, "changed after it was checked"));
+    if (!(file->Snapshot() == image.Snapshot)) return Failed(ImageChanged(i, kChangedAfterCheck));
     const uint64_t size = image.Snapshot.Size;
     if (!WriteImageObjectStart(out_, numbers, static_cast<int64_t>(i), image.Info, size,
                                ProfileObject(numbers, image))) {
       return false;
     }
     // The end-of-image marker the check found must still be there: a small
-    // file, taken in one read, is not looked at again otherwise.
+    // file opened again, taken in one read, is not looked at again otherwise.
     TEndMarkerWatch watch(image.ImageData.End);
     out_.PassCopiesThrough(&watch);
     const bool copied = out_.CopyFromFile(file->Handle(), size);
@@ -312,15 +316,20 @@ class TDocumentWriter {
       return Failed(
           ImageFailure(i, read.Kind, read.SystemCode, unreadable ? "could not be read: " + read.Reason : read.Reason));
     }
-    // A big file is copied in many reads, during which it could be written:
-    // it must still be as checked. A small one is taken in a single read, so
-    // one more look would only cost time (a system call per image, 5 % of a
-    // run of small images).
-    if (size > kSmallFileSize) {
+    // The file must still be as checked once copied: a kept one could have
+    // been written in place at any time since its check, and a big one,
+    // copied in many reads, while it was copied. Only a small file opened
+    // again is spared the look (a system call per image, 5 % of a run of
+    // small images): its opening has just found it unchanged, and its single
+    // read followed at once.
+    if (kept || size > kSmallFileSize) {
       const TResult<platform::TFileSnapshot> after = file->SnapshotNow();
-      if (!after || !(*after == image.Snapshot)) return Failed(ImageChanged(i, kChangedWhileCopied));
+      // A kept file's change may have come at any time since its check.
+      if (!after || !(*after == image.Snapshot)) {
+        return Failed(ImageChanged(i, kept ? kChangedAfterCheck : kChangedWhileCopied));
+      }
     }
-    if (!watch.Found()) return Failed(ImageChanged(i, "changed after it was checked"));
+    if (!watch.Found()) return Failed(ImageChanged(i, kChangedAfterCheck));
     if (!WriteImageObjectEnd(out_)) return false;
     if (options_.OnProgress) {
       options_.OnProgress({i + 1, images_.size(), out_.Position(), documentSize_});

@@ -101,8 +101,10 @@ class FaultedConversion : public ::testing::Test {
 // A photo that changes between its check and its copy, in every way a
 // folder-mate could change it: the copy must find the very file the check
 // saw, unchanged, or the run answers crWriteFailed and writes nothing. Where
-// the run keeps the check's opening for the copy, what becomes of the name no
-// longer matters: the copy reads the very file checked, as it was.
+// the run keeps the check's opening for the copy, the copy reads the very
+// file checked, and a look at it once copied must find it as checked:
+// written, grown, or its name removed or swapped (its change time tells), it
+// fails the run just the same.
 struct TChangeCase {
   const char* Name;
   TInputFault Fault;
@@ -148,14 +150,6 @@ class TNoKeptInputs {
   rlimit before_{};
 };
 
-// Whether a change to the image named by a kept file's path leaves the kept
-// file itself as it was checked.
-bool SparesTheKeptFile(TInputFault fault) {
-  return fault == TInputFault::Vanish || fault == TInputFault::BecomeFifo ||
-         fault == TInputFault::ReplacedByOtherJpeg || fault == TInputFault::ReplacedByText ||
-         fault == TInputFault::ReplacedBySecretLink;
-}
-
 TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
   const TChangeCase& c = GetParam();
   const bool sameSize = c.Fault == TInputFault::RewrittenInPlace || c.Fault == TInputFault::OverwrittenWhileCopied;
@@ -192,13 +186,12 @@ TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
         const TConvertReport report = ConvertJpegsToPdfReporting({first, second}, output);
         EXPECT_EQ(FaultsStruck(), 1);
         fs::remove(secret);
-        // The small image was taken whole in its one read before the change.
-        // A small kept file is the one checked, whatever became of its name,
-        // and one grown past its checked size still reads as it was; a big
-        // one is looked at again once copied, and its change time shows that
-        // its name went.
-        if ((faulted == second && whileCopied) ||
-            (!reopened && faulted == second && (SparesTheKeptFile(c.Fault) || c.Fault == TInputFault::CutShort))) {
+        // A small image opened again was taken whole in its one read, right
+        // after its opening found it as checked, before the change. Every
+        // kept image, and every big one, is looked at again once copied: its
+        // size and times show a rewrite, and its change time that its name
+        // went, even where the copy read the very file checked.
+        if (reopened && faulted == second && whileCopied) {
           EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
           EXPECT_NE(ReadFile(output).find(imagesBefore[1]), std::string::npos);
           continue;

@@ -109,8 +109,12 @@ void BetweenCheckAndCopy(const char* path) {
     case TInputFault::CutToNothing: struck = truncate(path, 0) == 0; break;
     case TInputFault::CutShort: struck = truncate(path, 100'000) == 0; break;
     case TInputFault::RewrittenInPlace: {
+      // In the middle: its end-of-image marker stays where the check found
+      // it, so that only a look at the file itself can tell.
       struct stat st {};
-      struck = stat(path, &st) == 0 && WriteInto(path, "rewritten", st.st_size - 9);
+      if (stat(path, &st) != 0) break;
+      const off_t length = std::min<off_t>(1000, st.st_size / 2);
+      struck = WriteInto(path, std::string(static_cast<size_t>(length), 'r'), (st.st_size - length) / 2);
       break;
     }
     case TInputFault::ReplacedByOtherJpeg:

@@ -25,7 +25,7 @@ enum class TInputFault {
   BecomeFifo,            // replaced by a FIFO
   CutToNothing,          // cut to 0 bytes
   CutShort,              // cut to 100,000 bytes
-  RewrittenInPlace,      // the same file, the same size, other bytes
+  RewrittenInPlace,      // the same file, the same size, other bytes in its middle
   ReplacedByOtherJpeg,   // another JPEG of the same size renamed over it
   ReplacedByText,        // a text file of the same size renamed over it
   ReplacedBySecretLink,  // a symbolic link to ReplacementPath (a secret of the same size)
