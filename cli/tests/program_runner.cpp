@@ -130,7 +130,7 @@ TProgramRun RunProgram(const TProgramCall& call) {
   if (child == 0) {
     StartProgram(call, environment, [&] {
       return Redirect(in, O_RDONLY, STDIN_FILENO) && Wire(call.StdoutEnd, out, STDOUT_FILENO) &&
-             Wire(call.StderrEnd, err, STDERR_FILENO) &&
+             Wire(call.StderrEnd, err, STDERR_FILENO) && (!call.StdinClosed || close(STDIN_FILENO) == 0) &&
              (call.StdoutEnd != TStreamEnd::Closed || close(STDOUT_FILENO) == 0) &&
              (call.StderrEnd != TStreamEnd::Closed || close(STDERR_FILENO) == 0);
     });

@@ -31,6 +31,9 @@ struct TProgramCall {
   // Not for RunInTerminal, whose standard error is the terminal.
   TStreamEnd StdoutEnd = TStreamEnd::File;
   TStreamEnd StderrEnd = TStreamEnd::File;
+  // Standard input closed instead of reading Stdin (not for a Windows
+  // program, which Wine would give a stream of its own).
+  bool StdinClosed = false;
   // RunInTerminal: the terminal's width, when not 0.
   unsigned short Columns = 0;
   // RunInTerminal: standard output goes to the terminal too.

@@ -27,6 +27,7 @@ struct TStreamCase {
   std::vector<std::string> Pages = {};
   std::string Output = "-";
   TStreamEnd StdoutEnd = TStreamEnd::File;
+  bool StdinClosed = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const TStreamCase& c) { return out << c.Name; }
@@ -40,8 +41,11 @@ TEST_P(Streams, StatusMessagesAndDocument) {
   const std::vector<std::string> namesBefore = folder.Names();
   const std::string stdinBytes = c.StdinFile.empty() ? "" : testsupport::ReadFile(folder / c.StdinFile);
 
-  const TProgramRun run =
-      RunProgram({.Args = c.Args, .Folder = folder.Path(), .Stdin = stdinBytes, .StdoutEnd = c.StdoutEnd});
+  const TProgramRun run = RunProgram({.Args = c.Args,
+                                      .Folder = folder.Path(),
+                                      .Stdin = stdinBytes,
+                                      .StdoutEnd = c.StdoutEnd,
+                                      .StdinClosed = c.StdinClosed});
 
   EXPECT_EQ(run.Signal, 0);
   EXPECT_EQ(run.ExitStatus, c.Status);
@@ -90,6 +94,42 @@ const TStreamCase kStreamCases[] = {
      {},
      "-",
      TStreamEnd::Full},
+    // A stream the program was started without keeps its number: the
+    // spooled photo must not take it, nor the document or report go into it.
+    {"DocumentIntoAClosedOutputWithAPhotoFromStandardInput",
+     {"-o", "-", "-"},
+     "b.jpg",
+     3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream},
+     {},
+     "-",
+     TStreamEnd::Closed},
+    {"DryRunIntoAClosedOutputWithAPhotoFromStandardInput",
+     {"-n", "-o", "out.pdf", "-"},
+     "b.jpg",
+     3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream},
+     {},
+     "out.pdf",
+     TStreamEnd::Closed},
+    {"JsonDryRunIntoAClosedOutputWithAPhotoFromStandardInput",
+     {"--json", "-n", "-o", "out.pdf", "-"},
+     "b.jpg",
+     3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream},
+     {},
+     "out.pdf",
+     TStreamEnd::Closed},
+    {"PhotoFromAClosedInput",
+     {"-o", "out.pdf", "a.jpg", "-"},
+     "",
+     2,
+     {std::string("jpeg-to-pdf-cli: standard input: ") + kNoStream,
+      "Try 'jpeg-to-pdf-cli --help' for more information."},
+     {},
+     "out.pdf",
+     TStreamEnd::File,
+     true},
     {"StandardInputTwice",
      {"-o", "out.pdf", "-", "-"},
      "a.jpg",
