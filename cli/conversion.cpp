@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "image_paths.h"
 #include "json_report.h"
@@ -105,6 +106,17 @@ std::string ShownOutput(const TCommandLine& line) { return line.Output == "-" ? 
 int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, bool checkOnly) {
   const std::vector<std::string>& paths = gathered.Paths;
   const std::string output = ShownOutput(line);
+  // A document for standard output needs one to go to (a Windows program may
+  // be started without it).
+  std::optional<platform::TFileHandle> destination;
+  if (line.Output == "-") {
+    const platform::TResult<platform::TFileHandle> stream = platform::StandardOutputFile();
+    if (!stream) {
+      ReportProblem(output, stream.Failure().Reason);
+      return kExitOutputFailed;
+    }
+    destination = *stream;
+  }
   const double start = MonotonicSeconds();
   TConvertReport report;
   int stopSignal = 0;
@@ -130,7 +142,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     }
     // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
     options.ReplaceOnlyDocuments = !line.Force;
-    if (line.Output == "-") options.Destination = platform::StandardOutputFile();
+    options.Destination = destination;
     if (line.Outline) options.Outline = PlanOutline(gathered);
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();

@@ -410,7 +410,8 @@ TEST_P(BrokenStream, FailureIsSaidAndTheStatusIsNotZero) {
   EXPECT_TRUE(folder.Contents() == before) << "a file changed";
 }
 
-constexpr TStreamEnd kFile = TStreamEnd::File, kFull = TStreamEnd::Full, kClosed = TStreamEnd::Closed;
+constexpr TStreamEnd kFile = TStreamEnd::File, kFull = TStreamEnd::Full, kClosed = TStreamEnd::Closed,
+                     kInvalid = TStreamEnd::Invalid;
 
 const TBrokenStreamCase kBrokenStreamCases[] = {
     {"HelpIntoAFullOutput",
@@ -456,6 +457,20 @@ const TBrokenStreamCase kBrokenStreamCases[] = {
      kFile,
      3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoStream}},
+    // A document for standard output with none to go to: nothing is written
+    // anywhere else, not even a file named "standard output".
+    {"DocumentIntoAClosedOutput",
+     {"-o", "-", "a.jpg"},
+     kClosed,
+     kFile,
+     3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoOutputForTheDocument}},
+    {"DocumentIntoAnInvalidOutput",
+     {"-o", "-", "a.jpg"},
+     kInvalid,
+     kFile,
+     3,
+     {std::string("jpeg-to-pdf-cli: standard output: ") + kNoOutputForTheDocument}},
     {"HelpWithNowhereToSayIt", {"--help"}, kFull, kClosed, 3, {}},
     {"UnusableImageIntoAFullErrorStream", {"-o", "out.pdf", "a.jpg", "missing.jpg"}, kFile, kFull, 1, {}},
     {"UsageErrorIntoAClosedErrorStream", {"--bogus"}, kFile, kClosed, 2, {}},

@@ -47,6 +47,10 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
   return entries;
 }
 
+// Whether a stream ends nowhere: closed, or (for a Windows program) given an
+// invalid handle.
+bool Nowhere(TStreamEnd end) { return end == TStreamEnd::Closed || end == TStreamEnd::Invalid; }
+
 // What starts call.Program with its arguments. A Windows program runs under
 // Wine; one that is to have no standard output or error is started by the
 // launcher (windows_launcher.cpp), as Windows starts a program without them:
@@ -56,12 +60,14 @@ std::vector<std::string> CommandOf(const TProgramCall& call) {
   std::vector<std::string> command;
   if (!IsWindowsProgram(call.Program)) {
     command.push_back(call.Program);
-  } else if (call.StdoutEnd != TStreamEnd::Closed && call.StderrEnd != TStreamEnd::Closed) {
+  } else if (!Nowhere(call.StdoutEnd) && !Nowhere(call.StderrEnd)) {
     command = {WineProgram(), call.Program};
   } else {
     command = {WineProgram(), WINDOWS_LAUNCHER};
     if (call.StdoutEnd == TStreamEnd::Closed) command.push_back("--no-output");
+    if (call.StdoutEnd == TStreamEnd::Invalid) command.push_back("--invalid-output");
     if (call.StderrEnd == TStreamEnd::Closed) command.push_back("--no-error");
+    if (call.StderrEnd == TStreamEnd::Invalid) command.push_back("--invalid-error");
     command.push_back("Z:" + call.Program);  // Wine's drive for the host's root
   }
   command.insert(command.end(), call.Args.begin(), call.Args.end());
@@ -102,7 +108,8 @@ bool Wire(TStreamEnd end, const std::string& file, int fd) {
   switch (end) {
     case TStreamEnd::File: return Redirect(file, O_WRONLY | O_CREAT | O_TRUNC, fd);
     case TStreamEnd::Full: return Redirect("/dev/full", O_WRONLY, fd);
-    case TStreamEnd::Closed: return true;
+    case TStreamEnd::Closed:
+    case TStreamEnd::Invalid: return true;
   }
   return false;
 }
@@ -131,8 +138,8 @@ TProgramRun RunProgram(const TProgramCall& call) {
     StartProgram(call, environment, [&] {
       return Redirect(in, O_RDONLY, STDIN_FILENO) && Wire(call.StdoutEnd, out, STDOUT_FILENO) &&
              Wire(call.StderrEnd, err, STDERR_FILENO) && (!call.StdinClosed || close(STDIN_FILENO) == 0) &&
-             (call.StdoutEnd != TStreamEnd::Closed || close(STDOUT_FILENO) == 0) &&
-             (call.StderrEnd != TStreamEnd::Closed || close(STDERR_FILENO) == 0);
+             (!Nowhere(call.StdoutEnd) || close(STDOUT_FILENO) == 0) &&
+             (!Nowhere(call.StderrEnd) || close(STDERR_FILENO) == 0);
     });
   }
   TProgramRun run;

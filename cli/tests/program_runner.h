@@ -16,8 +16,9 @@ std::string WineProgram();
 
 // Where standard output or error goes: a file the run reads back, the full
 // device (every write fails with ENOSPC), or nowhere (closed; a Windows
-// program is started without it).
-enum class TStreamEnd { File, Full, Closed };
+// program is started without it, or with INVALID_HANDLE_VALUE for it, as a
+// launcher may pass: Invalid, which on POSIX systems is Closed).
+enum class TStreamEnd { File, Full, Closed, Invalid };
 
 struct TProgramCall {
   std::string Program = CliProgram();

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Starts a Windows program as Windows starts one without standard output or
-// error (no handle at all), for the tests that run the command line under
+// error (no handle at all), or as a launcher may start it with
+// INVALID_HANDLE_VALUE for one, for the tests that run the command line under
 // Wine:
-//   jpeg_to_pdf_cli_launcher.exe [--no-output] [--no-error] PROGRAM [ARG...]
+//   jpeg_to_pdf_cli_launcher.exe [--no-output|--invalid-output]
+//                                [--no-error|--invalid-error] PROGRAM [ARG...]
 // and ends with the program's exit status.
 //
 // A POSIX parent cannot give a Windows program "no stream" by closing a
@@ -42,12 +44,14 @@ std::wstring Quoted(std::wstring_view arg) {
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-  bool output = true, error = true;
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE), error = GetStdHandle(STD_ERROR_HANDLE);
   int first = 1;
   for (; first < argc; ++first) {
     const std::wstring_view arg = argv[first];
-    if (arg == L"--no-output") output = false;
-    else if (arg == L"--no-error") error = false;
+    if (arg == L"--no-output") output = nullptr;
+    else if (arg == L"--invalid-output") output = INVALID_HANDLE_VALUE;
+    else if (arg == L"--no-error") error = nullptr;
+    else if (arg == L"--invalid-error") error = INVALID_HANDLE_VALUE;
     else break;
   }
   if (first >= argc) return 125;
@@ -58,8 +62,8 @@ int wmain(int argc, wchar_t* argv[]) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = output ? GetStdHandle(STD_OUTPUT_HANDLE) : nullptr;
-  startup.hStdError = error ? GetStdHandle(STD_ERROR_HANDLE) : nullptr;
+  startup.hStdOutput = output;
+  startup.hStdError = error;
   PROCESS_INFORMATION started{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
     return 126;

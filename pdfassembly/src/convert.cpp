@@ -467,7 +467,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
 
   // A destination given open is written where it stands: there is no file
   // to create, keep or replace.
-  const bool replacesAFile = options.Destination == platform::kNoFile;
+  const bool replacesAFile = !options.Destination;
   std::optional<TAtomicOutput> output;
   if (replacesAFile) {
     TResult<TAtomicOutput> created = TAtomicOutput::Create(outputPath);
@@ -496,7 +496,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   }
 
   const TResult<uint64_t> written =
-      WriteDocumentInto(output ? output->Handle() : options.Destination, paths, plan, options, documentSize);
+      WriteDocumentInto(output ? output->Handle() : *options.Destination, paths, plan, options, documentSize);
   if (!written) return fail(crWriteFailed, written.Failure().Reason);
   report.DocumentSize = *written;
   if (!output) return report;

@@ -19,7 +19,7 @@ TResult<void> WriteAll(TStream stream, std::string_view text) {
   return WriteAll(DescriptorOf(stream), text.data(), text.size());
 }
 
-TFileHandle StandardOutputFile() { return STDOUT_FILENO; }
+TResult<TFileHandle> StandardOutputFile() { return TFileHandle{STDOUT_FILENO}; }
 
 bool IsTerminal(TStream stream) { return isatty(DescriptorOf(stream)) == 1; }
 

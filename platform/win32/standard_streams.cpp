@@ -37,7 +37,15 @@ TResult<void> WriteToConsole(HANDLE console, std::wstring_view text) {
 
 }  // namespace
 
-TFileHandle StandardOutputFile() { return win32::FileHandleOf(GetStdHandle(STD_OUTPUT_HANDLE)); }
+// A launcher may pass INVALID_HANDLE_VALUE, which in the shared handle type
+// would read as none: refused here like a missing handle.
+TResult<TFileHandle> StandardOutputFile() {
+  const HANDLE handle = HandleOf(TStream::Output);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    return TFailure{TFailureKind::System, ERROR_INVALID_HANDLE, "not open (the program was started without it)"};
+  }
+  return win32::FileHandleOf(handle);
+}
 
 TResult<void> WriteAll(TStream stream, std::string_view text) {
   const HANDLE handle = HandleOf(stream);

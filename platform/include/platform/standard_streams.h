@@ -20,8 +20,10 @@ enum class TStream { Output, Error };
 [[nodiscard]] TResult<void> WriteAll(TStream stream, std::string_view text);
 
 // Standard output as the system's handle of an open file, for a document
-// written there.
-TFileHandle StandardOutputFile();
+// written there. Fails, saying so, where the program was started without one
+// (Windows: no handle, or an invalid one); a POSIX system always has one, at
+// worst a stream whose writes fail.
+[[nodiscard]] TResult<TFileHandle> StandardOutputFile();
 
 // Whether stream is a terminal a person watches.
 bool IsTerminal(TStream stream);
