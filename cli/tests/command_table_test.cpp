@@ -482,6 +482,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenStream, testing::ValuesIn(kBrokenStreamCas
                            return std::string(info.param.Name);
                          });
 
+// A document for standard output that the shell sends into a file: written
+// there as into a pipe, unless the file is one of the listed photos, which
+// it would destroy (a forgotten "-o -" with ">> a.jpg", or "1<> a.jpg"): that
+// is refused as for a named output, before anything is written.
+struct TOutputFileCase {
+  const char* Name;
+  std::vector<std::string> Args;  // run in a fresh TImageFolder
+  const char* StdoutFile;         // the folder's file standard output goes to
+  bool InPlace;                   // opened as "1<>" does, else as ">>"
+  int Status;
+  std::vector<std::string> ErrorLines;
+  // When Status is 0: the images of the document that follows the file's
+  // old bytes.
+  std::vector<std::string> Pages = {};
+};
+
+std::ostream& operator<<(std::ostream& out, const TOutputFileCase& c) { return out << c.Name; }
+
+class OutputIntoFile : public testing::TestWithParam<TOutputFileCase> {};
+
+TEST_P(OutputIntoFile, AListedPhotoIsRefusedAnyOtherFileWritten) {
+  const TOutputFileCase& c = GetParam();
+  TImageFolder folder;
+  std::map<std::string, std::string> expected = folder.Contents();
+  const TProgramRun run = RunProgram(
+      {.Args = c.Args, .Folder = folder.Path(), .StdoutFile = folder / c.StdoutFile, .StdoutInPlace = c.InPlace});
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_EQ(run.ExitStatus, c.Status);
+  EXPECT_EQ(Lines(run.Stderr), c.ErrorLines);
+  if (c.Status == 0) expected[c.StdoutFile] += folder.LibraryDocument(c.Pages);
+  EXPECT_TRUE(folder.Contents() == expected) << "a file changed";
+}
+
+const TOutputFileCase kOutputFileCases[] = {
+    {"AppendedToAListedPhoto",
+     {"-o", "-", "a.jpg", "b.jpg"},
+     "a.jpg",
+     false,
+     3,
+     {"jpeg-to-pdf-cli: standard output: would overwrite the listed image a.jpg"}},
+    {"OverwritingAListedPhotoInPlace",
+     {"-o", "-", "b.jpg", "./a.jpg"},
+     "a.jpg",
+     true,
+     3,
+     {"jpeg-to-pdf-cli: standard output: would overwrite the listed image ./a.jpg"}},
+    {"DryRunIntoAListedPhoto",
+     {"-n", "-o", "-", "a.jpg"},
+     "a.jpg",
+     false,
+     3,
+     {"jpeg-to-pdf-cli: standard output: would overwrite the listed image a.jpg"}},
+    {"AppendedToAFileNotListed", {"-o", "-", "a.jpg", "b.jpg"}, "notes.txt", false, 0, {}, {"a.jpg", "b.jpg"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputIntoFile, testing::ValuesIn(kOutputFileCases),
+                         [](const testing::TestParamInfo<TOutputFileCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
 // Folders another user made, tried as an ordinary user, since root may write
 // anywhere: one the user may not write into is refused; one the user may
 // write into but not list (a drop box, mode 0333) takes the document.

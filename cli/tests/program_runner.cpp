@@ -136,7 +136,10 @@ TProgramRun RunProgram(const TProgramCall& call) {
   const pid_t child = fork();
   if (child == 0) {
     StartProgram(call, environment, [&] {
-      return Redirect(in, O_RDONLY, STDIN_FILENO) && Wire(call.StdoutEnd, out, STDOUT_FILENO) &&
+      const bool intoFile = !call.StdoutFile.empty();
+      return Redirect(in, O_RDONLY, STDIN_FILENO) &&
+             (intoFile ? Redirect(call.StdoutFile, call.StdoutInPlace ? O_RDWR : O_WRONLY | O_APPEND, STDOUT_FILENO)
+                       : Wire(call.StdoutEnd, out, STDOUT_FILENO)) &&
              Wire(call.StderrEnd, err, STDERR_FILENO) && (!call.StdinClosed || close(STDIN_FILENO) == 0) &&
              (!Nowhere(call.StdoutEnd) || close(STDOUT_FILENO) == 0) &&
              (!Nowhere(call.StderrEnd) || close(STDERR_FILENO) == 0);
@@ -144,7 +147,7 @@ TProgramRun RunProgram(const TProgramCall& call) {
   }
   TProgramRun run;
   Reap(child, run);
-  if (call.StdoutEnd == TStreamEnd::File) run.Stdout = testsupport::ReadFile(out);
+  if (call.StdoutEnd == TStreamEnd::File && call.StdoutFile.empty()) run.Stdout = testsupport::ReadFile(out);
   if (call.StderrEnd == TStreamEnd::File) run.Stderr = testsupport::ReadFile(err);
   return run;
 }

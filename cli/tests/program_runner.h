@@ -32,6 +32,11 @@ struct TProgramCall {
   // Not for RunInTerminal, whose standard error is the terminal.
   TStreamEnd StdoutEnd = TStreamEnd::File;
   TStreamEnd StderrEnd = TStreamEnd::File;
+  // When not empty: standard output is the file at this path instead, opened
+  // as the shell's ">>" opens it (appending), or with StdoutInPlace as "1<>"
+  // does (from its start, nothing cut).
+  std::string StdoutFile = {};
+  bool StdoutInPlace = false;
   // Standard input closed instead of reading Stdin (not for a Windows
   // program, which Wine would give a stream of its own).
   bool StdinClosed = false;

@@ -19,6 +19,7 @@
 #include "pdf_layout.h"
 #include "pdfassembly/jpeg_metadata.h"
 #include "platform/file_identity.h"
+#include "platform/open_file_snapshot.h"
 #include "platform/regular_file.h"
 #include "platform/result.h"
 #include "reasons.h"
@@ -406,6 +407,33 @@ TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TConvertOpti
   return out.Position();
 }
 
+// Why writing into file would destroy one of the listed photos: "would
+// overwrite the listed image PATH"; empty when it is none of them. Any
+// spelling of a photo's path, or a stream opened on it, shows the same file.
+std::string OverwrittenImage(const TDocumentPlan& plan, const std::vector<std::string>& paths,
+                             const platform::TFileSnapshot& file) {
+  for (size_t i = 0; i < plan.Images.size(); ++i) {
+    // A kept file is asked its exact identity where the indexes alone cannot tell.
+    const TCheckedImage& image = plan.Images[i];
+    if (image.Kept ? platform::SameFile(*image.Kept, file) : platform::SameFile(image.Snapshot, file)) {
+      return "would overwrite the listed image " + paths[i];
+    }
+  }
+  return {};
+}
+
+// Why the output cannot be written as asked, found before anything is
+// written; empty when it can. A destination given open is written where it
+// stands (there is nothing to create, keep or replace), yet it must not be
+// one of the photos either: standard output appended to one (">> a.jpg").
+std::string DestinationProblem(const TDocumentPlan& plan, const std::vector<std::string>& paths,
+                               platform::TFileHandle destination) {
+  const TResult<std::optional<platform::TFileSnapshot>> into = platform::RegularFileSnapshot(destination);
+  // Where the system cannot tell, the first write fails and says why.
+  if (!into || !*into) return {};
+  return OverwrittenImage(plan, paths, **into);
+}
+
 // Why the outline cannot be written for a document of pageCount pages: an
 // item opens no page of it, or is held by an item not before it.
 std::string OutlineProblem(const TOutline& outline, size_t pageCount) {
@@ -465,21 +493,19 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
     return fail(crWriteFailed, kTooLargeReason);
   }
 
-  // A destination given open is written where it stands: there is no file
-  // to create, keep or replace.
-  const bool replacesAFile = !options.Destination;
   std::optional<TAtomicOutput> output;
-  if (replacesAFile) {
+  if (options.Destination) {
+    if (std::string problem = DestinationProblem(plan, paths, *options.Destination); !problem.empty()) {
+      return fail(crBadOutput, problem);
+    }
+  } else {
     TResult<TAtomicOutput> created = TAtomicOutput::Create(outputPath);
     if (!created) return fail(crBadOutput, created.Failure().Reason);
     output.emplace(std::move(*created));
     // Replacing one of the listed images would destroy the user's photo.
     if (const std::optional<platform::TFileSnapshot>& replaced = output->ReplacedFile()) {
-      for (size_t i = 0; i < plan.Images.size(); ++i) {
-        const TCheckedImage& image = plan.Images[i];
-        if (image.Kept ? platform::SameFile(*image.Kept, *replaced) : platform::SameFile(image.Snapshot, *replaced)) {
-          return fail(crBadOutput, "would overwrite the listed image " + paths[i]);
-        }
+      if (std::string problem = OverwrittenImage(plan, paths, *replaced); !problem.empty()) {
+        return fail(crBadOutput, problem);
       }
     }
     if (options.ReplaceOnlyDocuments) {

@@ -101,8 +101,10 @@ struct TConvertOptions {
   // When set, the document is written straight into this open file (a pipe,
   // standard output) from where it stands, and outputPath only names it in
   // reasons: nothing is replaced and nothing is put in place, so a failure
-  // leaves what was written there. Unset, not a handle value of its own, so
-  // that no handle the system gives can be taken for none.
+  // leaves what was written there. A file there that is one of the listed
+  // images is refused as for outputPath (crBadOutput, "would overwrite the
+  // listed image PATH"). Unset, not a handle value of its own, so that no
+  // handle the system gives can be taken for none.
   std::optional<platform::TFileHandle> Destination;
 
   // Checks every image and the output exactly as a run would, counts the

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/open_file_snapshot.h"
 #include "platform/path_facts.h"
 #include "platform/posix/owned.h"
 #include "platform/regular_file.h"
@@ -66,6 +67,30 @@ TEST(PosixRegularFile, RefusesFifosDevicesAndSocketsWithoutWaiting) {
   const platform::TResult<TRegularFile> reopened = TRegularFile::Reopen(folder / "fifo.jpg");
   ASSERT_FALSE(reopened);
   EXPECT_EQ(reopened.Failure().Reason, "not a regular file (FIFO)");
+}
+
+// A stream handed over may be a file, a pipe or a device: only a file has a snapshot.
+TEST(PosixOpenFile, OnlyARegularFileHasASnapshot) {
+  const TTempFolder folder;
+  platformtest::WriteFile(folder / "photo.jpg", "bytes");
+  const platform::TResult<TRegularFile> file = TRegularFile::Open(folder / "photo.jpg");
+  ASSERT_TRUE(file);
+  const platform::TResult<std::optional<platform::TFileSnapshot>> snapshot =
+      platform::RegularFileSnapshot(file->Handle());
+  ASSERT_TRUE(snapshot);
+  ASSERT_TRUE(*snapshot);
+  EXPECT_EQ(**snapshot, file->Snapshot());
+
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  const platform::posix::TOwnedDescriptor reading(ends[0]), writing(ends[1]);
+  const platform::posix::TOwnedDescriptor device(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  for (const int fd : {writing.Get(), device.Get()}) {
+    const platform::TResult<std::optional<platform::TFileSnapshot>> other = platform::RegularFileSnapshot(fd);
+    ASSERT_TRUE(other) << fd;
+    EXPECT_FALSE(*other) << fd;
+  }
+  EXPECT_FALSE(platform::RegularFileSnapshot(-1)) << "a closed descriptor cannot tell";
 }
 
 TEST(PosixPathFacts, FollowLinksToFolders) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "platform/open_file_snapshot.h"
 #include "platform/regular_file.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/long_path.h"
@@ -78,6 +79,42 @@ TEST(Win32RegularFile, RefusesDevicesWithoutOpeningThem) {
     ASSERT_FALSE(file) << device;
     EXPECT_EQ(file.Failure().Kind, platform::TFailureKind::NotRegular) << device;
     EXPECT_EQ(file.Failure().Reason, "not a regular file (device)") << device;
+  }
+}
+
+// A stream handed over may be a file, a pipe or a device: only a file has a snapshot.
+TEST(Win32OpenFile, OnlyAFileOnADiskHasASnapshot) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "platform-open-file.jpg";
+  {
+    TOwnedHandle made(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(made.IsOpen());
+  }
+  {
+    const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path.string());
+    ASSERT_TRUE(file);
+    const platform::TResult<std::optional<platform::TFileSnapshot>> snapshot =
+        platform::RegularFileSnapshot(file->Handle());
+    ASSERT_TRUE(snapshot);
+    ASSERT_TRUE(*snapshot);
+    // The opening's look asks the index alone; this one the exact identity too.
+    EXPECT_TRUE(platform::SameFile(*file, **snapshot));
+    EXPECT_EQ((*snapshot)->Identity.Index, file->Snapshot().Identity.Index);
+    EXPECT_TRUE((*snapshot)->Identity.Exact);
+    EXPECT_EQ((*snapshot)->Size, file->Size());
+  }
+  std::filesystem::remove(path);
+
+  HANDLE reading = nullptr, writing = nullptr;
+  ASSERT_TRUE(CreatePipe(&reading, &writing, nullptr, 0));
+  const TOwnedHandle readEnd(reading), writeEnd(writing);
+  const TOwnedHandle device(
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(device.IsOpen());
+  for (const HANDLE handle : {writeEnd.Get(), device.Get()}) {
+    const platform::TResult<std::optional<platform::TFileSnapshot>> other =
+        platform::RegularFileSnapshot(FileHandleOf(handle));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(*other);
   }
 }
 
