@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "platform_expectations.h"
 #include "program_runner.h"
 #include "test_support.h"
 
@@ -54,14 +56,34 @@ TProgramRun RunRaced(TProgramCall call, const std::string& fifo, const std::func
   return run;
 }
 
+// Whether the photo stands at the output, whole.
+bool PhotoStands(const TImageFolder& folder, const std::string& output, const std::string& photo) {
+  return ReadFile(folder / output) == photo;
+}
+
+// Whether a folder stands at the output, holding the photo, whole.
+bool FolderStands(const TImageFolder& folder, const std::string& output, const std::string& photo) {
+  return std::filesystem::is_directory(folder / output) && ReadFile(folder / output + "/photo.jpg") == photo;
+}
+
+// Makes a folder at the output, with the photo in it.
+void MakeFolder(const TImageFolder& folder, const std::string& output, const std::string& photo) {
+  std::filesystem::create_directory(folder / output);
+  WriteFile(folder / output + "/photo.jpg", photo);
+}
+
 struct TRaceCase {
   const char* Name;
   const char* Output;
   std::function<void(const TImageFolder&, const std::string& photo)> Race;
+  // Whether what the race put at the output stands there, as it was put.
+  std::function<bool(const TImageFolder&, const std::string& output, const std::string& photo)> Stands = PhotoStands;
+  // With --force: why the document cannot take its place; empty when it does.
+  std::string ForcedReason = {};
 };
 
-// What another program does while the document is written: it puts a photo
-// where the document is about to go.
+// What another program does while the document is written: it puts a photo,
+// or a folder, where the document is about to go.
 const TRaceCase kRaces[] = {
     {"NewFileAppearsAtANewOutput", "new.pdf",
      [](const TImageFolder& folder, const std::string& photo) { WriteFile(folder / "new.pdf", photo); }},
@@ -79,6 +101,17 @@ const TRaceCase kRaces[] = {
        stat((folder / "out.pdf").c_str(), &after);
        EXPECT_EQ(before.st_ino, after.st_ino) << "overwritten in place";
      }},
+    {"FolderMadeAtANewOutput", "new.pdf",
+     [](const TImageFolder& folder, const std::string& photo) { MakeFolder(folder, "new.pdf", photo); }, FolderStands,
+     std::string("new.pdf: ") + kIsAFolder},
+    // The swap with the old document brings the folder under a hidden name:
+    // it must go back to its own, whatever it is.
+    {"OldDocumentReplacedByAFolder", "out.pdf",
+     [](const TImageFolder& folder, const std::string& photo) {
+       std::filesystem::remove(folder / "out.pdf");
+       MakeFolder(folder, "out.pdf", photo);
+     },
+     FolderStands, std::string("out.pdf: ") + kIsAFolder},
 };
 
 void PrintTo(const TRaceCase& c, std::ostream* os) { *os << c.Name; }
@@ -105,15 +138,17 @@ TEST_P(RacedOutput, PhotoIsKeptUnlessForced) {
         {.Program = HookedCliProgram(), .Args = args, .Folder = folder.Path()}, gates / "gate",
         [&] { c.Race(folder, photo); }, reachedGate);
     EXPECT_TRUE(reachedGate);
-    if (force) {
+    if (force && c.ForcedReason.empty()) {
       EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
       EXPECT_TRUE(ReadFile(folder / c.Output) == folder.LibraryDocument({"b.jpg", "a.jpg"}));
     } else {
       EXPECT_EQ(run.ExitStatus, 3);
-      EXPECT_EQ(run.Stderr, std::string("jpeg-to-pdf-cli: ") + c.Output +
-                                ": changed while the document was written; not replaced (use --force to "
-                                "replace it)\n");
-      EXPECT_TRUE(ReadFile(folder / c.Output) == photo) << "the photo is whole";
+      EXPECT_EQ(run.Stderr, "jpeg-to-pdf-cli: " +
+                                (force ? c.ForcedReason
+                                       : std::string(c.Output) + ": changed while the document was written; not "
+                                                                 "replaced (use --force to replace it)") +
+                                "\n");
+      EXPECT_TRUE(c.Stands(folder, c.Output, photo)) << "what the other program put there is whole";
     }
     EXPECT_EQ(folder.Names(), names) << "nothing left beside it";
   }

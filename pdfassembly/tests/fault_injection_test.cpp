@@ -545,7 +545,11 @@ TEST_P(RacedOutput, KeepsWhatAppearedWhereOnlyDocumentsGo) {
   std::vector<std::string> names = {"first.jpg", "out.pdf", "second.jpg"};
   if (c.OnlyDocuments) {
     EXPECT_EQ(Outcome(report), "-1 changed while the document was written; not replaced");
-    EXPECT_TRUE(ReadFile(output) == raced) << "the photo is kept";
+    if (c.Race == TOutputRace::ReplacedByFolder) {
+      EXPECT_TRUE(fs::is_directory(output) && ReadFile(output + "/photo.jpg") == raced) << "the folder is kept";
+    } else {
+      EXPECT_TRUE(ReadFile(output) == raced) << "the photo is kept";
+    }
   } else {
     EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
     EXPECT_EQ(CheckDocument(output, {{first, 640, 480, false}, {second, 300, 200, true}}), "");
@@ -564,6 +568,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TRaceCase{"InPlaceUnnamed", TOutputRace::OverwrittenInPlace, true, true, true},
                       TRaceCase{"InPlaceNamed", TOutputRace::OverwrittenInPlace, false, true, true},
                       TRaceCase{"InPlaceNoRenameFlags", TOutputRace::OverwrittenInPlace, true, false, true},
+                      // Swapped out, a folder must be swapped back: a plain
+                      // rename cannot move it over the document.
+                      TRaceCase{"FolderUnnamed", TOutputRace::ReplacedByFolder, true, true, true},
+                      TRaceCase{"FolderNamed", TOutputRace::ReplacedByFolder, false, true, true},
+                      TRaceCase{"FolderNoRenameFlags", TOutputRace::ReplacedByFolder, true, false, true},
                       TRaceCase{"WindowNewFile", TOutputRace::NewFileAppears, true, true, false},
                       TRaceCase{"WindowMovedOver", TOutputRace::MovedOver, true, true, false},
                       TRaceCase{"WindowInPlace", TOutputRace::OverwrittenInPlace, false, true, false}),

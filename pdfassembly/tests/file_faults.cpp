@@ -91,6 +91,10 @@ void AtCommit(int fd) {
       struck = WriteNew(output + ".racer", bytes) && rename((output + ".racer").c_str(), output.c_str()) == 0;
       break;
     case TOutputRace::OverwrittenInPlace: struck = WriteInto(output, bytes, 0); break;
+    case TOutputRace::ReplacedByFolder:
+      struck =
+          unlink(output.c_str()) == 0 && mkdir(output.c_str(), 0755) == 0 && WriteNew(output + "/photo.jpg", bytes);
+      break;
     case TOutputRace::None: break;
   }
   if (struck) ++s.Struck;

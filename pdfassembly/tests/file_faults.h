@@ -58,6 +58,7 @@ enum class TOutputRace {
   NewFileAppears,      // made where none stood
   MovedOver,           // written beside the output and renamed over it
   OverwrittenInPlace,  // written over the output's first bytes, in place
+  ReplacedByFolder,    // removed, and a folder made in its place holding the bytes as "photo.jpg"
 };
 
 struct TFaultPlan {

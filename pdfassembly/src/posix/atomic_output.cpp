@@ -374,7 +374,7 @@ TResult<void> TAtomicOutput::TState::RenameWhereNothingStands() {
 
 // Swaps the document with the file at the destination in one step, then
 // looks at the file it took the place of: the checked one, as checked, goes;
-// any other goes back to its name, over the document.
+// any other is swapped back to its name, and the document goes.
 TResult<void> TAtomicOutput::TState::ExchangeForChecked() {
   const int folder = DirFd.Get();
   if (renameat2(folder, TempName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) != 0) {
@@ -391,10 +391,15 @@ TResult<void> TAtomicOutput::TState::ExchangeForChecked() {
     if (unlinkat(folder, TempName.c_str(), 0) == 0) TempName.clear();
     return {};
   }
-  // The hidden name holds another's file now: it is never removed, whatever
-  // comes of putting it back.
-  const std::string theirs = std::exchange(TempName, {});
-  if (renameat(folder, theirs.c_str(), folder, Name.c_str()) != 0) return LastSystemFailure();
+  // The hidden name holds another's file now, of any kind: a swap back puts
+  // it at its name whatever it is (a plain rename cannot move a folder over
+  // the document), and the document, back under the hidden name, goes with
+  // it. Should the swap back fail, the hidden name is never removed.
+  if (renameat2(folder, TempName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) != 0) {
+    const TFailure failure = LastSystemFailure();
+    TempName.clear();
+    return failure;
+  }
   return DestinationChanged();
 }
 

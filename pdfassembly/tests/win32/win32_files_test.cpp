@@ -224,7 +224,7 @@ TEST_F(Win32Files, RunKilledAtAnyStepLeavesTheDestinationAsItWas) {
 // other program may write it, move another file over it or delete it, and the
 // run replaces it as checked. A file another program makes where none stood
 // is kept: the run answers -1, "changed while the document was written; not
-// replaced", and nothing is left beside it.
+// replaced", and nothing is left beside it; so is a folder made there.
 TEST_F(Win32Files, GuardedOutputIsNotRacedByOtherPrograms) {
   const std::string second = dir / "second.jpg";
   WriteFile(second, JpegFile(64, 48, 3, 900));
@@ -256,6 +256,19 @@ TEST_F(Win32Files, GuardedOutputIsNotRacedByOtherPrograms) {
     WriteFile(output, photoBytes);
     EXPECT_EQ(writer.LetGo(), 1u);
     EXPECT_EQ(ReadFile(output), photoBytes);
+  }
+  {
+    fs::remove(output);
+    TGatedProgram writer(SiblingProgram(GATED_WRITER_EXE), run);
+    ASSERT_EQ(writer.Answer(), "at copying");
+    fs::create_directory(output);
+    WriteFile(output + "/photo.jpg", photoBytes);
+    EXPECT_EQ(writer.LetGo(), 1u);
+    EXPECT_TRUE(fs::is_directory(output));
+    EXPECT_EQ(ReadFile(output + "/photo.jpg"), photoBytes);
+    EXPECT_EQ(NamesIn(output), std::vector<std::string>{"photo.jpg"});
+    fs::remove_all(output);
+    WriteFile(output, photoBytes);
   }
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.pdf", "photo.jpg", "second.jpg"}));
 }
