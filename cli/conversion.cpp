@@ -24,21 +24,32 @@ namespace {
 
 using pdfassembly::TConvertReport;
 
-// Says on standard error why the run failed, one line per problem.
-void ReportFailures(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line) {
-  const std::string output = ShownOutput(line);
-  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    const std::string& path = gathered.Paths.at(problem.Position);
-    // "-o album.pdf *" run a second time lists the album among the images:
-    // "not a JPEG file" would not say why it is there.
-    const bool isOutput = line.Output != "-" && platform::SameFile(path, line.Output);
-    ReportProblem(gathered.Shown(path), isOutput ? "is the output named by -o, not an image" : problem.Reason);
-  }
-  // The library words a reason for every output failure; only this program
-  // knows how to overrule the one refusal that may be overruled.
+// Why an image cannot be used, as this program shows it on standard error
+// and in the JSON report alike.
+std::string ShownImageReason(const pdfassembly::TImageProblem& problem, const TGatheredImages& gathered,
+                             const TCommandLine& line) {
+  // "-o album.pdf *" run a second time lists the album among the images:
+  // "not a JPEG file" would not say why it is there.
+  const bool isOutput = line.Output != "-" && platform::SameFile(gathered.Paths.at(problem.Position), line.Output);
+  return isOutput ? "is the output named by -o, not an image" : problem.Reason;
+}
+
+// Why the output failed, as this program shows it (standard error and the
+// JSON report alike); empty when it did not. The library words a reason for
+// every output failure; only this program knows how to overrule the one
+// refusal that may be overruled.
+std::string ShownOutputReason(const TConvertReport& report) {
   std::string reason = report.OutputReason;
   if (reason.ends_with(pdfassembly::kNotReplaced)) reason += " (use --force to replace it)";
-  if (!reason.empty()) ReportProblem(output, reason);
+  return reason;
+}
+
+// Says on standard error why the run failed, one line per problem.
+void ReportFailures(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line) {
+  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
+    ReportProblem(gathered.Shown(gathered.Paths.at(problem.Position)), ShownImageReason(problem, gathered, line));
+  }
+  if (const std::string reason = ShownOutputReason(report); !reason.empty()) ReportProblem(ShownOutput(line), reason);
 }
 
 // The document's creation time as a PDF date in UTC; SOURCE_DATE_EPOCH, when
@@ -88,10 +99,10 @@ int WriteJsonReport(const TConvertReport& report, const TGatheredImages& gathere
     json.Unusable.push_back({problem.Path, std::nullopt, problem.Reason});
   }
   for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    const std::string& path = gathered.Paths.at(problem.Position);
-    json.Unusable.push_back({gathered.Shown(path), problem.Position + 1, problem.Reason});
+    json.Unusable.push_back({gathered.Shown(gathered.Paths.at(problem.Position)), problem.Position + 1,
+                             ShownImageReason(problem, gathered, line)});
   }
-  json.OutputError = report.OutputReason;
+  json.OutputError = ShownOutputReason(report);
   json.ExitStatus = status;
   const platform::TResult<void> written = platform::WriteAll(platform::TStream::Output, JsonReport(json));
   if (written) return status;

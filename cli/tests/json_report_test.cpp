@@ -3,6 +3,7 @@
 // with the exit status and the messages on standard error as without it.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,20 @@ TEST_P(JsonReport, OneObjectOnStandardOutput) {
   }();
   EXPECT_EQ(run.Stderr, plain.Stderr);
   EXPECT_EQ(run.ExitStatus, plain.ExitStatus);
+  // Every reason of the report is the one standard error shows, word for word.
+  const std::regex entry(R"re("file":"([^"\\]*)","position":[0-9]+,"reason":"([^"\\]*)")re");
+  for (std::sregex_iterator found(run.Stdout.begin(), run.Stdout.end(), entry), end; found != end; ++found) {
+    EXPECT_NE(run.Stderr.find("jpeg-to-pdf-cli: " + (*found)[1].str() + ": " + (*found)[2].str() + "\n"),
+              std::string::npos)
+        << (*found)[0];
+  }
+  std::smatch outputError;
+  if (std::regex_search(run.Stdout, outputError,
+                        std::regex(R"re("output":"([^"\\]*)".*"output_error":"([^"\\]*)")re"))) {
+    EXPECT_NE(run.Stderr.find("jpeg-to-pdf-cli: " + outputError[1].str() + ": " + outputError[2].str() + "\n"),
+              std::string::npos)
+        << outputError[0];
+  }
 }
 
 const TJsonCase kJsonCases[] = {
@@ -75,11 +90,19 @@ const TJsonCase kJsonCases[] = {
                  R"({"file":"notes.txt","position":2,"reason":"not a JPEG file"},)"
                  R"({"file":"missing \"x\".jpg","position":3,"reason":")") +
          kNoSuchFile + R"("}],"output_error":null,"exit_status":1})"},
+    // Reasons as on standard error, where this program words them otherwise
+    // than the library.
+    {"OutputAmongTheImages",
+     {"--json", "-o", "out.pdf", "a.jpg", "out.pdf"},
+     1,
+     R"({"output":"out.pdf","dry_run":false,"written":false,"pages":0,"bytes":0,"unusable":[)"
+     R"({"file":"out.pdf","position":2,"reason":"is the output named by -o, not an image"}],)"
+     R"("output_error":null,"exit_status":1})"},
     {"OutputFailure",
      {"--json", "-o", "notes.txt", "a.jpg"},
      3,
      R"({"output":"notes.txt","dry_run":false,"written":false,"pages":0,"bytes":0,"unusable":[],)"
-     R"("output_error":"is not a PDF document; not replaced","exit_status":3})"},
+     R"j("output_error":"is not a PDF document; not replaced (use --force to replace it)","exit_status":3})j"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonReport, testing::ValuesIn(kJsonCases),
