@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a list of image paths whole, from a file or standard input, as each
 // system does it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page's text, where the system has no manual reader to show it.
 #pragma once
 

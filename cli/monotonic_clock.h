@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A clock that only runs forward, for measuring how long a run has lasted.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program behind each system's entry point.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a list file or standard input on POSIX systems.
 #include "list_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On POSIX systems the manual page is installed for man(1).
 #include "manual.h"
 

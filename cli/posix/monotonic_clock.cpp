@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monotonic clock on POSIX systems.
 #include "monotonic_clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input spooled on POSIX systems: a file opened with O_TMPFILE where
 // the system has it (else made and unlinked at once) in $TMPDIR or /tmp, and
 // reached again through /dev/fd while its descriptor is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hooks linked into a Windows test build of jpeg-to-pdf-cli.exe (never into
 // the shipped program), steered by the environment the test gives it:
 //   CLI_TEST_CTRL_C_AFTER_PAGE=N  once page N has been written, Ctrl+C is

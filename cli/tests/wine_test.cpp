@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the Windows build has to show, run under Wine: names in any
 // script, lists as Windows programs write them, messages on a console, and
 // Ctrl+C at the console. The document is compared with the Linux library's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a list file or standard input on Windows. Standard input that is a
 // console is read as UTF-16 text and handed on in UTF-8, like a list file.
 #include "list_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point on Windows: the arguments come from the wide
 // command line, so that names in any script come through whatever the code
 // page, and are handed on in UTF-8 (a lone surrogate kept recognisable, so

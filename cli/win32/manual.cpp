@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On Windows the manual page, rendered to plain text when the program is
 // built, is a resource of the program itself (jpeg-to-pdf-cli.rc).
 #include "manual.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monotonic clock on Windows: the performance counter.
 #include "monotonic_clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The resources of jpeg-to-pdf-cli.exe, shared by the resource script and the
    code that loads them. */
 #pragma once

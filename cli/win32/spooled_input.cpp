@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input as a photo on Windows: not offered yet. The library opens
 // photos denying others write access, which a file still held open for
 // writing (FILE_FLAG_DELETE_ON_CLOSE, the way to have it go away) would refuse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning Ctrl+C and Ctrl+Break at the console into the flag the conversion
 // checks. The system calls the handler on a thread of its own; the flag is
 // atomic, so the conversion sees it at its next check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program under test says and can do where it runs: here a POSIX
 // system (the same tables run against the Windows build under Wine with
 // wine/platform_expectations.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program under test says and can do where it runs: here the
 // Windows build under Wine, whose system texts are Wine's own (Windows words
 // them differently, for example "The system cannot find the file specified").
