@@ -40,7 +40,7 @@ class TFileBytes final : public TByteSource {
     const bool whole = first == TFirstRead::SmallFileWhole && file.Size() <= kSmallFileSize;
     Fill(0, whole ? static_cast<size_t>(file.Size()) : kBlockSize);
   }
-  bool ReadAt(uint64_t position, void* out, size_t count) const override;
+  [[nodiscard]] bool ReadAt(uint64_t position, void* out, size_t count) const override;
   uint64_t Size() const override { return file_.Size(); }
   // Holes of a sparse file are jumped over without reading them; written
   // zeros are read in big pieces.

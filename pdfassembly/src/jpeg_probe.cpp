@@ -62,7 +62,7 @@ TProbeOutcome ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info,
   } else if (bytes.Failure()) {
     // The data seemed to end because it could not be read.
     outcome.Verdict = TProbeVerdict::ReadFailed;
-    outcome.Error = bytes.Failure()->SystemCode;
+    outcome.ReadFailure = bytes.Failure();
   }
   return outcome;
 }

@@ -16,7 +16,8 @@ namespace pdfassembly {
 // (else NoEndOfImage); imageData learns where the data begins and ends. With
 // acceptGreyscale, an 8-bit frame of one component is accepted too. The
 // outcome holds what metadata asks for besides.
-TProbeOutcome ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info, TImageData* imageData = nullptr,
-                            bool acceptGreyscale = false, const TReadRequest& metadata = {});
+[[nodiscard]] TProbeOutcome ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info,
+                                          TImageData* imageData = nullptr, bool acceptGreyscale = false,
+                                          const TReadRequest& metadata = {});
 
 }  // namespace pdfassembly

@@ -52,7 +52,7 @@ class TSegmentDataIn final : public TSegmentData {
       : bytes_(bytes), start_(lengthPosition + 2), size_(length < 2 ? 0 : length - 2) {}
   uint64_t Start() const { return start_; }
   uint64_t Size() const override { return size_; }
-  bool ReadAt(uint64_t position, void* out, size_t count) const override {
+  [[nodiscard]] bool ReadAt(uint64_t position, void* out, size_t count) const override {
     return bytes_.ReadAt(start_ + position, out, count);
   }
   // Whether count bytes from position lie inside the source, which may end

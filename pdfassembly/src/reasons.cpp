@@ -3,7 +3,6 @@
 #include "reasons.h"
 
 #include "frame_kinds.h"
-#include "platform/system_reason.h"
 
 namespace pdfassembly {
 namespace {
@@ -23,7 +22,7 @@ std::string ProbeReason(const TProbeOutcome& outcome) {
     case TProbeVerdict::Accepted: return {};
     case TProbeVerdict::NotJpeg: return "not a JPEG file";
     case TProbeVerdict::CutShort: return "cut short inside its header";
-    case TProbeVerdict::ReadFailed: return platform::SystemReason(outcome.Error);
+    case TProbeVerdict::ReadFailed: return outcome.ReadFailure ? outcome.ReadFailure->Reason : "could not be read";
     case TProbeVerdict::EndOfImage: return "no frame header before its end-of-image marker";
     case TProbeVerdict::FillBytes: return "fill bytes where its frame header should be";
     case TProbeVerdict::UnacceptedFrame: return FrameKind(outcome.FrameMarker);

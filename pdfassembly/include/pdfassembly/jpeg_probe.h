@@ -29,13 +29,14 @@ uint16_t SwapWord(uint16_t value);
 // fills the outputs. Answers false for anything else (missing file, not a regular
 // file, not a JPEG, greyscale, no accepted frame header, file ends early); then
 // Width and Height may have been overwritten and IsCmyk is unchanged.
-bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool& IsCmyk);
+[[nodiscard]] bool ReadJpegInfo(const std::string& path, int32_t& Width, int32_t& Height, bool& IsCmyk);
 
 // The EXIF orientation (1 to 8) the header of the file at path gives, as the
 // document's page will show it; 1 when there is none or the file cannot be read.
 int32_t ReadJpegOrientation(const std::string& path);
 
 // The same search over bytes already in memory, for callers that hold a header.
-bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height, bool& IsCmyk);
+[[nodiscard]] bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int32_t& Height,
+                                         bool& IsCmyk);
 
 }  // namespace pdfassembly

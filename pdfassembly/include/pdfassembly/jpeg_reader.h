@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace pdfassembly {
 
 // Bytes read at any position. A read that would reach past the end fails.
@@ -20,7 +22,7 @@ class TByteSource {
  public:
   virtual ~TByteSource() = default;
   // Copies count bytes from position to out; false when they cannot all be read.
-  virtual bool ReadAt(uint64_t position, void* out, size_t count) const = 0;
+  [[nodiscard]] virtual bool ReadAt(uint64_t position, void* out, size_t count) const = 0;
   // The number of bytes.
   virtual uint64_t Size() const = 0;
   // The position of the first byte at or after position that is not zero, or
@@ -33,7 +35,7 @@ class TByteSource {
 class TMemoryBytes final : public TByteSource {
  public:
   TMemoryBytes(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}
-  bool ReadAt(uint64_t position, void* out, size_t count) const override;
+  [[nodiscard]] bool ReadAt(uint64_t position, void* out, size_t count) const override;
   uint64_t Size() const override { return size_; }
   uint64_t EndOfZeros(uint64_t position) const override;
 
@@ -47,7 +49,7 @@ enum class TProbeVerdict {
   Accepted,            // a baseline or progressive frame of 3 or 4 components
   NotJpeg,             // no start-of-image marker at the start
   CutShort,            // the data ends inside the header
-  ReadFailed,          // reading the file failed (Error holds the errno)
+  ReadFailed,          // reading the file failed (ReadFailure says how)
   EndOfImage,          // the end-of-image marker came before any frame header
   FillBytes,           // fill bytes stood where a marker belongs
   UnacceptedFrame,     // only a frame type this program does not embed (FrameMarker)
@@ -101,7 +103,8 @@ struct TProbeOutcome {
   uint16_t FrameMarker = 0;
   int Components = 0;
   int Precision = 0;
-  int Error = 0;
+  // Why the source could not be read, with ReadFailed: the system's failure.
+  std::optional<platform::TFailure> ReadFailure;
   // The SOF0 or SOF2 frame header's fields, as far as they were read.
   std::optional<int32_t> Width;
   std::optional<int32_t> Height;
@@ -150,7 +153,7 @@ struct TProbeOutcome {
 // accepted frame headers, the end of the image and fill bytes are stepped over
 // by their length, which may move the position back by up to two bytes
 // (lengths 0 and 1). The same walk reads what request asks for besides.
-TProbeOutcome ReadJpegHeader(const TByteSource& bytes, const TReadRequest& request = {});
+[[nodiscard]] TProbeOutcome ReadJpegHeader(const TByteSource& bytes, const TReadRequest& request = {});
 
 // Where an accepted photo's image data begins and where it ends.
 struct TImageData {
@@ -169,7 +172,7 @@ struct TImageData {
 // marker comes, or a byte other than 0xFF stands where a marker must start,
 // before that. Then finds the image data's end: the last two bytes when they
 // are the end-of-image marker, else the marker that FindEndOfImage finds.
-std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd);
+[[nodiscard]] std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frameEnd);
 
 // Follows image data from start, just past a start-of-scan segment, to its
 // end-of-image marker, and answers the position just past that marker; 0
@@ -179,7 +182,7 @@ std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frame
 // another scan header included, is stepped over by its length, so that the
 // bytes FF D9 inside a table, a comment or metadata never count. The source
 // is read in large pieces, each looked through for 0xFF at once.
-uint64_t FindEndOfImage(const TByteSource& bytes, uint64_t start);
+[[nodiscard]] uint64_t FindEndOfImage(const TByteSource& bytes, uint64_t start);
 
 // How a page shows its image for an EXIF orientation: turned clockwise by
 // Rotate degrees, after the image was mirrored left to right where Mirrored
