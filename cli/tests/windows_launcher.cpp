@@ -5,7 +5,9 @@
 // Wine:
 //   jpeg_to_pdf_cli_launcher.exe [--no-output|--invalid-output]
 //                                [--no-error|--invalid-error] PROGRAM [ARG...]
-// and ends with the program's exit status.
+// and ends with the program's exit status. (Wine 8 hands a program started
+// with INVALID_HANDLE_VALUE no handle instead, so under Wine the two ways
+// look alike to it; the platform layer's tests set each handle in-process.)
 //
 // A POSIX parent cannot give a Windows program "no stream" by closing a
 // descriptor: Wine takes the lowest free numbers for its own use (the current

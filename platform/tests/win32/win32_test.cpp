@@ -11,6 +11,7 @@
 
 #include "platform/open_file_snapshot.h"
 #include "platform/regular_file.h"
+#include "platform/standard_streams.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/utf16.h"
@@ -115,6 +116,20 @@ TEST(Win32OpenFile, OnlyAFileOnADiskHasASnapshot) {
         platform::RegularFileSnapshot(FileHandleOf(handle));
     ASSERT_TRUE(other);
     EXPECT_FALSE(*other);
+  }
+}
+
+// A program may be started without standard output, or with
+// INVALID_HANDLE_VALUE for it, which in the shared handle type reads as
+// kNoFile: neither is handed out as a file to write a document into.
+TEST(Win32StandardStreams, NoOrAnInvalidStandardOutputIsNoFile) {
+  const HANDLE given = GetStdHandle(STD_OUTPUT_HANDLE);
+  for (const HANDLE missing : {HANDLE{nullptr}, INVALID_HANDLE_VALUE}) {
+    ASSERT_TRUE(SetStdHandle(STD_OUTPUT_HANDLE, missing));
+    const platform::TResult<platform::TFileHandle> output = platform::StandardOutputFile();
+    SetStdHandle(STD_OUTPUT_HANDLE, given);
+    ASSERT_FALSE(output) << (missing == nullptr ? "no handle" : "INVALID_HANDLE_VALUE");
+    EXPECT_EQ(output.Failure().Reason, "not open (the program was started without it)");
   }
 }
 
