@@ -32,7 +32,8 @@ TResult<TFileSnapshot> RegularFileAt(int fd, const TFileIdentity* expected) {
 
 }  // namespace
 
-TResult<TRegularFile> TRegularFile::Open(const std::string& path) {
+// Others may write, rename and delete a file open here whatever the mode.
+TResult<TRegularFile> TRegularFile::Open(const std::string& path, TOpenMode) {
   if (path.empty()) return SystemFailure(ENOENT);
   // Look before opening: opening a FIFO would wait for a writer, and opening a
   // device may act on it.

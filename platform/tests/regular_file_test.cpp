@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The regular-file opener opens regular files only, and never waits: what is
-// not one is refused before anything could block on it, saying what it is.
-// What each system adds to refuse (FIFOs, devices) is in the backend's tests.
+// not one is refused before anything could block on it, saying what it is. A
+// file open for a look only keeps nobody from changing it. What each system
+// adds to refuse (FIFOs, devices) or to keep (a held file from others) is in
+// the backend's tests.
 #include "platform/regular_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/path_facts.h"
 #include "platform/system_reason.h"
@@ -47,6 +50,25 @@ TEST(RegularFile, SnapshotNowSeesAWriteAndReopenFindsTheSameFile) {
   EXPECT_EQ(*file->SnapshotNow(), file->Snapshot());
 }
 
+// A file open for a look only (a preview) keeps nobody from changing it; it
+// reads as it did meanwhile where the system keeps a deleted file's data for
+// those who hold it open.
+TEST(RegularFile, OpenForALookOnlyLetsOthersWriteRenameAndDeleteTheFile) {
+  const TTempFolder folder;
+  const std::string path = folder / "a.jpg";
+  platformtest::WriteFile(path, "before");
+  const platform::TResult<TRegularFile> file = TRegularFile::Open(path, platform::TOpenMode::LookOnly);
+  ASSERT_TRUE(file) << file.Failure().Reason;
+  EXPECT_EQ(file->Size(), 6u);
+  const platformtest::TChangesByOthers done = platformtest::ChangeAsAnotherProgram(path);
+  EXPECT_TRUE(done.Wrote);
+  EXPECT_TRUE(done.Renamed);
+  EXPECT_TRUE(done.Deleted);
+  char bytes[6] = {};
+  ASSERT_EQ(file->ReadAt(0, bytes, sizeof bytes).ValueOr(0), sizeof bytes);
+  EXPECT_EQ(std::string(bytes, sizeof bytes), "before");
+}
+
 TEST(RegularFile, RefusesWhatIsNoRegularFileSayingWhat) {
   const TTempFolder folder;
   std::filesystem::create_directory(folder / "folder.jpg");
@@ -60,9 +82,15 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileSayingWhat) {
       {folder / "folder.jpg", TFailureKind::NotRegular, "not a regular file (folder)"},
       {folder / "missing.jpg", TFailureKind::System, missingFacts.Failure().Reason},
   };
+  // Each way of opening refuses alike.
+  const std::function<platform::TResult<TRegularFile>(const std::string&)> openings[] = {
+      [](const std::string& path) { return TRegularFile::Open(path); },
+      [](const std::string& path) { return TRegularFile::Open(path, platform::TOpenMode::LookOnly); },
+      [](const std::string& path) { return TRegularFile::Reopen(path); },
+  };
   for (const auto& c : cases) {
-    for (const bool reopen : {false, true}) {
-      const platform::TResult<TRegularFile> file = reopen ? TRegularFile::Reopen(c.Path) : TRegularFile::Open(c.Path);
+    for (const auto& open : openings) {
+      const platform::TResult<TRegularFile> file = open(c.Path);
       ASSERT_FALSE(file) << c.Path;
       EXPECT_EQ(file.Failure().Kind, c.Kind) << c.Path;
       EXPECT_EQ(file.Failure().Reason, c.Reason) << c.Path;

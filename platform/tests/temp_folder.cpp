@@ -26,4 +26,18 @@ TTempFolder::~TTempFolder() {
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+TChangesByOthers ChangeAsAnotherProgram(const std::string& path) {
+  TChangesByOthers done;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    done.Wrote = out.is_open() && (out << "more").flush().good();
+  }
+  const std::string renamed = path + ".renamed";
+  std::error_code error;
+  fs::rename(path, renamed, error);
+  done.Renamed = !error;
+  done.Deleted = fs::remove(done.Renamed ? renamed : path, error) && !error;
+  return done;
+}
+
 }  // namespace platformtest

@@ -24,4 +24,16 @@ class TTempFolder {
 // Writes bytes to a new file at path.
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// What another program managed to do to a file: add to it, rename it, and
+// then delete it.
+struct TChangesByOthers {
+  bool Wrote = false;
+  bool Renamed = false;
+  bool Deleted = false;
+};
+
+// Tries each of those on the file at path, as another program would, through
+// openings of its own.
+TChangesByOthers ChangeAsAnotherProgram(const std::string& path);
+
 }  // namespace platformtest

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Opening regular files for reading on Windows: only files on a disk, each held
-// so that nobody may write, rename or delete it while it is open.
+// so that nobody may write, rename or delete it while it is open, unless it is
+// open for a look only.
 #include "platform/regular_file.h"
 
 #include "platform/file_kind.h"
@@ -28,9 +29,16 @@ TResult<TFileSnapshot> RegularFileAt(HANDLE handle) {
   return info->Snapshot;
 }
 
+// Held, the file shares read access only: nobody may write, rename or delete
+// it, so it stays as it was checked. Open for a look only, it shares
+// everything.
+DWORD SharingOf(TOpenMode mode) {
+  return mode == TOpenMode::LookOnly ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : FILE_SHARE_READ;
+}
+
 }  // namespace
 
-TResult<TRegularFile> TRegularFile::Open(const std::string& path) {
+TResult<TRegularFile> TRegularFile::Open(const std::string& path, TOpenMode mode) {
   if (path.empty()) return SystemFailure(ERROR_FILE_NOT_FOUND);
   const TResult<win32::TLongPath> where = win32::LongPath(path);
   if (!where) return where.Failure();
@@ -40,9 +48,7 @@ TResult<TRegularFile> TRegularFile::Open(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(where->Path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastSystemFailure();
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return NotRegularFile(TFileKind::Folder);
-  // Sharing read access only: while the file is held, nobody may write,
-  // rename or delete it, so it stays as it was checked.
-  TOwnedFile file(win32::FileHandleOf(CreateFileW(where->Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  TOwnedFile file(win32::FileHandleOf(CreateFileW(where->Path.c_str(), GENERIC_READ, SharingOf(mode), nullptr,
                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!file.IsOpen()) return LastSystemFailure();
   const TResult<TFileSnapshot> snapshot = RegularFileAt(win32::NativeHandle(file.Get()));

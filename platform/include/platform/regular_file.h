@@ -15,8 +15,20 @@
 
 namespace platform {
 
-// An open regular file, closed when the object goes away. On Windows others
-// may read it meanwhile but not write, rename or delete it.
+// What others may do with a file while it is open here. Windows keeps them
+// to it; POSIX systems let others write, rename and delete any open file, so
+// there both open alike.
+enum class TOpenMode {
+  // Others may read the file meanwhile, but not write, rename or delete it:
+  // it stays as it was checked (the photos of a conversion).
+  Hold,
+  // Others may go on reading, writing, renaming and deleting it: a look at a
+  // file (a preview) keeps nobody from saving or renaming it meanwhile.
+  LookOnly,
+};
+
+// An open regular file, closed when the object goes away; what others may do
+// with it meanwhile is the mode it was opened in.
 class TRegularFile {
  public:
   // Opens path for reading when it names a regular file (symbolic links
@@ -24,10 +36,11 @@ class TRegularFile {
   // being opened where opening could wait or act on it; a path that named
   // another file by the time it was opened than when it was looked at fails
   // Replaced; anything else that keeps it from being opened fails System.
-  [[nodiscard]] static TResult<TRegularFile> Open(const std::string& path);
-  // Opens again a path that Open accepted a moment ago, with one system call
-  // fewer where the system allows it (see each backend for why that is
-  // safe). Fails as Open does when the file is no longer a regular file.
+  [[nodiscard]] static TResult<TRegularFile> Open(const std::string& path, TOpenMode mode = TOpenMode::Hold);
+  // Opens again a path that Open accepted a moment ago, held as Open holds it,
+  // with one system call fewer where the system allows it (see each backend
+  // for why that is safe). Fails as Open does when the file is no longer a
+  // regular file.
   [[nodiscard]] static TResult<TRegularFile> Reopen(const std::string& path);
 
   TFileHandle Handle() const { return file_.Get(); }

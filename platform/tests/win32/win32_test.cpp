@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What Windows adds: UTF-16 text that refuses what is not text, paths in the
-// \\?\ form with devices told apart, devices refused by the opener, and the
-// owners of Windows' own resources.
+// \\?\ form with devices told apart, devices refused by the opener, a held
+// file kept from others, and the owners of Windows' own resources.
 #include <windows.h>
 #include <unknwn.h>
 
@@ -15,6 +15,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/utf16.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -131,6 +132,26 @@ TEST(Win32StandardStreams, NoOrAnInvalidStandardOutputIsNoFile) {
     ASSERT_FALSE(output) << (missing == nullptr ? "no handle" : "INVALID_HANDLE_VALUE");
     EXPECT_EQ(output.Failure().Reason, "not open (the program was started without it)");
   }
+}
+
+// Held (the photos of a conversion), a file stays as it was checked: nobody
+// else may write, rename or delete it until it is closed.
+TEST(Win32RegularFile, AHeldFileKeepsOthersFromChangingItUntilItIsClosed) {
+  const platformtest::TTempFolder folder;
+  const std::string path = folder / "a.jpg";
+  platformtest::WriteFile(path, "before");
+  {
+    const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
+    ASSERT_TRUE(file) << file.Failure().Reason;
+    const platformtest::TChangesByOthers done = platformtest::ChangeAsAnotherProgram(path);
+    EXPECT_FALSE(done.Wrote);
+    EXPECT_FALSE(done.Renamed);
+    EXPECT_FALSE(done.Deleted);
+  }
+  const platformtest::TChangesByOthers afterwards = platformtest::ChangeAsAnotherProgram(path);
+  EXPECT_TRUE(afterwards.Wrote);
+  EXPECT_TRUE(afterwards.Renamed);
+  EXPECT_TRUE(afterwards.Deleted);
 }
 
 // A COM object that counts its references.
