@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "preview_file.h"
+#include "windowlogic/preview_file.h"
 
 namespace qtwindow {
 
@@ -96,7 +96,8 @@ QSize FitInside(QSize pictureSize, QSize box) {
 
 QImage DecodePreview(const QByteArray& localPath, QSize bound, const windowlogic::TAbandoned& abandoned) {
   TQtJpegDecoder decoder;
-  return ImageOf(windowlogic::DecodePreview(OpenPreviewFile(localPath), decoder, PixelSize(bound), abandoned));
+  return ImageOf(windowlogic::DecodePreview(windowlogic::OpenPreviewFile(localPath.toStdString()), decoder,
+                                            PixelSize(bound), abandoned));
 }
 
 }  // namespace qtwindow

@@ -6,8 +6,9 @@
 #include <wincodec.h>
 
 #include "com_ptr.h"
-#include "preview_file.h"
+#include "platform/win32/utf16.h"
 #include "wic_stream.h"
+#include "windowlogic/preview_file.h"
 
 namespace win32window {
 
@@ -87,7 +88,10 @@ TPreviewPicture DecodePreview(const std::wstring& path, TPixelSize bound, const 
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Out()))))
     return {};
   TWicJpegDecoder decoder(factory.Get());
-  return windowlogic::DecodePreview(OpenPreviewFile(path), decoder, bound, abandoned);
+  // The dialog's name as it stands, should it hold a lone surrogate: the
+  // platform layer then refuses it, as the conversion does.
+  return windowlogic::DecodePreview(windowlogic::OpenPreviewFile(platform::win32::Utf8KeepingLoneSurrogates(path)),
+                                    decoder, bound, abandoned);
 }
 
 }  // namespace win32window

@@ -99,10 +99,29 @@ int InterposedOpen(const interpose::TOpening& opening) {
   return AfterOpening(hooked, interpose::PassOn(opening));
 }
 
-// Reads through the hooked file's descriptor are counted.
-extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+namespace {
+
+// Reads through the hooked file's descriptor are counted, at its position or
+// at an offset.
+void CountRead(int fd) {
   if (fd >= 0 && fd == hookedDescriptor) ++hookedReads;
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+  CountRead(fd);
   return INTERPOSE_CALL_NEXT(read, fd, buffer, size);
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+  CountRead(fd);
+  return INTERPOSE_CALL_NEXT(pread, fd, buffer, size, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, size_t size, off64_t offset) {
+  CountRead(fd);
+  return INTERPOSE_CALL_NEXT(pread64, fd, buffer, size, offset);
 }
 
 extern "C" int close(int fd) {
