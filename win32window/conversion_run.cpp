@@ -7,8 +7,8 @@
 
 #include "busy_cursor.h"
 #include "resource_ids.h"
+#include "program_text.h"
 #include "windowlogic/progress_text.h"
-#include "wide_text.h"
 
 namespace win32window {
 
@@ -114,7 +114,7 @@ void TConversionRun::ShowProgressDialog() {
 void TConversionRun::ShowProgress() {
   if (!progress_) return;
   const pdfassembly::TConvertProgress progress = states_.LatestProgress();
-  SetDlgItemTextW(progress_, IDC_PROGRESS_TEXT, WideText(windowlogic::ProgressText(progress)).c_str());
+  SetDlgItemTextW(progress_, IDC_PROGRESS_TEXT, ProgramText(windowlogic::ProgressText(progress)).c_str());
   SendDlgItemMessageW(progress_, IDC_PROGRESS_BAR, PBM_SETPOS, WPARAM(windowlogic::ProgressPermille(progress)), 0);
 }
 

@@ -3,17 +3,17 @@
 
 #include <commdlg.h>
 
-#include "wide_text.h"
+#include "program_text.h"
 
 namespace win32window {
 
 std::wstring DialogFilter(const windowlogic::TFileFilter& filter) {
-  std::wstring text = WideText(filter.Description) + L'\0';
+  std::wstring text = ProgramText(filter.Description) + L'\0';
   bool first = true;
   for (const char* pattern : filter.Patterns) {
     if (pattern == nullptr) continue;
     if (!first) text += L';';
-    text += WideText(pattern);
+    text += ProgramText(pattern);
     first = false;
   }
   return text + L'\0';

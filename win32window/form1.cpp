@@ -5,9 +5,10 @@
 
 #include "conversion_run.h"
 #include "pdfassembly/convert.h"
+#include "platform/win32/utf16.h"
+#include "program_text.h"
 #include "resource_ids.h"
 #include "result_message.h"
-#include "wide_text.h"
 #include "windowlogic/button_states.h"
 #include "windowlogic/form_layout.h"
 
@@ -44,7 +45,7 @@ HFONT MakeFont(const windowlogic::TFontLook& look, UINT dpi) {
   // A negative height is the character height without the internal leading.
   return CreateFontW(-Scaled(look.PixelHeight, dpi), 0, 0, 0, look.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     WideText(look.Face).c_str());
+                     ProgramText(look.Face).c_str());
 }
 
 HWND MakeChild(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, DWORD exStyle, int id) {
@@ -86,7 +87,7 @@ void TForm1::RegisterWindowClass(HINSTANCE instance) {
 TForm1::TForm1(bool endsProgramWhenClosed, const windowlogic::TConversionRunSeams* runSeams)
     : endsProgramWhenClosed_(endsProgramWhenClosed), runSeams_(runSeams) {
   // Made hidden and placed afterwards, once the screen it is on (and its DPI) is known.
-  CreateWindowExW(kExStyle, kClassName, WideText(kForm1.Caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+  CreateWindowExW(kExStyle, kClassName, ProgramText(kForm1.Caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!handle_) return;
   CreateControls();
@@ -109,10 +110,10 @@ void TForm1::Show(int showCommand) {
 
 void TForm1::CreateControls() {
   constexpr DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
-  Button1 = MakeChild(handle_, WC_BUTTONW, WideText(kForm1.Button1.Caption).c_str(), button, 0, kButton1Id);
-  Button2 = MakeChild(handle_, WC_BUTTONW, WideText(kForm1.Button2.Caption).c_str(), button, 0, kButton2Id);
-  Button3 = MakeChild(handle_, WC_BUTTONW, WideText(kForm1.Button3.Caption).c_str(), button, 0, kButton3Id);
-  Label1 = MakeChild(handle_, WC_STATICW, WideText(windowlogic::Label1Caption()).c_str(), SS_LEFT | SS_NOPREFIX, 0,
+  Button1 = MakeChild(handle_, WC_BUTTONW, ProgramText(kForm1.Button1.Caption).c_str(), button, 0, kButton1Id);
+  Button2 = MakeChild(handle_, WC_BUTTONW, ProgramText(kForm1.Button2.Caption).c_str(), button, 0, kButton2Id);
+  Button3 = MakeChild(handle_, WC_BUTTONW, ProgramText(kForm1.Button3.Caption).c_str(), button, 0, kButton3Id);
+  Label1 = MakeChild(handle_, WC_STATICW, ProgramText(windowlogic::Label1Caption()).c_str(), SS_LEFT | SS_NOPREFIX, 0,
                      kLabel1Id);
   // One entry at a time, in the order added; no sorting.
   ListBox1 =
@@ -171,9 +172,11 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (!SaveDialog1.Execute(handle_)) return;
+  // The names as the dialogs gave them, even one holding a lone surrogate,
+  // which the library then refuses rather than taking it for another name.
   std::vector<std::string> paths;
-  for (const std::wstring& path : ListedPaths()) paths.push_back(Utf8Text(path));
-  TConversionRun run(handle_, std::move(paths), Utf8Text(SaveDialog1.FileName()),
+  for (const std::wstring& path : ListedPaths()) paths.push_back(platform::win32::Utf8KeepingLoneSurrogates(path));
+  TConversionRun run(handle_, std::move(paths), platform::win32::Utf8KeepingLoneSurrogates(SaveDialog1.FileName()),
                      runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
   running_ = &run;
   const std::optional<pdfassembly::TConvertResult> result = run.Execute();

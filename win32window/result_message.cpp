@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "result_message.h"
 
-#include "wide_text.h"
+#include "program_text.h"
 #include "windowlogic/outcome_message.h"
 
 namespace win32window {
@@ -9,7 +9,7 @@ namespace win32window {
 void ShowResultMessage(HWND owner, pdfassembly::TConvertResult result) {
   const windowlogic::TOutcomeMessage message = windowlogic::OutcomeMessageFor(result);
   const UINT icon = message.Kind == windowlogic::TOutcomeKind::Information ? MB_ICONINFORMATION : MB_ICONERROR;
-  MessageBoxW(owner, WideText(message.Text).c_str(), WideText(message.Caption).c_str(), MB_OK | icon);
+  MessageBoxW(owner, ProgramText(message.Text).c_str(), ProgramText(message.Caption).c_str(), MB_OK | icon);
 }
 
 }  // namespace win32window

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "file_dialog_look.h"
-#include "wide_text.h"
+#include "program_text.h"
 
 namespace win32window {
 
@@ -23,7 +23,7 @@ bool TSaveDialog::Execute(HWND owner) {
   const windowlogic::TFileDialogLook& look = windowlogic::kForm1.SaveDialog1;
   const std::wstring filter = DialogFilter(look.Filter);
   // Appended by the dialog to a typed name that has no extension.
-  const std::wstring extension = look.DefaultExtension ? WideText(look.DefaultExtension) : std::wstring();
+  const std::wstring extension = look.DefaultExtension ? ProgramText(look.DefaultExtension) : std::wstring();
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
