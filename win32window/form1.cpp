@@ -122,8 +122,8 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::LayOut(UINT dpi) {
-  windowFont_.Reset(MakeFont(kForm1.WindowFont, dpi));
-  labelFont_.Reset(MakeFont(kForm1.LabelFont, dpi));
+  windowFont_ = TGdiFont(MakeFont(kForm1.WindowFont, dpi));
+  labelFont_ = TGdiFont(MakeFont(kForm1.LabelFont, dpi));
   for (const TPlace& place : kPlaces) {
     HWND control = GetDlgItem(handle_, place.id);
     const windowlogic::TBounds& b = place.look.Bounds;

@@ -1,27 +1,22 @@
 // SPDX-License-Identifier: MIT
-// A GDI font owned by the object that made it.
+// A GDI font owned by the object that made it, on the platform layer's one
+// owner of resources (platform/owned.h).
 #pragma once
 
 #include <windows.h>
 
+#include "platform/owned.h"
+
 namespace win32window {
 
-class TGdiFont {
- public:
-  TGdiFont() = default;
-  ~TGdiFont() { Reset(nullptr); }
-  TGdiFont(const TGdiFont&) = delete;
-  TGdiFont& operator=(const TGdiFont&) = delete;
-
-  // Takes `font`, deleting the one held before.
-  void Reset(HFONT font) {
-    if (font_) DeleteObject(font_);
-    font_ = font;
-  }
-  HFONT Get() const { return font_; }
-
- private:
-  HFONT font_ = nullptr;
+struct TGdiFontDeleter {
+  using TValue = HFONT;
+  static TValue None() { return nullptr; }
+  static bool Valid(TValue font) { return font != nullptr; }
+  static bool Close(TValue font) { return DeleteObject(font) != 0; }
 };
+
+// A font CreateFontW made, deleted when its owner goes away or takes another.
+using TGdiFont = platform::TOwned<TGdiFontDeleter>;
 
 }  // namespace win32window

@@ -5,7 +5,7 @@
 
 #include <wincodec.h>
 
-#include "com_ptr.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/utf16.h"
 #include "wic_stream.h"
 #include "windowlogic/preview_file.h"
@@ -14,6 +14,7 @@ namespace win32window {
 
 namespace {
 
+using platform::win32::TComPtr;
 using windowlogic::TJpegStream;
 using windowlogic::TPixelSize;
 using windowlogic::TPreviewPicture;
@@ -72,7 +73,7 @@ class TWicJpegDecoder final : public windowlogic::TPreviewDecoder {
   // Opens the first frame of `stream` with the JPEG decoder only; false when
   // the decoder refuses it.
   bool Open(const TJpegStream& stream, TOpenFrame& open) {
-    *open.stream.Out() = NewWicStream(stream);
+    open.stream = NewWicStream(stream);
     return SUCCEEDED(factory_->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, open.decoder.Out())) &&
            SUCCEEDED(open.decoder->Initialize(open.stream.Get(), WICDecodeMetadataCacheOnDemand)) &&
            SUCCEEDED(open.decoder->GetFrame(0, open.frame.Out()));

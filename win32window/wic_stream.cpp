@@ -93,6 +93,8 @@ class TWicStream final : public IStream {
 
 }  // namespace
 
-IStream* NewWicStream(const windowlogic::TJpegStream& stream) { return new TWicStream(stream); }
+platform::win32::TComPtr<IStream> NewWicStream(const windowlogic::TJpegStream& stream) {
+  return platform::win32::TComPtr<IStream>(new TWicStream(stream));
+}
 
 }  // namespace win32window

@@ -6,12 +6,13 @@
 
 #include <objidl.h>
 
+#include "platform/win32/handles.h"
 #include "windowlogic/preview_decode.h"
 
 namespace win32window {
 
-// A read-only stream over `stream`, which must outlive every use of it; the
-// caller holds the one reference it starts with.
-IStream* NewWicStream(const windowlogic::TJpegStream& stream);
+// A read-only stream over `stream`, which must outlive every use of it: the
+// one reference it starts with, held for the caller.
+platform::win32::TComPtr<IStream> NewWicStream(const windowlogic::TJpegStream& stream);
 
 }  // namespace win32window

@@ -11,16 +11,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/win32/handles.h"
+
 namespace {
 
-template <typename T>
-struct TReleased {
-  T* pointer = nullptr;
-  ~TReleased() {
-    if (pointer) pointer->Release();
-  }
-  T* operator->() const { return pointer; }
-};
+using platform::win32::TComPtr;
 
 void Check(HRESULT result, const char* what) {
   if (FAILED(result)) throw std::runtime_error(std::string("making a JPEG file failed at ") + what);
@@ -55,17 +50,17 @@ std::string QuartersJpeg(int width, int height, bool oneColour, TColour fill) {
       pixel[2] = uint8_t(colour >> 16);  // red
     }
   }
-  TReleased<IWICImagingFactory> factory;
-  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory.pointer)),
+  TComPtr<IWICImagingFactory> factory;
+  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Out())),
         "the factory");
-  TReleased<IStream> stream;
-  Check(CreateStreamOnHGlobal(nullptr, TRUE, &stream.pointer), "the stream");
-  TReleased<IWICBitmapEncoder> encoder;
-  Check(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, &encoder.pointer), "the encoder");
-  Check(encoder->Initialize(stream.pointer, WICBitmapEncoderNoCache), "the encoder's start");
-  TReleased<IWICBitmapFrameEncode> frame;
-  TReleased<IPropertyBag2> options;
-  Check(encoder->CreateNewFrame(&frame.pointer, &options.pointer), "the frame");
+  TComPtr<IStream> stream;
+  Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.Out()), "the stream");
+  TComPtr<IWICBitmapEncoder> encoder;
+  Check(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.Out()), "the encoder");
+  Check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "the encoder's start");
+  TComPtr<IWICBitmapFrameEncode> frame;
+  TComPtr<IPropertyBag2> options;
+  Check(encoder->CreateNewFrame(frame.Out(), options.Out()), "the frame");
   PROPBAG2 quality = {};
   quality.pstrName = const_cast<wchar_t*>(L"ImageQuality");
   VARIANT value;
@@ -73,7 +68,7 @@ std::string QuartersJpeg(int width, int height, bool oneColour, TColour fill) {
   value.vt = VT_R4;
   value.fltVal = 1.0f;
   options->Write(1, &quality, &value);
-  Check(frame->Initialize(options.pointer), "the frame's start");
+  Check(frame->Initialize(options.Get()), "the frame's start");
   Check(frame->SetSize(UINT(width), UINT(height)), "the size");
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
   Check(frame->SetPixelFormat(&format), "the pixel format");
