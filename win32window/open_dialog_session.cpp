@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include "platform/path_facts.h"
+#include "platform/win32/utf16.h"
 #include "preview_pane.h"
 #include "resource_ids.h"
 #include "windowlogic/name_box.h"
@@ -69,15 +71,25 @@ std::wstring HighlightedName(HWND dialog, const std::vector<std::wstring>& names
   return names.size() == 1 ? names.front() : std::wstring();
 }
 
+// Whether path names something the pane may show: a file that is there, not
+// a folder, looked at by its long form (\\?\), so that a path longer than
+// 260 characters shows too. Which file it is does not matter here: the index
+// alone is asked, not the volume.
+bool IsFileToShow(const std::wstring& path) {
+  if (path.empty()) return false;
+  const platform::TResult<platform::TPathFacts> facts =
+      platform::ReadPathFacts(platform::win32::Utf8KeepingLoneSurrogates(path), platform::TIdentityAsked::IndexOnly);
+  return facts && !facts->IsFolder;
+}
+
 // The pane shows the highlighted file of the dialog.
 void FollowHighlight(HWND hook, HWND dialog) {
   TPreviewPane* pane = TPreviewPane::OfWindow(GetDlgItem(hook, IDC_PREVIEW_PANE));
   if (!pane) return;
   const std::wstring name = HighlightedName(dialog, windowlogic::NamesInNameBox(DialogText(dialog, CDM_GETSPEC)));
   const std::wstring path = name.empty() ? std::wstring() : PathInFolder(DialogText(dialog, CDM_GETFOLDERPATH), name);
-  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) pane->Clear();
-  else pane->ShowFile(path);
+  if (IsFileToShow(path)) pane->ShowFile(path);
+  else pane->Clear();
 }
 
 // Makes the dialog's buffer large enough for the names now in its name box:
