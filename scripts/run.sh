@@ -14,4 +14,4 @@ bash scripts/setup.sh window
 build=build/release
 [ -f "$build/CMakeCache.txt" ] || cmake --preset release >/dev/null
 cmake --build "$build" --target jpeg-to-pdf -j "$(nproc)"
-exec "$build/app/jpeg-to-pdf"
+exec "$build/app/qt/jpeg-to-pdf"

@@ -11,7 +11,7 @@
 #     long     the long tests besides (a pristine Debian 12 made by debootstrap)
 #     windows  cross-build the Windows programs and the setup program
 #     package  build the Debian package and check it
-#     bench    the benchmarks (bench/run.sh, mainwindow/bench/run.sh)
+#     bench    the benchmarks (bench/run.sh, bench/preview/run.sh)
 #     format   the formatter (scripts/format.sh)
 #   Without a purpose: window and test, what the README's two commands need.
 set -euo pipefail

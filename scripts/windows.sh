@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs into build/windows/ with mingw-w64: the
-# window jpeg-to-pdf.exe (win32window/), the conversion library's and the
+# window jpeg-to-pdf.exe (app/win32/, mainwindow/win32/), the conversion library's and the
 # windows' test programs (the Windows programs the project lists in
 # WINDOWS_TARGETS below). Each .exe needs only Windows' own DLLs.
 # Then the setup program and a portable .zip (both in build/windows/).
@@ -35,9 +35,9 @@ source build/windows/project_facts.sh   # the project's version
 sed 's/$/\r/' LICENSE >build/windows/LICENSE.txt
 sed 's/$/\r/' packaging/windows/README.txt >build/windows/README.txt
 makensis -V2 -DVERSION="$version" -DBUILD_DIR="$root/build/windows" \
-  -DICON="$root/build/windows/win32window/jpeg-to-pdf.ico" -DLICENSE_FILE="$root/build/windows/LICENSE.txt" \
+  -DICON="$root/build/windows/mainwindow/win32/jpeg-to-pdf.ico" -DLICENSE_FILE="$root/build/windows/LICENSE.txt" \
   -DOUT_FILE="$root/build/windows/jpeg-to-pdf-$version-setup.exe" packaging/windows/jpeg-to-pdf.nsi
-portable=(build/windows/win32window/jpeg-to-pdf.exe build/windows/LICENSE.txt build/windows/README.txt)
+portable=(build/windows/app/win32/jpeg-to-pdf.exe build/windows/LICENSE.txt build/windows/README.txt)
 [ -f build/windows/cli/jpeg-to-pdf-cli.exe ] && portable+=(build/windows/cli/jpeg-to-pdf-cli.exe)
 rm -f "build/windows/jpeg-to-pdf-$version-portable.zip"
 zip -q -j "build/windows/jpeg-to-pdf-$version-portable.zip" "${portable[@]}"

@@ -80,7 +80,7 @@ Section "Install"
   ${EndIf}
 
   SetOutPath "$INSTDIR"
-  File "${BUILD_DIR}\win32window\jpeg-to-pdf.exe"
+  File "${BUILD_DIR}\app\win32\jpeg-to-pdf.exe"
   !if /FileExists "${BUILD_DIR}\cli\jpeg-to-pdf-cli.exe"
     File "${BUILD_DIR}\cli\jpeg-to-pdf-cli.exe"
   !endif
