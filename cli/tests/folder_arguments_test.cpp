@@ -10,7 +10,9 @@
 #include "cli_fixture.h"
 #include "natural_order.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
 
 namespace clitest {
 namespace {

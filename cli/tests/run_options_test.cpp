@@ -8,7 +8,10 @@
 
 #include "cli_fixture.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/shell.h"
 
 namespace clitest {
 namespace {

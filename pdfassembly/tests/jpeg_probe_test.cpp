@@ -11,7 +11,10 @@
 #include "icc_chunks.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/jpeg_reader.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/test_data.h"
 
 namespace {
 

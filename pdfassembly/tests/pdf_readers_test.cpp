@@ -9,12 +9,20 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "conversion_fixtures.h"
 #include "pdfassembly/convert.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/posix/shell.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/test_data.h"
 
 namespace {
 
 using namespace testsupport;
+using pdfassemblytest::Outcome;
 using namespace pdfassembly;
 namespace fs = std::filesystem;
 

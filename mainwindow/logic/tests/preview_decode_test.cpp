@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "test_support.h"
+#include "testsupport/jpeg_bytes.h"
 #include "windowlogic/preview_decode.h"
 
 namespace {

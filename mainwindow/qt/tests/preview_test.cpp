@@ -23,6 +23,7 @@
 #include "picture_preview.h"
 #include "preview_decoder.h"
 #include "qt_printers.h"
+#include "testsupport/gate.h"
 
 namespace qtwindow {
 
@@ -209,9 +210,9 @@ TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
   // The decode of a.jpg stops at its opening until the gate opens; were it on
   // the dialog's thread, nothing below could happen meanwhile. Openings on the
   // dialog's thread pass, so that the gate can only hold a decode.
-  TGate gate;
+  testsupport::TGate gate;
   TOpenHook hold(QFile::encodeName(files.Path("a.jpg")), [&] {
-    if (QThread::currentThread() != qApp->thread()) gate.Pass();
+    if (QThread::currentThread() != qApp->thread()) gate.PassWithin(kGateLimit);
   });
 
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
@@ -248,10 +249,10 @@ TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
   files.Jpeg("b.jpg");
   // The decode of a.jpg stops at its opening until the gate opens, after the
   // dialog has closed; were it to go on, it would read the whole photo.
-  TGate gate;
+  testsupport::TGate gate;
   std::atomic<int> decoderOpenings{0};
   TOpenHook watch(QFile::encodeName(files.Path("a.jpg")), [&] {
-    if (QThread::currentThread() != qApp->thread() && decoderOpenings++ == 0) gate.Pass();
+    if (QThread::currentThread() != qApp->thread() && decoderOpenings++ == 0) gate.PassWithin(kGateLimit);
   });
 
   Execute([&](QFileDialog* d, TPicturePreview*) {

@@ -7,7 +7,6 @@
 #include <wincodec.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -112,11 +111,6 @@ std::string WithExif(const std::string& jpeg, uint16_t orientation, const std::s
   segment += char(length & 0xFF);
   segment += data;
   return jpeg.substr(0, 2) + segment + jpeg.substr(2);
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 std::string ColourName(TColour colour) {

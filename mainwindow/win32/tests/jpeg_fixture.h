@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 // A colour as the preview's pixels hold it: 0x00RRGGBB.
@@ -20,8 +19,6 @@ std::string QuartersJpeg(int width, int height, bool oneColour = false, TColour 
 // `orientation`, and, when `thumbnail` is not empty, that JPEG stream as the
 // EXIF thumbnail.
 std::string WithExif(const std::string& jpeg, uint16_t orientation, const std::string& thumbnail = {});
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 // The colour name nearest to `colour` among the four quarters' and "other".
 std::string ColourName(TColour colour);
