@@ -307,8 +307,7 @@ TEST(PdfReaders, RgbCodedJpegShowsItsColours) {
   const std::string adobe = ReadFile(dir / "rgb.jpg");
   ASSERT_NE(adobe.find("Adobe"), std::string::npos);
   const std::string bare = WithoutSegment(adobe, 0xFFEE);
-  const std::string jfif =
-      Word(0xFFD8) + Segment(0xFFE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14)) + bare.substr(2);
+  const std::string jfif = AfterStartOfImage(bare, JfifSegment(0, 1, 1));
   WriteFile(dir / "bare.jpg", bare);
   WriteFile(dir / "jfif.jpg", jfif);
   struct TCase {

@@ -8,22 +8,38 @@
 
 namespace testsupport {
 
+std::string TTiffBytes::Header(uint32_t ifd0Offset) const {
+  return std::string(bigEndian_ ? "MM\0*" : "II*\0", 4) + Long(ifd0Offset);
+}
+
+std::string TTiffBytes::Short(uint16_t value) const {
+  const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
+  return bigEndian_ ? std::string{high, low} : std::string{low, high};
+}
+
+std::string TTiffBytes::Long(uint32_t value) const {
+  const std::string high = Short(static_cast<uint16_t>(value >> 16)), low = Short(static_cast<uint16_t>(value));
+  return bigEndian_ ? high + low : low + high;
+}
+
+std::string TTiffBytes::Entry(uint16_t tag, uint16_t type, uint32_t count, const std::string& field) const {
+  return Short(tag) + Short(type) + Long(count) + field;
+}
+
+std::string TTiffBytes::Entry(uint16_t tag, uint16_t type, uint32_t value) const {
+  return Entry(tag, type, 1, type == kShortType ? ShortField(static_cast<uint16_t>(value)) : Long(value));
+}
+
+std::string ExifSignature() { return std::string("Exif\0\0", 6); }
+
 std::string ExifData(bool bigEndian, const std::vector<TExifEntry>& entries, uint32_t ifdOffset) {
-  auto word = [bigEndian](uint16_t v) {
-    return bigEndian ? Word(v) : std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-  };
-  auto longWord = [&](uint32_t v) {
-    const std::string high = word(static_cast<uint16_t>(v >> 16)), low = word(static_cast<uint16_t>(v));
-    return bigEndian ? high + low : low + high;
-  };
-  std::string tiff = std::string(bigEndian ? "MM\0*" : "II*\0", 4) + longWord(ifdOffset);
-  tiff.resize(std::max<size_t>(tiff.size(), ifdOffset), '\0');
-  tiff += word(static_cast<uint16_t>(entries.size()));
-  for (const TExifEntry& e : entries) {
-    tiff += word(e.Tag) + word(e.Type) + longWord(e.Count) + word(e.Value) + std::string(2, '\0');
-  }
-  tiff += longWord(0);
-  return std::string("Exif\0\0", 6) + tiff;
+  const TTiffBytes tiff(bigEndian);
+  std::string bytes = tiff.Header(ifdOffset);
+  bytes.resize(std::max<size_t>(bytes.size(), ifdOffset), '\0');
+  bytes += tiff.Short(static_cast<uint16_t>(entries.size()));
+  for (const TExifEntry& e : entries) bytes += tiff.Entry(e.Tag, e.Type, e.Count, tiff.ShortField(e.Value));
+  bytes += tiff.Long(0);
+  return ExifSignature() + bytes;
 }
 
 std::string ExifSegment(uint16_t orientation, bool bigEndian) {
@@ -31,35 +47,52 @@ std::string ExifSegment(uint16_t orientation, bool bigEndian) {
 }
 
 std::string ExifMetadataSegment(const TExifMetadata& m) {
-  auto word = [&m](uint16_t v) {
-    return m.BigEndian ? Word(v) : std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-  };
-  auto longWord = [&](uint32_t v) {
-    const std::string high = word(static_cast<uint16_t>(v >> 16)), low = word(static_cast<uint16_t>(v));
-    return m.BigEndian ? high + low : low + high;
-  };
-  // A SHORT value lies in the first two bytes of the four-byte value field.
-  auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
-    const std::string field =
-        type == kShortType ? word(static_cast<uint16_t>(value)) + std::string(2, '\0') : longWord(value);
-    return word(tag) + word(type) + longWord(count) + field;
-  };
+  const TTiffBytes tiff(m.BigEndian);
   // IFD0 at 8: the count, up to five entries, the next-directory link; then
   // the two rationals, the EXIF directory and the date.
   const uint32_t entries = 3 + (m.Unit != 0 ? 1 : 0) + (m.Orientation != 0 ? 1 : 0);
   const uint32_t values = 8 + 2 + 12 * entries + 4;
   const uint32_t exifDirectory = values + 16;
   const uint32_t date = exifDirectory + 2 + 12 + 4;
-  std::string tiff =
-      std::string(m.BigEndian ? "MM\0*" : "II*\0", 4) + longWord(8) + word(static_cast<uint16_t>(entries));
-  if (m.Orientation != 0) tiff += entry(kOrientationTag, kShortType, 1, m.Orientation);
-  tiff += entry(0x011A, 5, 1, values) + entry(0x011B, 5, 1, values + 8);
-  if (m.Unit != 0) tiff += entry(0x0128, m.UnitType, 1, m.Unit);
-  tiff += entry(0x8769, 4, 1, exifDirectory) + longWord(0);
-  tiff += longWord(m.Across) + longWord(m.Denominator) + longWord(m.Down) + longWord(m.Denominator);
-  tiff += word(1) + entry(0x9003, 2, m.DateCount, date) + longWord(0);
-  tiff += m.Taken + std::string(1, '\0');
-  return Segment(0xFFE1, std::string("Exif\0\0", 6) + tiff);
+  std::string bytes = tiff.Header(8) + tiff.Short(static_cast<uint16_t>(entries));
+  if (m.Orientation != 0) bytes += tiff.Entry(kOrientationTag, kShortType, m.Orientation);
+  bytes += tiff.Entry(0x011A, 5, values) + tiff.Entry(0x011B, 5, values + 8);
+  if (m.Unit != 0) bytes += tiff.Entry(0x0128, m.UnitType, m.Unit);
+  bytes += tiff.Entry(0x8769, kLongType, exifDirectory) + tiff.Long(0);
+  bytes += tiff.Long(m.Across) + tiff.Long(m.Denominator) + tiff.Long(m.Down) + tiff.Long(m.Denominator);
+  bytes += tiff.Short(1) + tiff.Entry(0x9003, 2, m.DateCount, tiff.Long(date)) + tiff.Long(0);
+  bytes += m.Taken + std::string(1, '\0');
+  return Segment(0xFFE1, ExifSignature() + bytes);
+}
+
+std::string ExifBlockData(const TExifBlock& block) {
+  const TTiffBytes tiff(block.BigEndian);
+  const bool hasThumbnail = !block.Thumbnail.empty();
+  const bool hasIfd1 = block.Ifd1Orientation || hasThumbnail;
+  const uint32_t ifd0Entries = block.Orientation ? 1 : 0;
+  const uint32_t ifd1Entries = (block.Ifd1Orientation ? 1 : 0) + (hasThumbnail ? 2 : 0);
+  const uint32_t ifd1At = 8 + 2 + 12 * ifd0Entries + 4;
+  const uint32_t thumbnailAt = ifd1At + 2 + 12 * ifd1Entries + 4;
+
+  std::string bytes = tiff.Header(8) + tiff.Short(static_cast<uint16_t>(ifd0Entries));
+  if (block.Orientation) bytes += tiff.Entry(kOrientationTag, kShortType, *block.Orientation);
+  bytes += tiff.Long(hasIfd1 ? ifd1At : 0);
+  if (hasIfd1) {
+    bytes += tiff.Short(static_cast<uint16_t>(ifd1Entries));
+    if (block.Ifd1Orientation) bytes += tiff.Entry(kOrientationTag, kShortType, *block.Ifd1Orientation);
+    if (hasThumbnail) {
+      bytes += tiff.Entry(0x0201, kLongType, thumbnailAt);
+      bytes += tiff.Entry(0x0202, kLongType, static_cast<uint32_t>(block.Thumbnail.size()));
+    }
+    bytes += tiff.Long(0) + block.Thumbnail;
+  }
+  return ExifSignature() + bytes;
+}
+
+std::string ExifBlockSegment(const TExifBlock& block) { return Segment(0xFFE1, ExifBlockData(block)); }
+
+std::string WithExif(const std::string& jpeg, const TExifBlock& block) {
+  return AfterStartOfImage(jpeg, ExifBlockSegment(block));
 }
 
 }  // namespace testsupport

@@ -42,6 +42,10 @@ std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t
   return WholeImage(JpegHeader(width, height, components, frameMarker), size);
 }
 
+std::string AfterStartOfImage(const std::string& jpeg, const std::string& segments) {
+  return jpeg.substr(0, 2) + segments + jpeg.substr(std::min<size_t>(2, jpeg.size()));
+}
+
 std::string JfifSegment(uint8_t units, uint16_t across, uint16_t down) {
   return Segment(0xFFE0, std::string("JFIF\0\x01\x02", 7) + static_cast<char>(units) + Word(across) + Word(down) +
                              std::string(2, '\0'));

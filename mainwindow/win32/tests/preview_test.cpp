@@ -22,6 +22,7 @@
 #include "preview_decoder.h"
 #include "preview_pane.h"
 #include "preview_worker.h"
+#include "testsupport/exif_bytes.h"
 #include "testsupport/files.h"
 #include "testsupport/gate.h"
 #include "testsupport/temp_folder.h"
@@ -58,7 +59,7 @@ TEST_P(PreviewOrientation, TurnsAsThePageDoes) {
   const OrientationCase& c = GetParam();
   TTempDir folder;
   const fs::path file = folder.Path() / L"turned.jpg";
-  WriteFile(file, WithExif(QuartersJpeg(96, 64), c.orientation));
+  WriteFile(file, testsupport::WithExif(QuartersJpeg(96, 64), {.Orientation = c.orientation}));
   const TPreviewPicture picture = DecodePreview(file.wstring(), {512, 512});
   ASSERT_FALSE(picture.Empty());
   EXPECT_EQ(picture.Size, (c.turnedOnItsSide ? TPixelSize{64, 96} : TPixelSize{96, 64}));
@@ -96,7 +97,7 @@ TEST(PreviewDecode, ShrinksToTheBoundAndTheThumbnailStandsInOnlyWithThePicturesP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = folder.Path() / L"photo.jpg";
-    WriteFile(file, WithExif(picture, 1, c.thumbnail));
+    WriteFile(file, testsupport::WithExif(picture, {.Orientation = 1, .Thumbnail = c.thumbnail}));
     const TPreviewPicture shown = DecodePreview(file.wstring(), {160, 160});
     ASSERT_FALSE(shown.Empty());
     EXPECT_EQ(shown.Size, c.size);
@@ -226,7 +227,7 @@ class PreviewPane : public testing::Test {
 
 TEST_F(PreviewPane, DrawsTheHighlightedPictureTurnedAsItsPageAndClearsForWhatItCannotShow) {
   WriteFile(folder.Path() / L"a-upright.jpg", QuartersJpeg(160, 120));
-  WriteFile(folder.Path() / L"b-turned.jpg", WithExif(QuartersJpeg(160, 120), 6));
+  WriteFile(folder.Path() / L"b-turned.jpg", testsupport::WithExif(QuartersJpeg(160, 120), {.Orientation = 6}));
   WriteFile(folder.Path() / L"c-cut.jpg", QuartersJpeg(160, 120).substr(0, 30));
   InDialog([&](HWND dialog) {
     TPreviewPane* pane = PreviewPaneOf(dialog);

@@ -29,6 +29,9 @@ std::string WholeImage(const std::string& header, size_t size);
 std::string JpegFile(uint16_t width, uint16_t height, uint8_t components, size_t size, uint16_t frameMarker = 0xFFC0);
 // A start-of-scan segment for three components.
 std::string ScanHeader();
+// jpeg with segments put right after its start-of-image marker, where a
+// camera puts its EXIF block.
+std::string AfterStartOfImage(const std::string& jpeg, const std::string& segments);
 // A JFIF APP0 segment (version 1.2, no thumbnail) stating the densities in
 // units (0 only an aspect ratio, 1 dots per inch, 2 per centimetre).
 std::string JfifSegment(uint8_t units, uint16_t across, uint16_t down);
