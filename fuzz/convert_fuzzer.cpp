@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "document_check.h"
 #include "fuzz_check.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/jpeg_reader.h"
 #include "scratch_folder.h"
+#include "testsupport/document_check.h"
 
 namespace {
 

@@ -7,23 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/temp_folder.h"
+
 class TScratchFolder {
  public:
-  TScratchFolder();
-  ~TScratchFolder();
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::string operator/(const std::string& name) const { return folder_ / name; }
   // Replaces the file name with exactly these bytes; answers its path.
   std::string Write(const std::string& name, const uint8_t* data, size_t size) const;
   // The whole file, or nothing when it cannot be read.
   static bool Read(const std::string& path, std::string& bytes);
   // Names in the folder, sorted.
-  std::vector<std::string> Names() const;
+  std::vector<std::string> Names() const { return folder_.Names(); }
   // Removes everything in the folder, keeping the folder.
   void Clear() const;
 
  private:
-  std::string path_;
+  testsupport::TTempDir folder_{"jpeg-to-pdf-fuzz-"};
 };

@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "pdfassembly/convert.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/real_jpeg.h"
 
 namespace clitest {
 namespace {

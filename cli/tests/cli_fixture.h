@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "testsupport/temp_folder.h"
 
 namespace clitest {
 

@@ -12,7 +12,7 @@
 #include "path_list.h"
 #include "platform_expectations.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
 
 namespace clitest {
 namespace {

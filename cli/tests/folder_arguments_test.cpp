@@ -10,7 +10,10 @@
 #include "cli_fixture.h"
 #include "natural_order.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
 
 namespace clitest {
 namespace {
@@ -88,16 +91,13 @@ TEST(SortOption, NameAndDateOverTheWholeList) {
 
 // An APP1 segment whose EXIF directory gives DateTimeOriginal ("YYYY:MM:DD HH:MM:SS").
 std::string ExifDateTaken(const std::string& taken) {
-  const auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
-  const auto le32 = [&](uint32_t v) {
-    return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16));
-  };
+  const testsupport::TTiffBytes tiff(false);
   // Header (8 bytes), IFD0 at 8 pointing to the EXIF directory at 26, the date at 44.
-  std::string tiff = std::string("II*\0", 4) + le32(8);
-  tiff += le16(1) + le16(0x8769) + le16(4) + le32(1) + le32(26) + le32(0);
-  tiff += le16(1) + le16(0x9003) + le16(2) + le32(20) + le32(44) + le32(0);
-  tiff += taken + std::string(1, '\0');
-  return testsupport::Segment(0xFFE1, std::string("Exif\0\0", 6) + tiff);
+  std::string bytes = tiff.Header(8);
+  bytes += tiff.Short(1) + tiff.Entry(0x8769, testsupport::kLongType, 26) + tiff.Long(0);
+  bytes += tiff.Short(1) + tiff.Entry(0x9003, 2, 20, tiff.Long(44)) + tiff.Long(0);
+  bytes += taken + std::string(1, '\0');
+  return testsupport::Segment(0xFFE1, testsupport::ExifSignature() + bytes);
 }
 
 // The date taken comes before the file's time: a photo copied last but taken

@@ -10,7 +10,6 @@
 #include "cli_fixture.h"
 #include "platform_expectations.h"
 #include "program_runner.h"
-#include "test_support.h"
 
 namespace clitest {
 namespace {

@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/posix/shell.h"
+#include "testsupport/temp_folder.h"
 
 namespace clitest {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "option_table.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
 
 namespace clitest {
 namespace {

@@ -9,7 +9,9 @@
 
 #include "cli_fixture.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/shell.h"
 
 namespace clitest {
 namespace {

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/posix/child_process.h"
+#include "testsupport/temp_folder.h"
 
 extern char** environ;
 

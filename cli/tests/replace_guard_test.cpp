@@ -21,7 +21,8 @@
 #include "cli_fixture.h"
 #include "platform_expectations.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace clitest {
 namespace {

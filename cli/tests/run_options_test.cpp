@@ -8,7 +8,10 @@
 
 #include "cli_fixture.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/shell.h"
 
 namespace clitest {
 namespace {
@@ -160,8 +163,7 @@ TEST(Verbose, OneLineWithPagesBytesAndTime) {
 TEST(Verbose, SaysWhatOfAPhotoIsIgnored) {
   TImageFolder folder;
   std::string photo = testsupport::ReadFile(folder / "a.jpg");
-  const std::string jfif = testsupport::Segment(0xFFE0, std::string("JFIF\0\x01\x02\x01", 8) + testsupport::Word(0) +
-                                                            testsupport::Word(0) + std::string(2, '\0'));
+  const std::string jfif = testsupport::JfifSegment(1, 0, 0);
   std::string link = testsupport::IccProfile("RGB ", 300);
   link.replace(12, 4, "link");
   testsupport::WriteFile(folder / "odd.jpg", photo.insert(2, jfif + testsupport::IccSegments(link)));

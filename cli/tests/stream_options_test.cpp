@@ -11,7 +11,10 @@
 #include "cli_fixture.h"
 #include "platform_expectations.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/temp_folder.h"
 
 namespace clitest {
 namespace {

@@ -34,7 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "interpose.h"
+#include "testsupport/posix/interpose.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "cli_fixture.h"
 #include "program_runner.h"
-#include "test_support.h"
+#include "testsupport/files.h"
 
 namespace clitest {
 namespace {

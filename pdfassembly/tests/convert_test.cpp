@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "pdfassembly/convert.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/test_data.h"
 
 namespace {
 

@@ -7,7 +7,10 @@
 
 #include "jpeg_probe_file.h"
 #include "pdfassembly/jpeg_probe.h"
-#include "test_support.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 

@@ -20,15 +20,21 @@
 
 #include <gtest/gtest.h>
 
-#include "document_check.h"
+#include "conversion_fixtures.h"
 #include "file_faults.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/jpeg_probe.h"
-#include "test_support.h"
+#include "testsupport/document_check.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/child_process.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using namespace testsupport;
+using pdfassemblytest::ConvertWithDiskFullAt;
+using pdfassemblytest::Outcome;
 using namespace pdfassembly;
 using namespace filefaults;
 namespace fs = std::filesystem;

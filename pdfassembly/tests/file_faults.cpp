@@ -12,7 +12,7 @@
 #include <cstring>
 #include <optional>
 
-#include "interpose.h"
+#include "testsupport/posix/interpose.h"
 
 namespace filefaults {
 namespace {

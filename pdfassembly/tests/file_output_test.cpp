@@ -17,7 +17,9 @@
 #include <csignal>
 
 #include "platform/posix/owned.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/posix/child_process.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 

@@ -12,7 +12,11 @@
 #include "jpeg_probe_file.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/jpeg_reader.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 

@@ -10,7 +10,10 @@
 #include "pdfassembly/jpeg_metadata.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/jpeg_reader.h"
-#include "test_support.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 

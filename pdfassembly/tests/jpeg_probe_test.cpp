@@ -11,7 +11,11 @@
 #include "icc_chunks.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/jpeg_reader.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/test_data.h"
 
 namespace {
 
@@ -305,19 +309,15 @@ TProbeOutcome ReadHeader(const std::string& bytes) {
 // type; the thumbnail's bytes follow IFD1, 56 bytes into the TIFF structure.
 std::string ExifNamingThumbnail(const std::string& thumbnail, uint16_t type, bool withLength = true,
                                 uint32_t lengthStated = 0) {
-  auto word = [](uint32_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; };
-  auto longWord = [&](uint32_t v) { return word(v & 0xFFFF) + word(v >> 16); };
-  auto entry = [&](uint16_t tag, uint32_t value) {
-    return word(tag) + word(type) + longWord(1) + (type == 3 ? word(value) + word(0) : longWord(value));
-  };
+  const TTiffBytes tiff(false);
   const uint32_t length = lengthStated != 0 ? lengthStated : static_cast<uint32_t>(thumbnail.size());
-  std::string tiff = std::string("II*\0", 4) + longWord(8);
-  tiff += word(1) + word(0x0112) + word(3) + longWord(1) + word(6) + word(0) + longWord(26);
-  tiff += word(withLength ? 2 : 1) + entry(0x0201, 56);
-  if (withLength) tiff += entry(0x0202, length);
-  tiff += longWord(0);
-  tiff.resize(56, '\0');
-  return std::string("Exif\0\0", 6) + tiff + thumbnail;
+  std::string bytes = tiff.Header(8);
+  bytes += tiff.Short(1) + tiff.Entry(kOrientationTag, kShortType, 6) + tiff.Long(26);
+  bytes += tiff.Short(withLength ? 2 : 1) + tiff.Entry(0x0201, type, 56);
+  if (withLength) bytes += tiff.Entry(0x0202, type, length);
+  bytes += tiff.Long(0);
+  bytes.resize(56, '\0');
+  return ExifSignature() + bytes + thumbnail;
 }
 
 struct TThumbnailCase {

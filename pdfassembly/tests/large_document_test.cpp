@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "document_check.h"
 #include "pdfassembly/convert.h"
-#include "test_support.h"
+#include "testsupport/document_check.h"
+#include "testsupport/files.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/posix/shell.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 

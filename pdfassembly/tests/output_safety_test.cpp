@@ -12,12 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion_fixtures.h"
 #include "pdfassembly/convert.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/child_process.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using namespace testsupport;
+using pdfassemblytest::ConvertWithDiskFullAt;
+using pdfassemblytest::Outcome;
 using namespace pdfassembly;
 namespace fs = std::filesystem;
 

@@ -6,14 +6,21 @@
 #include <filesystem>
 #include <string>
 
+#include "conversion_fixtures.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/document_info.h"
 #include "pdfassembly/jpeg_reader.h"
-#include "test_support.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using namespace testsupport;
+using pdfassemblytest::Outcome;
 
 TEST(PdfTextString, LiteralForAsciiUtf16Otherwise) {
   EXPECT_EQ(pdfassembly::PdfTextString("Summer 2024"), "(Summer 2024)");

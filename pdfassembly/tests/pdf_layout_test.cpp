@@ -7,10 +7,13 @@
 #include <limits>
 #include <regex>
 
-#include "document_check.h"
+#include "testsupport/document_check.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
 #include "pdfassembly/convert.h"
 #include "pdf_layout.h"
-#include "test_support.h"
 
 namespace {
 

@@ -9,12 +9,20 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "conversion_fixtures.h"
 #include "pdfassembly/convert.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/posix/pdf_readers.h"
+#include "testsupport/posix/real_jpeg.h"
+#include "testsupport/posix/shell.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/test_data.h"
 
 namespace {
 
 using namespace testsupport;
+using pdfassemblytest::Outcome;
 using namespace pdfassembly;
 namespace fs = std::filesystem;
 
@@ -299,8 +307,7 @@ TEST(PdfReaders, RgbCodedJpegShowsItsColours) {
   const std::string adobe = ReadFile(dir / "rgb.jpg");
   ASSERT_NE(adobe.find("Adobe"), std::string::npos);
   const std::string bare = WithoutSegment(adobe, 0xFFEE);
-  const std::string jfif =
-      Word(0xFFD8) + Segment(0xFFE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14)) + bare.substr(2);
+  const std::string jfif = AfterStartOfImage(bare, JfifSegment(0, 1, 1));
   WriteFile(dir / "bare.jpg", bare);
   WriteFile(dir / "jfif.jpg", jfif);
   struct TCase {

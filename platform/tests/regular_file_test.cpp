@@ -13,17 +13,19 @@
 
 #include "platform/path_facts.h"
 #include "platform/system_reason.h"
-#include "temp_folder.h"
+#include "changes_by_others.h"
+#include "testsupport/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using platform::TFailureKind;
 using platform::TRegularFile;
-using platformtest::TTempFolder;
+using testsupport::TTempDir;
 
 TEST(RegularFile, ReadsAtAnyOffsetWithoutMovingAndFewerAtTheEnd) {
-  const TTempFolder folder;
-  platformtest::WriteFile(folder / "a.jpg", "0123456789");
+  const TTempDir folder;
+  testsupport::WriteFile(folder / "a.jpg", "0123456789");
   platform::TResult<TRegularFile> file = TRegularFile::Open(folder / "a.jpg");
   ASSERT_TRUE(file) << file.Failure().Reason;
   EXPECT_EQ(file->Size(), 10u);
@@ -38,9 +40,9 @@ TEST(RegularFile, ReadsAtAnyOffsetWithoutMovingAndFewerAtTheEnd) {
 }
 
 TEST(RegularFile, SnapshotNowSeesAWriteAndReopenFindsTheSameFile) {
-  const TTempFolder folder;
+  const TTempDir folder;
   const std::string path = folder / "a.jpg";
-  platformtest::WriteFile(path, "before");
+  testsupport::WriteFile(path, "before");
   const platform::TResult<TRegularFile> file = TRegularFile::Open(path);
   ASSERT_TRUE(file);
   const platform::TResult<TRegularFile> again = TRegularFile::Reopen(path);
@@ -54,9 +56,9 @@ TEST(RegularFile, SnapshotNowSeesAWriteAndReopenFindsTheSameFile) {
 // reads as it did meanwhile where the system keeps a deleted file's data for
 // those who hold it open.
 TEST(RegularFile, OpenForALookOnlyLetsOthersWriteRenameAndDeleteTheFile) {
-  const TTempFolder folder;
+  const TTempDir folder;
   const std::string path = folder / "a.jpg";
-  platformtest::WriteFile(path, "before");
+  testsupport::WriteFile(path, "before");
   const platform::TResult<TRegularFile> file = TRegularFile::Open(path, platform::TOpenMode::LookOnly);
   ASSERT_TRUE(file) << file.Failure().Reason;
   EXPECT_EQ(file->Size(), 6u);
@@ -70,7 +72,7 @@ TEST(RegularFile, OpenForALookOnlyLetsOthersWriteRenameAndDeleteTheFile) {
 }
 
 TEST(RegularFile, RefusesWhatIsNoRegularFileSayingWhat) {
-  const TTempFolder folder;
+  const TTempDir folder;
   std::filesystem::create_directory(folder / "folder.jpg");
   const platform::TResult<platform::TPathFacts> missingFacts = platform::ReadPathFacts(folder / "missing.jpg");
   ASSERT_FALSE(missingFacts);

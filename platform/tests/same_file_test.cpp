@@ -10,13 +10,14 @@
 #include "platform/file_identity.h"
 #include "platform/path_facts.h"
 #include "platform/regular_file.h"
-#include "temp_folder.h"
+#include "testsupport/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using platform::SameFile;
 using platform::TFileSnapshot;
-using platformtest::TTempFolder;
+using testsupport::TTempDir;
 
 // A look at a file with its exact identity (volume, id, high half of the id)
 // and one with its index alone.
@@ -56,9 +57,9 @@ TEST(SameFile, Rule) {
 // An opened file whose index agrees with another look is told apart by its
 // exact identity, asked then.
 TEST(SameFile, AnOpenedFileIsToldApartByItsExactIdentity) {
-  const TTempFolder folder;
-  platformtest::WriteFile(folder / "a.jpg", "photo");
-  platformtest::WriteFile(folder / "b.jpg", "photo");
+  const TTempDir folder;
+  testsupport::WriteFile(folder / "a.jpg", "photo");
+  testsupport::WriteFile(folder / "b.jpg", "photo");
   const platform::TResult<platform::TRegularFile> a = platform::TRegularFile::Open(folder / "a.jpg");
   const platform::TResult<platform::TPathFacts> b = platform::ReadPathFacts(folder / "b.jpg");
   ASSERT_TRUE(a) << a.Failure().Reason;
@@ -78,9 +79,9 @@ TEST(SameFile, AnOpenedFileIsToldApartByItsExactIdentity) {
 }
 
 TEST(SameFile, PathsNameOneFileByAnySpelling) {
-  const TTempFolder folder;
-  platformtest::WriteFile(folder / "a.jpg", "photo");
-  platformtest::WriteFile(folder / "b.jpg", "photo");
+  const TTempDir folder;
+  testsupport::WriteFile(folder / "a.jpg", "photo");
+  testsupport::WriteFile(folder / "b.jpg", "photo");
   std::filesystem::create_directory(folder / "sub");
   std::filesystem::create_hard_link(folder / "a.jpg", folder / "hard.jpg");
   struct {
@@ -97,8 +98,8 @@ TEST(SameFile, PathsNameOneFileByAnySpelling) {
 // The command line compares paths by their facts, the library opened files by
 // their snapshots: both must see one file alike.
 TEST(SameFile, FactsAndOpeningSeeOneFileAlike) {
-  const TTempFolder folder;
-  platformtest::WriteFile(folder / "a.jpg", "photo bytes");
+  const TTempDir folder;
+  testsupport::WriteFile(folder / "a.jpg", "photo bytes");
   const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(folder / "a.jpg");
   const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(folder / "a.jpg");
   ASSERT_TRUE(facts) << facts.Failure().Reason;

@@ -11,11 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "test_gate.h"
+#include "testsupport/gate.h"
 #include "windowlogic/latest_request_worker.h"
 
 namespace {
 
+using testsupport::TGate;
 using windowlogic::TLatestRequestWorker;
 using TTicket = TLatestRequestWorker::TTicket;
 

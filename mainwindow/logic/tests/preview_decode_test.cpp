@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "test_support.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/jpeg_bytes.h"
 #include "windowlogic/preview_decode.h"
 
 namespace {
@@ -35,31 +36,12 @@ class TCountedBytes final : public pdfassembly::TByteSource {
   size_t* read_;
 };
 
-// The APP1 segment of an EXIF block (little-endian) giving `orientation` in
-// IFD0 and, when `thumbnail` is not empty, pointing at it from IFD1.
-std::string ExifWithThumbnail(uint16_t orientation, const std::string& thumbnail) {
-  const auto word = [](uint32_t value) { return std::string{char(value & 0xFF), char(value >> 8 & 0xFF)}; };
-  const auto longWord = [&](uint32_t value) { return word(value & 0xFFFF) + word(value >> 16); };
-  const auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
-    return word(tag) + word(type) + longWord(1) + (type == 3 ? word(value) + word(0) : longWord(value));
-  };
-  // The TIFF structure: header (8), IFD0 with one entry (18), IFD1 with two (30), the thumbnail.
-  const uint32_t ifd1 = 8 + 18;
-  const uint32_t thumbnailAt = ifd1 + 30;
-  std::string tiff = std::string("II*\0", 4) + longWord(8);
-  tiff += word(1) + entry(0x0112, 3, orientation) + longWord(thumbnail.empty() ? 0 : ifd1);
-  if (!thumbnail.empty()) {
-    tiff += word(2) + entry(0x0201, 4, thumbnailAt) + entry(0x0202, 4, uint32_t(thumbnail.size())) + longWord(0);
-    tiff += thumbnail;
-  }
-  return testsupport::Segment(0xFFE1, std::string("Exif\0\0", 6) + tiff);
-}
-
-// A JPEG file of `width` x `height` with that EXIF block, then a mebibyte of
+// A JPEG file of `width` x `height` with an EXIF block giving `orientation`
+// and, when `thumbnail` is not empty, that thumbnail, then a mebibyte of
 // image data that only a decode reads.
 std::string Photo(uint16_t width, uint16_t height, uint16_t orientation = 1, const std::string& thumbnail = {}) {
   const std::string header = testsupport::JpegHeader(width, height, 3);
-  return header.substr(0, 2) + ExifWithThumbnail(orientation, thumbnail) + header.substr(2) +
+  return testsupport::WithExif(header, {.Orientation = orientation, .Thumbnail = thumbnail}) +
          std::string(size_t{1} << 20, '\0');
 }
 

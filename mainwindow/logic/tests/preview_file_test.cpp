@@ -10,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "test_gate.h"
+#include "testsupport/gate.h"
 #include "windowlogic/run_states.h"
 
 namespace {
@@ -15,6 +15,7 @@ namespace {
 using pdfassembly::TConvertProgress;
 using pdfassembly::TConvertReport;
 using pdfassembly::TConvertResult;
+using testsupport::TGate;
 using windowlogic::TRunEnding;
 
 enum class TAct { Nothing, Cancel, CloseWindow, EndProgram };

@@ -21,8 +21,8 @@
 #include "fixtures.h"
 #include "form1.h"
 #include "modal_script.h"
-#include "open_hook.h"
 #include "qt_printers.h"
+#include "testsupport/gate.h"
 
 namespace qtwindow {
 
@@ -73,7 +73,7 @@ class LongRun : public ::testing::Test {
   // document half written beside the output.
   void HoldAfterFirstPage() {
     runSeams.AfterProgress = [this](const pdfassembly::TConvertProgress& progress) {
-      if (progress.PagesWritten == 1) gate.Pass();
+      if (progress.PagesWritten == 1) gate.PassWithin(kGateLimit);
     };
   }
 
@@ -103,7 +103,7 @@ class LongRun : public ::testing::Test {
   // The run's seams, read as each run starts.
   windowlogic::TConversionRunSeams runSeams;
   TForm1 form{nullptr, &runSeams};
-  TGate gate;
+  testsupport::TGate gate;
   QStringList folderBefore;
   // Run on the interface thread once the run has started.
   std::function<void()> whileRunning;
@@ -143,7 +143,7 @@ TEST_F(LongRun, ShowsProgressOnlyPastTheClockAndCancelLeavesTheOutputAsItWas) {
 }
 
 TEST_F(LongRun, WindowPaintsButTakesNoInputMeanwhile) {
-  runSeams.BeforeConverting = [this] { gate.Pass(); };
+  runSeams.BeforeConverting = [this] { gate.PassWithin(kGateLimit); };
   TPaintCounter paints(form.ListBox1->viewport());
   whileRunning = [&] {
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }));

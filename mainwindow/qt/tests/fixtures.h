@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 class TFixtureFolder {
  public:
   TFixtureFolder();
@@ -27,6 +29,10 @@ class TFixtureFolder {
   QTemporaryDir temp_;
   QDir dir_;
 };
+
+// How long a worker held at a gate waits for a test that failed before it
+// opened the gate, before it goes on (testsupport::TGate::PassWithin).
+constexpr std::chrono::seconds kGateLimit{20};
 
 // The number of pages of a PDF file as a PDF reader (pdfinfo) sees it; -1 when
 // it cannot read the file.

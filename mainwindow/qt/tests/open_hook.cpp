@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
-#include "interpose.h"
+#include "testsupport/posix/interpose.h"
 
 namespace {
 
@@ -47,31 +45,6 @@ TOpenHook::~TOpenHook() {
   std::lock_guard lock(hookMutex);
   currentHook.reset();
 }
-
-struct TGate::TState {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool isOpen = false;
-  std::atomic<bool> reached = false;
-};
-
-TGate::TGate() : state_(std::make_shared<TState>()) {}
-
-bool TGate::Pass(int limitMs) {
-  TState& s = *state_;
-  std::unique_lock lock(s.mutex);
-  s.reached = true;
-  return s.opened.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return s.isOpen; });
-}
-
-void TGate::Open() {
-  TState& s = *state_;
-  std::lock_guard lock(s.mutex);
-  s.isOpen = true;
-  s.opened.notify_all();
-}
-
-bool TGate::Reached() const { return state_->reached; }
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QByteArray>
 
 #include <functional>
-#include <memory>
 
 // Calls `hook` on every opening of the file named `path` (its exact bytes),
 // on whichever thread opens it, until the guard is destroyed.
@@ -22,19 +21,4 @@ class TOpenHook {
   // Calls of read(2) and pread(2) on a descriptor that an opening of the file
   // gave, while that descriptor was open, since the hook was set.
   static int Reads();
-};
-
-// A gate that holds the threads passing it until it is opened.
-class TGate {
- public:
-  TGate();
-  // Waits until Open, at most `limitMs`; false when the limit ran out.
-  bool Pass(int limitMs = 20000);
-  void Open();
-  // True once a thread is waiting at the gate.
-  bool Reached() const;
-
- private:
-  struct TState;
-  std::shared_ptr<TState> state_;
 };

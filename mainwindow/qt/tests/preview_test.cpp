@@ -14,8 +14,8 @@
 #include <atomic>
 
 #include "dialog_driver.h"
-#include "exif_fixture.h"
 #include "fixtures.h"
+#include "jpeg_fixture.h"
 #include "modal_script.h"
 #include "open_hook.h"
 #include "open_picture_dialog.h"
@@ -23,10 +23,15 @@
 #include "picture_preview.h"
 #include "preview_decoder.h"
 #include "qt_printers.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/gate.h"
+#include "testsupport/jpeg_bytes.h"
 
 namespace qtwindow {
 
 namespace {
+
+using testsupport::TExifBlock;
 
 constexpr int kDecodeLimitMs = 20000;
 
@@ -183,9 +188,9 @@ TEST_F(Preview, OpensTheHighlightedFileOnce) {
   main.fill(Qt::red);
   QImage small(160, 120, QImage::Format_RGB32);
   small.fill(Qt::green);
-  for (const QByteArray& exif :
-       {ExifSegmentData({.orientation = 6, .thumbnail = JpegBytes(small)}), ExifSegmentData({.orientation = 3})}) {
-    files.File("camera.jpg", WithApp1(JpegBytes(main), exif));
+  for (const TExifBlock& exif :
+       {TExifBlock{.Orientation = 6, .Thumbnail = JpegBytes(small)}, TExifBlock{.Orientation = 3}}) {
+    files.File("camera.jpg", QByteArray::fromStdString(testsupport::WithExif(JpegBytes(main), exif)));
     std::atomic<int> decoderOpenings{0};
     TOpenHook watch(QFile::encodeName(files.Path("camera.jpg")), [&] {
       if (QThread::currentThread() != qApp->thread()) ++decoderOpenings;
@@ -209,9 +214,9 @@ TEST_F(Preview, DialogAnswersWhileADecodeIsHeldAndTheLatestHighlightWins) {
   // The decode of a.jpg stops at its opening until the gate opens; were it on
   // the dialog's thread, nothing below could happen meanwhile. Openings on the
   // dialog's thread pass, so that the gate can only hold a decode.
-  TGate gate;
+  testsupport::TGate gate;
   TOpenHook hold(QFile::encodeName(files.Path("a.jpg")), [&] {
-    if (QThread::currentThread() != qApp->thread()) gate.Pass();
+    if (QThread::currentThread() != qApp->thread()) gate.PassWithin(kGateLimit);
   });
 
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
@@ -248,10 +253,10 @@ TEST_F(Preview, ClosingTheDialogStopsTheDecodeItLeftRunning) {
   files.Jpeg("b.jpg");
   // The decode of a.jpg stops at its opening until the gate opens, after the
   // dialog has closed; were it to go on, it would read the whole photo.
-  TGate gate;
+  testsupport::TGate gate;
   std::atomic<int> decoderOpenings{0};
   TOpenHook watch(QFile::encodeName(files.Path("a.jpg")), [&] {
-    if (QThread::currentThread() != qApp->thread() && decoderOpenings++ == 0) gate.Pass();
+    if (QThread::currentThread() != qApp->thread() && decoderOpenings++ == 0) gate.PassWithin(kGateLimit);
   });
 
   Execute([&](QFileDialog* d, TPicturePreview*) {
@@ -316,7 +321,8 @@ TEST_P(PreviewThumbnail, StandsInForThePictureWhenItHasItsProportions) {
   main.fill(Qt::red);
   QImage small(c.thumbnailSize, QImage::Format_RGB32);
   small.fill(Qt::green);
-  files.File("camera.jpg", WithApp1(JpegBytes(main), ExifSegmentData({.thumbnail = JpegBytes(small)})));
+  files.File("camera.jpg",
+             QByteArray::fromStdString(testsupport::WithExif(JpegBytes(main), {.Thumbnail = JpegBytes(small)})));
 
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
     OpenFolder(d, files.Dir());
@@ -338,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Thumbnails, PreviewThumbnail,
 
 struct OrientationCase {
   const char* name;
-  QByteArray exif;         // APP1 data, or empty for none
+  std::string exif;        // APP1 data, or empty for none
   QStringList corners;     // top left, top right, bottom left, bottom right, as shown
   bool onItsSide = false;  // shown taller than wide: turned a quarter
   bool thumbnail = false;
@@ -354,14 +360,15 @@ const QStringList kUpright{"red", "green", "blue", "yellow"};
 TEST_P(PreviewOrientation, AgreesWithThePage) {
   const OrientationCase& c = GetParam();
   const QImage stored = Quarters({128, 64});
-  QByteArray exif = c.exif;
+  std::string exif = c.exif;
   if (c.thumbnail) {
     // The thumbnail is stored the same way as the picture, and turned the same way.
-    TExifBlock block{.orientation = 6, .thumbnail = JpegBytes(Quarters({64, 32}))};
-    exif = ExifSegmentData(block);
+    exif = testsupport::ExifBlockData({.Orientation = 6, .Thumbnail = JpegBytes(Quarters({64, 32}))});
   }
-  const QByteArray jpeg = JpegBytes(stored);
-  files.File("turned.jpg", exif.isEmpty() ? jpeg : WithApp1(jpeg, exif));
+  const std::string jpeg = JpegBytes(stored);
+  files.File("turned.jpg",
+             QByteArray::fromStdString(
+                 exif.empty() ? jpeg : testsupport::AfterStartOfImage(jpeg, testsupport::Segment(0xFFE1, exif))));
 
   Execute([&](QFileDialog* d, TPicturePreview* pane) {
     OpenFolder(d, files.Dir());
@@ -378,8 +385,8 @@ TEST_P(PreviewOrientation, AgreesWithThePage) {
   });
 }
 
-QByteArray Exif(uint16_t orientation, bool bigEndian = false) {
-  return ExifSegmentData({.bigEndian = bigEndian, .orientation = orientation});
+std::string Exif(uint16_t orientation, bool bigEndian = false) {
+  return testsupport::ExifBlockData({.BigEndian = bigEndian, .Orientation = orientation});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -396,8 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientationCase{"ThumbnailTurnedToo", {}, {"blue", "red", "yellow", "green"}, true, true},
                       // Values the page does not turn for: the preview leaves them upright too.
                       OrientationCase{"Zero", Exif(0), kUpright}, OrientationCase{"Nine", Exif(9), kUpright},
-                      OrientationCase{"OnlyInIfd1", ExifSegmentData({.ifd1Orientation = 6}), kUpright},
-                      OrientationCase{"NotExif", QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34), kUpright}),
+                      OrientationCase{"OnlyInIfd1", testsupport::ExifBlockData({.Ifd1Orientation = 6}), kUpright},
+                      OrientationCase{"NotExif", std::string("http://ns.adobe.com/xap/1.0/\0<x/>", 34), kUpright}),
     [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -30,11 +30,11 @@
 #include "fixtures.h"
 #include "form1.h"
 #include "modal_script.h"
-#include "open_hook.h"
 #include "open_picture_dialog.h"
 #include "qt_printers.h"
 #include "result_message.h"
 #include "save_dialog.h"
+#include "testsupport/gate.h"
 #include "window_centre.h"
 
 namespace qtwindow {
@@ -220,9 +220,9 @@ TEST_F(Window, ConversionShowsTheBusyCursorForItsDuration) {
   files.Jpeg("a.jpg");
   AddPicture("a.jpg");
   // The conversion is held on its thread while the window looks at the cursor.
-  TGate gate;
+  testsupport::TGate gate;
   int shapeDuringConversion = -1;
-  runSeams.BeforeConverting = [&] { gate.Pass(); };
+  runSeams.BeforeConverting = [&] { gate.PassWithin(kGateLimit); };
   runSeams.StartLongRunClock = [&](std::function<void()>) {
     QTimer::singleShot(0, &form, [&] {
       EXPECT_TRUE(QTest::qWaitFor([&] { return gate.Reached(); }));

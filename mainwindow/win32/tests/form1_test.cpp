@@ -7,8 +7,6 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,8 +15,10 @@
 #include "dialog_script.h"
 #include "form1.h"
 #include "resource_ids.h"
-#include "test_folder.h"
-#include "test_gate.h"
+#include "testsupport/files.h"
+#include "testsupport/gate.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/test_data.h"
 
 namespace win32window {
 
@@ -26,12 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTestData = fs::path(TESTDATA_DIR);
-
-std::string FileContent(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadFile;
+using testsupport::TGate;
+using testsupport::WriteFile;
 
 struct TButtons {
   bool button1, button2, button3;
@@ -86,7 +83,7 @@ class Form1Test : public testing::Test {
  protected:
   Form1Test() : form(false, &runSeams) {
     for (const char* name : {"baseline-420.jpg", "progressive-comment.jpg", "cmyk-adobe.jpg"})
-      fs::copy_file(kTestData / name, folder.Path() / name);
+      fs::copy_file(testsupport::TestData(name), folder.Path() / name);
     // The open dialog starts in the current folder until it has a pick to remember.
     GetCurrentDirectoryW(MAX_PATH, previousFolder);
     SetCurrentDirectoryW(folder.Path().c_str());
@@ -97,7 +94,7 @@ class Form1Test : public testing::Test {
   ~Form1Test() override { SetCurrentDirectoryW(previousFolder); }
   std::wstring InFolder(const wchar_t* name) const { return (folder.Path() / name).wstring(); }
 
-  TTestFolder folder;
+  testsupport::TTempDir folder;
   wchar_t previousFolder[MAX_PATH] = {};
   // The conversion run's seams, read as each run starts.
   windowlogic::TConversionRunSeams runSeams;
@@ -199,12 +196,12 @@ TEST_F(Form1Test, ConvertsThroughTheSaveDialogAsksBeforeOverwritingAndTellsTheOu
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(outcome.caption, L"Information");
   EXPECT_EQ(outcome.text, L"\rUgurla cevrildi !");
-  EXPECT_EQ(FileContent(InFolder(L"first.PDF")).substr(0, 8), "%PDF-1.2");
+  EXPECT_EQ(ReadFile(InFolder(L"first.PDF")).substr(0, 8), "%PDF-1.2");
   EXPECT_BUTTONS(form, true, true, true);
 
   // An existing file: the dialog asks first; after "Yes" it is replaced.
   const fs::path existing = InFolder(L"existing.pdf");
-  std::ofstream(existing, std::ios::binary) << "old content";
+  WriteFile(existing, "old content");
   TSeenBox question, replaced;
   std::wstring rememberedName;
   script.Then(TypeAndConfirm(existing.wstring(), &rememberedName))
@@ -217,7 +214,7 @@ TEST_F(Form1Test, ConvertsThroughTheSaveDialogAsksBeforeOverwritingAndTellsTheOu
       << rememberedName;
   EXPECT_FALSE(question.text.empty());
   EXPECT_EQ(replaced.text, L"\rUgurla cevrildi !");
-  EXPECT_EQ(FileContent(existing).substr(0, 8), "%PDF-1.2");
+  EXPECT_EQ(ReadFile(existing).substr(0, 8), "%PDF-1.2");
 }
 
 TEST_F(Form1Test, AnUnusableEntryShowsItsPositionAndLeavesTheExistingFileAlone) {
@@ -228,7 +225,7 @@ TEST_F(Form1Test, AnUnusableEntryShowsItsPositionAndLeavesTheExistingFileAlone) 
   ASSERT_EQ(form.ListedPaths().size(), 2u);
 
   const fs::path existing = InFolder(L"existing.pdf");
-  std::ofstream(existing, std::ios::binary) << "old content";
+  WriteFile(existing, "old content");
   TSeenBox question, outcome;
   script.Then(TypeAndConfirm(existing.wstring()))
       .Then(ReadBoxAndPress(question, IDYES))
@@ -237,7 +234,7 @@ TEST_F(Form1Test, AnUnusableEntryShowsItsPositionAndLeavesTheExistingFileAlone) 
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(outcome.caption, L"Error");
   EXPECT_EQ(outcome.text, L"\rSekil seciminde problem yarandi1.");
-  EXPECT_EQ(FileContent(existing), "old content");
+  EXPECT_EQ(ReadFile(existing), "old content");
   EXPECT_EQ(form.ListedPaths().size(), 2u);
   EXPECT_BUTTONS(form, true, true, true);
 }
@@ -359,14 +356,14 @@ TEST_F(LongConversion, ShowsItsProgressWhileTheWindowWaitsAndEndsWithTheOutcome)
   EXPECT_NE(progress.smallIcon, nullptr);
   EXPECT_NE(progress.bigIcon, nullptr);
   EXPECT_EQ(outcome.text, L"\rUgurla cevrildi !");
-  EXPECT_EQ(FileContent(InFolder(L"out.pdf")).substr(0, 8), "%PDF-1.2");
+  EXPECT_EQ(ReadFile(InFolder(L"out.pdf")).substr(0, 8), "%PDF-1.2");
   EXPECT_TRUE(IsWindowEnabled(form.Handle()));
   EXPECT_BUTTONS(form, true, true, true);
 }
 
 TEST_F(LongConversion, CancelStopsTheRunLeavesTheExistingFileAndTellsNothing) {
   const fs::path existing = InFolder(L"existing.pdf");
-  std::ofstream(existing, std::ios::binary) << "old content";
+  WriteFile(existing, "old content");
   TDialogScript script;
   TSeenBox question;
   TSeenProgress progress;
@@ -380,7 +377,7 @@ TEST_F(LongConversion, CancelStopsTheRunLeavesTheExistingFileAndTellsNothing) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(script.Unexpected(), 0u) << "a message box after a cancelled run";
   EXPECT_FALSE(progress.visibleAfterCancel);
-  EXPECT_EQ(FileContent(existing), "old content");
+  EXPECT_EQ(ReadFile(existing), "old content");
   EXPECT_EQ(form.ListedPaths().size(), 2u);
   EXPECT_TRUE(IsWindowEnabled(form.Handle()));
   EXPECT_BUTTONS(form, true, true, true);

@@ -7,7 +7,6 @@
 #include <wincodec.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -19,21 +18,6 @@ using platform::win32::TComPtr;
 
 void Check(HRESULT result, const char* what) {
   if (FAILED(result)) throw std::runtime_error(std::string("making a JPEG file failed at ") + what);
-}
-
-void Append16(std::string& out, uint16_t value) {  // little-endian
-  out += char(value & 0xFF);
-  out += char(value >> 8);
-}
-void Append32(std::string& out, uint32_t value) {
-  Append16(out, uint16_t(value & 0xFFFF));
-  Append16(out, uint16_t(value >> 16));
-}
-void AppendEntry(std::string& out, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
-  Append16(out, tag);
-  Append16(out, type);
-  Append32(out, count);
-  Append32(out, value);
 }
 
 }  // namespace
@@ -85,38 +69,6 @@ std::string QuartersJpeg(int width, int height, bool oneColour, TColour fill) {
   Check(stream->Read(bytes.data(), ULONG(bytes.size()), &read), "the bytes");
   bytes.resize(read);
   return bytes;
-}
-
-std::string WithExif(const std::string& jpeg, uint16_t orientation, const std::string& thumbnail) {
-  // A little-endian TIFF structure: IFD0 with the orientation, then IFD1
-  // pointing at the thumbnail, which follows it.
-  std::string tiff = "II";
-  Append16(tiff, 42);
-  Append32(tiff, 8);  // IFD0 right after the header
-  Append16(tiff, 1);
-  AppendEntry(tiff, 0x0112, 3, 1, orientation);  // SHORT, in the value's first two bytes
-  const uint32_t ifd1 = thumbnail.empty() ? 0 : uint32_t(tiff.size() + 4);
-  Append32(tiff, ifd1);
-  if (!thumbnail.empty()) {
-    const uint32_t thumbnailOffset = ifd1 + 2 + 2 * 12 + 4;
-    Append16(tiff, 2);
-    AppendEntry(tiff, 0x0201, 4, 1, thumbnailOffset);
-    AppendEntry(tiff, 0x0202, 4, 1, uint32_t(thumbnail.size()));
-    Append32(tiff, 0);
-    tiff += thumbnail;
-  }
-  const std::string data = std::string("Exif\0\0", 6) + tiff;
-  std::string segment = "\xFF\xE1";
-  const size_t length = data.size() + 2;
-  segment += char(length >> 8);
-  segment += char(length & 0xFF);
-  segment += data;
-  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 std::string ColourName(TColour colour) {

@@ -20,14 +20,17 @@
 #include "preview_decoder.h"
 #include "preview_worker.h"
 #include "save_dialog.h"
-#include "test_folder.h"
-#include "test_gate.h"
+#include "testsupport/files.h"
+#include "testsupport/gate.h"
+#include "testsupport/temp_folder.h"
 
 namespace win32window {
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::TGate;
+using testsupport::WriteFile;
 
 // Adds the view's entry `name` to the selection and moves the focus to it, as a Ctrl+click does.
 void CtrlClick(HWND dialog, const std::wstring& name) {
@@ -43,7 +46,7 @@ class PickedFiles : public testing::Test {
   ~PickedFiles() override { SetCurrentDirectoryW(previousFolder); }
   std::wstring InFolder(const std::wstring& name) const { return (folder.Path() / name).wstring(); }
 
-  TTestFolder folder;
+  testsupport::TTempDir folder;
   wchar_t previousFolder[MAX_PATH] = {};
 };
 

@@ -22,17 +22,21 @@
 #include "preview_decoder.h"
 #include "preview_pane.h"
 #include "preview_worker.h"
-#include "test_folder.h"
-#include "test_gate.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/files.h"
+#include "testsupport/gate.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/test_data.h"
 
 namespace win32window {
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::TGate;
+using testsupport::TTempDir;
+using testsupport::WriteFile;
 using windowlogic::TPixelSize;
-
-const fs::path kTestData = fs::path(TESTDATA_DIR);
 
 // The colour names of the four quarters of `picture`, in reading order.
 std::vector<std::string> QuarterColours(const TPreviewPicture& picture) {
@@ -53,9 +57,9 @@ class PreviewOrientation : public testing::TestWithParam<OrientationCase> {};
 
 TEST_P(PreviewOrientation, TurnsAsThePageDoes) {
   const OrientationCase& c = GetParam();
-  TTestFolder folder;
+  TTempDir folder;
   const fs::path file = folder.Path() / L"turned.jpg";
-  WriteFile(file, WithExif(QuartersJpeg(96, 64), c.orientation));
+  WriteFile(file, testsupport::WithExif(QuartersJpeg(96, 64), {.Orientation = c.orientation}));
   const TPreviewPicture picture = DecodePreview(file.wstring(), {512, 512});
   ASSERT_FALSE(picture.Empty());
   EXPECT_EQ(picture.Size, (c.turnedOnItsSide ? TPixelSize{64, 96} : TPixelSize{96, 64}));
@@ -76,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOrientation, PreviewOrientation,
                          });
 
 TEST(PreviewDecode, ShrinksToTheBoundAndTheThumbnailStandsInOnlyWithThePicturesProportions) {
-  TTestFolder folder;
+  TTempDir folder;
   const std::string picture = QuartersJpeg(400, 300);
   struct Case {
     const char* what;
@@ -93,7 +97,7 @@ TEST(PreviewDecode, ShrinksToTheBoundAndTheThumbnailStandsInOnlyWithThePicturesP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = folder.Path() / L"photo.jpg";
-    WriteFile(file, WithExif(picture, 1, c.thumbnail));
+    WriteFile(file, testsupport::WithExif(picture, {.Orientation = 1, .Thumbnail = c.thumbnail}));
     const TPreviewPicture shown = DecodePreview(file.wstring(), {160, 160});
     ASSERT_FALSE(shown.Empty());
     EXPECT_EQ(shown.Size, c.size);
@@ -106,7 +110,7 @@ TEST(PreviewDecode, ShrinksToTheBoundAndTheThumbnailStandsInOnlyWithThePicturesP
 const fs::path kHugeProgressive = fs::path(HUGE_PROGRESSIVE_JPEG);
 
 TEST(PreviewDecode, RefusesWhatIsNoReadablePictureAndShrinksAHugeOne) {
-  TTestFolder folder;
+  TTempDir folder;
   const std::string whole = QuartersJpeg(200, 100);
   WriteFile(folder.Path() / L"cut.jpg", whole.substr(0, whole.size() / 3));
   WriteFile(folder.Path() / L"header-only.jpg", whole.substr(0, 40));
@@ -124,7 +128,7 @@ TEST(PreviewDecode, RefusesWhatIsNoReadablePictureAndShrinksAHugeOne) {
       {folder.Path() / L"empty.jpg", false},
       {folder.Path() / L"folder.jpg", false},
       {folder.Path() / L"missing.jpg", false},
-      {kTestData / "extended-12bit-sof1.jpg", false},
+      {testsupport::TestData("extended-12bit-sof1.jpg"), false},
       {kHugeProgressive, true},
   };
   for (const Case& c : cases) {
@@ -217,13 +221,13 @@ class PreviewPane : public testing::Test {
     EXPECT_TRUE(script.Finished());
   }
 
-  TTestFolder folder;
+  TTempDir folder;
   wchar_t previousFolder[MAX_PATH] = {};
 };
 
 TEST_F(PreviewPane, DrawsTheHighlightedPictureTurnedAsItsPageAndClearsForWhatItCannotShow) {
   WriteFile(folder.Path() / L"a-upright.jpg", QuartersJpeg(160, 120));
-  WriteFile(folder.Path() / L"b-turned.jpg", WithExif(QuartersJpeg(160, 120), 6));
+  WriteFile(folder.Path() / L"b-turned.jpg", testsupport::WithExif(QuartersJpeg(160, 120), {.Orientation = 6}));
   WriteFile(folder.Path() / L"c-cut.jpg", QuartersJpeg(160, 120).substr(0, 30));
   InDialog([&](HWND dialog) {
     TPreviewPane* pane = PreviewPaneOf(dialog);

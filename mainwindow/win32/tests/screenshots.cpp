@@ -21,6 +21,8 @@
 #include "dialog_script.h"
 #include "jpeg_fixture.h"
 #include "form1.h"
+#include "testsupport/exif_bytes.h"
+#include "testsupport/files.h"
 
 namespace win32window {
 
@@ -89,9 +91,10 @@ int TakeScreenshots(int argc, wchar_t** argv) {
   TForm1::RegisterWindowClass(GetModuleHandleW(nullptr));
   const std::filesystem::path pictures = std::filesystem::path(shotFolder) / L"pictures";
   std::filesystem::create_directories(pictures);
-  WriteFile(pictures / L"holiday-upright.jpg", QuartersJpeg(640, 480));
-  WriteFile(pictures / L"holiday-turned.jpg", WithExif(QuartersJpeg(640, 480), 6));
-  WriteFile(pictures / L"scan-0001.jpg", QuartersJpeg(200, 280, true, kBlue));
+  testsupport::WriteFile(pictures / L"holiday-upright.jpg", QuartersJpeg(640, 480));
+  testsupport::WriteFile(pictures / L"holiday-turned.jpg",
+                         testsupport::WithExif(QuartersJpeg(640, 480), {.Orientation = 6}));
+  testsupport::WriteFile(pictures / L"scan-0001.jpg", QuartersJpeg(200, 280, true, kBlue));
   SetCurrentDirectoryW(pictures.c_str());
   windowlogic::TConversionRunSeams runSeams;
   TForm1 form(false, &runSeams);

@@ -12,13 +12,17 @@
 #include <utility>
 #include <vector>
 
+#include "conversion_fixtures.h"
 #include "pdfassembly/convert.h"
 #include "platform/win32/utf16.h"
-#include "test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/jpeg_bytes.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using namespace testsupport;
+using pdfassemblytest::Outcome;
 using namespace pdfassembly;
 
 // The path of a test program built beside this one.

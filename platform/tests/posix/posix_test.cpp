@@ -16,13 +16,14 @@
 #include "platform/path_facts.h"
 #include "platform/posix/owned.h"
 #include "platform/regular_file.h"
-#include "temp_folder.h"
+#include "testsupport/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using platform::TFailureKind;
 using platform::TRegularFile;
-using platformtest::TTempFolder;
+using testsupport::TTempDir;
 
 // A socket bound at path, closed when the object goes.
 class TBoundSocket {
@@ -43,7 +44,7 @@ class TBoundSocket {
 // A FIFO with no writer would hold an opening for reading until one comes: the
 // test would hang, not fail, were the opener to wait.
 TEST(PosixRegularFile, RefusesFifosDevicesAndSocketsWithoutWaiting) {
-  const TTempFolder folder;
+  const TTempDir folder;
   ASSERT_EQ(mkfifo((folder / "fifo.jpg").c_str(), 0600), 0);
   const TBoundSocket socket(folder / "socket.jpg");
   ASSERT_TRUE(socket.Bound());
@@ -71,8 +72,8 @@ TEST(PosixRegularFile, RefusesFifosDevicesAndSocketsWithoutWaiting) {
 
 // A stream handed over may be a file, a pipe or a device: only a file has a snapshot.
 TEST(PosixOpenFile, OnlyARegularFileHasASnapshot) {
-  const TTempFolder folder;
-  platformtest::WriteFile(folder / "photo.jpg", "bytes");
+  const TTempDir folder;
+  testsupport::WriteFile(folder / "photo.jpg", "bytes");
   const platform::TResult<TRegularFile> file = TRegularFile::Open(folder / "photo.jpg");
   ASSERT_TRUE(file);
   const platform::TResult<std::optional<platform::TFileSnapshot>> snapshot =
@@ -94,7 +95,7 @@ TEST(PosixOpenFile, OnlyARegularFileHasASnapshot) {
 }
 
 TEST(PosixPathFacts, FollowLinksToFolders) {
-  const TTempFolder folder;
+  const TTempDir folder;
   std::filesystem::create_directory(folder / "photos");
   std::filesystem::create_directory_symlink(folder / "photos", folder / "link");
   const platform::TResult<platform::TPathFacts> real = platform::ReadPathFacts(folder / "photos");

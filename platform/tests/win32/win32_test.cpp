@@ -15,7 +15,9 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/utf16.h"
-#include "temp_folder.h"
+#include "changes_by_others.h"
+#include "testsupport/files.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -137,9 +139,9 @@ TEST(Win32StandardStreams, NoOrAnInvalidStandardOutputIsNoFile) {
 // Held (the photos of a conversion), a file stays as it was checked: nobody
 // else may write, rename or delete it until it is closed.
 TEST(Win32RegularFile, AHeldFileKeepsOthersFromChangingItUntilItIsClosed) {
-  const platformtest::TTempFolder folder;
+  const testsupport::TTempDir folder;
   const std::string path = folder / "a.jpg";
-  platformtest::WriteFile(path, "before");
+  testsupport::WriteFile(path, "before");
   {
     const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
     ASSERT_TRUE(file) << file.Failure().Reason;

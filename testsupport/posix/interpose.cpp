@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The opening calls of the C library, defined in front of it.
-#include "interpose.h"
+#include "testsupport/posix/interpose.h"
 
 #include <fcntl.h>
 

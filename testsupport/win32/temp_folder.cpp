@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Fixtures of the library's tests as Windows offers them.
+// A temporary folder as Windows makes one.
 #include <windows.h>
 
 #include <random>
 #include <stdexcept>
 
-#include "test_support.h"
+#include "testsupport/temp_folder.h"
 
 namespace testsupport {
 

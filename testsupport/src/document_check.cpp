@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reads a produced document back from disk and checks its structure.
-#include "document_check.h"
+#include "testsupport/document_check.h"
 
 #include <algorithm>
 #include <charconv>

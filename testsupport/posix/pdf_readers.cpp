@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// A document checked by the real PDF readers.
+#include "testsupport/posix/pdf_readers.h"
+
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/posix/shell.h"
+
+namespace testsupport {
+
+void ExpectReadersAccept(const std::string& pdf, int pages, const std::string& version) {
+  TCommandResult check = RunCommand("qpdf --check " + Quoted(pdf));
+  EXPECT_EQ(check.ExitCode, 0) << check.Output;
+  EXPECT_NE(check.Output.find("No syntax or stream encoding errors"), std::string::npos) << check.Output;
+  TCommandResult info = RunCommand("pdfinfo " + Quoted(pdf));
+  EXPECT_EQ(info.ExitCode, 0) << info.Output;
+  EXPECT_TRUE(std::regex_search(
+      info.Output, std::regex("PDF version: +" + std::regex_replace(version, std::regex("\\."), "\\.") + "\n")))
+      << info.Output;
+  EXPECT_TRUE(std::regex_search(info.Output, std::regex("Pages: +" + std::to_string(pages) + "\n"))) << info.Output;
+}
+
+std::string DrawingComplaints(const std::string& pdf, const std::string& folder, int dpi) {
+  const std::string resolution = " -r " + std::to_string(dpi) + " ";
+  std::string complaints;
+  const TCommandResult poppler =
+      RunCommand("pdftoppm -f 1 -l 1" + resolution + Quoted(pdf) + " " + Quoted(folder + "/poppler"));
+  if (poppler.ExitCode != 0) complaints += "pdftoppm failed\n";
+  complaints += poppler.Output;
+  const TCommandResult mupdf =
+      RunCommand("mutool draw" + resolution + "-o " + Quoted(folder + "/mupdf.ppm") + " " + Quoted(pdf) + " 1");
+  if (mupdf.ExitCode != 0) complaints += "mutool failed\n";
+  std::istringstream lines(mupdf.Output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "warning: ICC support is not available" || line.starts_with("page ")) continue;
+    complaints += line + "\n";
+  }
+  return complaints;
+}
+
+}  // namespace testsupport
