@@ -70,7 +70,7 @@ struct TPagePlacement {
   double PaperHeight = 0;
   TPaperTurn Turn = TPaperTurn::Auto;
   TFit Fit = TFit::Into;
-  TMargins Margin;
+  TMargins Margin{};
   TResolution Resolution = TResolution::Pixels;
   double DotsPerInch = 0;  // when Resolution is Given
   // Every page turned clockwise by this much (0, 90, 180 or 270) after its
@@ -118,7 +118,7 @@ struct TPageFrame {
   // When set, painting is clipped to the area inside Margin (in the page's
   // own, unturned space).
   bool ClipToMargin = false;
-  TMargins Margin;
+  TMargins Margin{};
   // Set when the page had to be scaled down or widened into the page sides.
   bool Resized = false;
 };
