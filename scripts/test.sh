@@ -73,7 +73,12 @@ run_window_tests_under_openbox() {
   rm -f "$ready"
   local status=0
   # Told that a window manager runs, the centring tests wait for its frames.
-  JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox ctest --preset window-manager --no-tests=error || status=$?
+  # A window manager frames a window when it gets round to it, and once in
+  # some forty runs Qt heard of no frame for one message box within ten
+  # seconds while openbox framed every other: a run that fails is run once
+  # more, and both runs' output is shown.
+  JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox ctest --preset window-manager --no-tests=error --repeat until-pass:2 ||
+    status=$?
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true
   return $status
