@@ -14,6 +14,7 @@
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
 #include "platform/file_identity.h"
+#include "platform/path_facts.h"
 #include "platform/standard_streams.h"
 #include "progress_line.h"
 #include "source_date.h"
@@ -24,14 +25,27 @@ namespace {
 
 using pdfassembly::TConvertReport;
 
-// Why an image cannot be used, as this program shows it on standard error
-// and in the JSON report alike.
-std::string ShownImageReason(const pdfassembly::TImageProblem& problem, const TGatheredImages& gathered,
-                             const TCommandLine& line) {
+// Why each unusable image cannot be used, in the report's order, as this
+// program shows it on standard error and in the JSON report alike.
+std::vector<std::string> ShownImageReasons(const TConvertReport& report, const TGatheredImages& gathered,
+                                           const TCommandLine& line) {
   // "-o album.pdf *" run a second time lists the album among the images:
   // "not a JPEG file" would not say why it is there.
-  const bool isOutput = line.Output != "-" && platform::SameFile(gathered.Paths.at(problem.Position), line.Output);
-  return isOutput ? "is the output named by -o, not an image" : problem.Reason;
+  std::optional<platform::TFileSnapshot> output;
+  if (line.Output != "-" && !report.UnusableImages.empty()) {
+    if (const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(line.Output)) {
+      output = facts->Snapshot;
+    }
+  }
+  std::vector<std::string> reasons;
+  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
+    const platform::TResult<platform::TPathFacts> image =
+        output ? platform::ReadPathFacts(gathered.Paths.at(problem.Position))
+               : platform::TResult<platform::TPathFacts>(platform::Failure(platform::TFailureKind::Refused, ""));
+    const bool isOutput = image && platform::SameFile(image->Snapshot, *output);
+    reasons.push_back(isOutput ? "is the output named by -o, not an image" : problem.Reason);
+  }
+  return reasons;
 }
 
 // Why the output failed, as this program shows it (standard error and the
@@ -44,10 +58,12 @@ std::string ShownOutputReason(const TConvertReport& report) {
   return reason;
 }
 
-// Says on standard error why the run failed, one line per problem.
-void ReportFailures(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line) {
-  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    ReportProblem(gathered.Shown(gathered.Paths.at(problem.Position)), ShownImageReason(problem, gathered, line));
+// Says on standard error why the run failed, one line per problem; imageReasons
+// are the unusable images' (ShownImageReasons).
+void ReportFailures(const TConvertReport& report, const std::vector<std::string>& imageReasons,
+                    const TGatheredImages& gathered, const TCommandLine& line) {
+  for (size_t k = 0; k < report.UnusableImages.size(); ++k) {
+    ReportProblem(gathered.Shown(gathered.Paths.at(report.UnusableImages[k].Position)), imageReasons[k]);
   }
   if (const std::string reason = ShownOutputReason(report); !reason.empty()) ReportProblem(ShownOutput(line), reason);
 }
@@ -85,8 +101,8 @@ int ExitStatusOf(const TConvertReport& report) {
 
 // Writes the run's report as JSON on standard output and answers the exit
 // status: status, or 3 when the report could not be written.
-int WriteJsonReport(const TConvertReport& report, const TGatheredImages& gathered, const TCommandLine& line,
-                    int status) {
+int WriteJsonReport(const TConvertReport& report, const std::vector<std::string>& imageReasons,
+                    const TGatheredImages& gathered, const TCommandLine& line, int status) {
   TRunReport json;
   json.Output = line.Output;
   json.DryRun = line.DryRun;
@@ -98,9 +114,9 @@ int WriteJsonReport(const TConvertReport& report, const TGatheredImages& gathere
   for (const TFolderProblem& problem : gathered.FolderProblems) {
     json.Unusable.push_back({problem.Path, std::nullopt, problem.Reason});
   }
-  for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    json.Unusable.push_back({gathered.Shown(gathered.Paths.at(problem.Position)), problem.Position + 1,
-                             ShownImageReason(problem, gathered, line)});
+  for (size_t k = 0; k < report.UnusableImages.size(); ++k) {
+    const size_t position = report.UnusableImages[k].Position;
+    json.Unusable.push_back({gathered.Shown(gathered.Paths.at(position)), position + 1, imageReasons[k]});
   }
   json.OutputError = ShownOutputReason(report);
   json.ExitStatus = status;
@@ -168,11 +184,12 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     for (const pdfassembly::TImageProblem& note : report.Notes)
       ReportProblem(gathered.Shown(paths.at(note.Position)), note.Reason);
   }
-  ReportFailures(report, gathered, line);
+  const std::vector<std::string> imageReasons = ShownImageReasons(report, gathered, line);
+  ReportFailures(report, imageReasons, gathered, line);
   // A folder that could not be read leaves the list incomplete: nothing is
   // written whatever the images came to.
   const int status = checkOnly && ExitStatusOf(report) == kExitWritten ? kExitUnusableImages : ExitStatusOf(report);
-  if (line.Json) return WriteJsonReport(report, gathered, line, status);
+  if (line.Json) return WriteJsonReport(report, imageReasons, gathered, line, status);
   if (report.Result == pdfassembly::crSuccess && !checkOnly) {
     if (line.DryRun) {
       // The report is all a dry run gives: lost, the run has failed.
