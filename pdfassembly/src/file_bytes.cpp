@@ -12,8 +12,9 @@
 namespace pdfassembly {
 
 bool TFileBytes::ReadAt(uint64_t position, void* out, size_t count) const {
+  // Past the end fails, as it does for bytes in memory, and costs no read.
+  if (position > Size() || count > Size() - position) return false;
   if (!Holds(position, count) && count > kBlockSize) {
-    if (BytesBefore(count, position) != count) return false;
     const platform::TResult<size_t> n = file_.ReadAt(position, out, count);
     Note(n);
     return n && *n == count;
