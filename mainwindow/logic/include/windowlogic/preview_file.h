@@ -12,7 +12,8 @@ namespace windowlogic {
 // The regular file at path (UTF-8, as the platform layer takes paths), open
 // for a look only: another program may go on writing, renaming and deleting
 // it while the preview reads it. It reads at any position up to the size it
-// had when it was opened. Nothing for a folder, a device, a pipe or a file
+// had when it was opened, through the library's window on a file (so the
+// header's many small reads cost one read of the file). Nothing for a folder, a device, a pipe or a file
 // that cannot be opened, none of which is opened in a way that could wait.
 std::unique_ptr<pdfassembly::TByteSource> OpenPreviewFile(const std::string& path);
 
