@@ -5,7 +5,8 @@
 // Pictures are decoded on the preview's own thread (windowlogic's
 // TLatestRequestWorker), so the dialog answers at once whatever is
 // highlighted; when the highlight moves on, the older decode is dropped and
-// only the latest file is shown.
+// only the latest file is shown. That thread and its latest request are the
+// program's, not each pane's: one pane at a time (the dialog is modal).
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +22,8 @@ class TPicturePreview : public QFrame {
 
  public:
   explicit TPicturePreview(QWidget* parent = nullptr);
-  // A decode still running for the pane stops: nobody will see its picture.
+  // A decode still running stops (the pane's, being the latest): nobody will
+  // see its picture.
   ~TPicturePreview() override;
 
   // The decoded picture, null while the pane is empty.

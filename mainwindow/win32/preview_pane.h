@@ -4,7 +4,9 @@
 // kept, or nothing when the file is not a picture the decoder can read.
 // Pictures are decoded on the preview's own thread (TPreviewWorker), so the
 // dialog answers at once whatever is highlighted; when the highlight moves on,
-// the older decode is dropped and only the latest file is shown.
+// the older decode is dropped and only the latest file is shown. That thread
+// and its latest request are the program's, not each pane's: one pane at a
+// time (the dialog is modal).
 // A window of class kClassName; the dialog's template places it.
 #pragma once
 

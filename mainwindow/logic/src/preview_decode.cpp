@@ -2,6 +2,7 @@
 #include "windowlogic/preview_decode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace windowlogic {
 
@@ -39,15 +40,15 @@ TPreviewPicture DecodePreview(std::unique_ptr<pdfassembly::TByteSource> file, TP
   if (header.Thumbnail && !abandoned()) {
     const TJpegStream thumbnail(*file, header.Thumbnail->Offset, header.Thumbnail->Length, abandoned);
     if (ThumbnailStandsIn(decoder.SizeOf(thumbnail), PhotoSize(header, decoder, photo))) {
-      const TPreviewPicture shown = decoder.Decode(thumbnail, bound);
+      TPreviewPicture shown = decoder.Decode(thumbnail, bound);
       if (abandoned()) return {};
-      if (!shown.Empty()) return Turned(shown, header.Orientation);
+      if (!shown.Empty()) return Turned(std::move(shown), header.Orientation);
     }
   }
   if (abandoned()) return {};
-  const TPreviewPicture picture = decoder.Decode(photo, bound);
+  TPreviewPicture picture = decoder.Decode(photo, bound);
   if (abandoned()) return {};  // cut short: only part of the picture
-  return Turned(picture, header.Orientation);
+  return Turned(std::move(picture), header.Orientation);
 }
 
 }  // namespace windowlogic

@@ -5,7 +5,7 @@
 
 namespace windowlogic {
 
-TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation) {
+TPreviewPicture Turned(TPreviewPicture stored, int32_t orientation) {
   const pdfassembly::TPageTurn turn = pdfassembly::PageTurn(orientation);
   if (stored.Empty() || (turn.Rotate == 0 && !turn.Mirrored)) return stored;
   const int32_t width = stored.Size.Width;

@@ -39,8 +39,6 @@ class TJpegStream {
   // read, and once the decode is abandoned: the decoder then takes the data
   // as ended and stops with what it has, rather than decoding the rest.
   size_t Read(uint64_t position, void* out, size_t count) const;
-  // True once nobody will see the picture.
-  bool Abandoned() const { return abandoned_(); }
 
  private:
   const pdfassembly::TByteSource& file_;

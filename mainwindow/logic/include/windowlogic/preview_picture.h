@@ -23,7 +23,7 @@ struct TPreviewPicture {
 
 // `stored` as a page shows an image of EXIF orientation `orientation`:
 // mirrored left to right first where the value says so, then turned clockwise.
-// Values outside 1 to 8 leave it as stored.
-TPreviewPicture Turned(const TPreviewPicture& stored, int32_t orientation);
+// Values outside 1 to 8 leave it as stored (and it is handed back, not copied).
+TPreviewPicture Turned(TPreviewPicture stored, int32_t orientation);
 
 }  // namespace windowlogic
