@@ -46,7 +46,7 @@ void TConversionRun::Stop() {
 
 void TConversionRun::AskToClose() {
   states_.AskToClose();
-  if (progress_) ShowWindow(progress_, SW_HIDE);
+  Stop();
 }
 
 std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
-#include "platform/path_facts.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/utf16.h"
 #include "preview_pane.h"
 #include "resource_ids.h"
@@ -72,14 +72,16 @@ std::wstring HighlightedName(HWND dialog, const std::vector<std::wstring>& names
 }
 
 // Whether path names something the pane may show: a file that is there, not
-// a folder, looked at by its long form (\\?\), so that a path longer than
-// 260 characters shows too. Which file it is does not matter here: the index
-// alone is asked, not the volume.
+// a folder or a device, looked at by its long form (\\?\), so that a path
+// longer than 260 characters shows too. Its attributes alone are asked (the
+// preview's opening checks the rest, on its own thread).
 bool IsFileToShow(const std::wstring& path) {
   if (path.empty()) return false;
-  const platform::TResult<platform::TPathFacts> facts =
-      platform::ReadPathFacts(platform::win32::Utf8KeepingLoneSurrogates(path), platform::TIdentityAsked::IndexOnly);
-  return facts && !facts->IsFolder;
+  const platform::TResult<platform::win32::TLongPath> where =
+      platform::win32::LongPath(platform::win32::Utf8KeepingLoneSurrogates(path));
+  if (!where || where->Device) return false;
+  const DWORD attributes = GetFileAttributesW(where->Path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // The pane shows the highlighted file of the dialog.

@@ -31,7 +31,7 @@ bool TSaveDialog::Execute(HWND owner) {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(kBufferChars);
-  dialog.lpstrDefExt = look.DefaultExtension ? extension.c_str() : nullptr;
+  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.Flags = DialogFlags(look) | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameW(&dialog)) return false;
   fileName_ = buffer.c_str();
