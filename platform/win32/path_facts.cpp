@@ -7,6 +7,8 @@
 // junction leads round in a loop.
 #include "platform/path_facts.h"
 
+#include "platform/file_kind.h"
+
 #include "platform/win32/file_information.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/long_path.h"
@@ -34,6 +36,9 @@ std::optional<TLocalTime> LocalTimeOf(int64_t modified) {
 TResult<TPathFacts> ReadPathFacts(const std::string& path, TIdentityAsked asked) {
   const TResult<win32::TLongPath> where = win32::LongPath(path);
   if (!where) return where.Failure();
+  // Opening a device may act on it (a pipe's server sees a client come): it
+  // is never opened.
+  if (where->Device) return NotRegularFile(TFileKind::Device);
   // No access asked, every kind of sharing allowed: only the attributes are
   // read, and nobody else's use of the file is disturbed. A folder opens too.
   const win32::TOwnedHandle file(CreateFileW(where->Path.c_str(), FILE_READ_ATTRIBUTES,

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/open_file_snapshot.h"
+#include "platform/path_facts.h"
 #include "platform/regular_file.h"
 #include "platform/standard_streams.h"
 #include "platform/win32/handles.h"
@@ -84,6 +85,27 @@ TEST(Win32RegularFile, RefusesDevicesWithoutOpeningThem) {
     EXPECT_EQ(file.Failure().Kind, platform::TFailureKind::NotRegular) << device;
     EXPECT_EQ(file.Failure().Reason, "not a regular file (device)") << device;
   }
+}
+
+// A path's facts are not asked of a device by opening it: a pipe's server
+// sees no client come.
+TEST(Win32PathFacts, TellsADeviceWithoutOpeningIt) {
+  const wchar_t* name = L"\\\\.\\pipe\\jpeg-to-pdf-path-facts-test";
+  const TOwnedHandle server(
+      CreateNamedPipeW(name, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr));
+  ASSERT_TRUE(server.IsOpen()) << GetLastError();
+  for (const char* device : {"\\\\.\\pipe\\jpeg-to-pdf-path-facts-test", "NUL", "\\\\.\\COM1"}) {
+    const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(device);
+    ASSERT_FALSE(facts) << device;
+    EXPECT_EQ(facts.Failure().Reason, "not a regular file (device)") << device;
+  }
+  // A client that had come would be waiting: the server would be connected.
+  const TOwnedHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  OVERLAPPED waiting{};
+  waiting.hEvent = event.Get();
+  EXPECT_FALSE(ConnectNamedPipe(server.Get(), &waiting));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING)) << "a client came";
+  CancelIo(server.Get());
 }
 
 // A stream handed over may be a file, a pipe or a device: only a file has a snapshot.
