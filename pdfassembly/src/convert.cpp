@@ -14,12 +14,14 @@
 #include "embedded_profiles.h"
 #include "end_marker_watch.h"
 #include "file_output.h"
+#include "run_failures.h"
 #include "jpeg_probe_file.h"
 #include "kept_inputs.h"
 #include "pdf_layout.h"
 #include "pdfassembly/jpeg_metadata.h"
 #include "platform/file_identity.h"
 #include "platform/open_file_snapshot.h"
+#include "platform/path_facts.h"
 #include "platform/regular_file.h"
 #include "platform/result.h"
 #include "reasons.h"
@@ -35,9 +37,6 @@ using platform::TResult;
 
 // Why a document past kLargestDocumentSize is refused.
 constexpr const char* kTooLargeReason = "document larger than 9,999,999,999 bytes";
-// What befell an image found otherwise than its check saw it, before its
-// copy or, for a file kept open since its check, once copied.
-constexpr std::string_view kChangedAfterCheck = "changed after it was checked";
 // More than the layout's text for one image (page object, image dictionary,
 // content object, cross-reference entries, page-tree entry) could ever take,
 // and the same for the text around all images. Used to see without counting
@@ -358,7 +357,6 @@ class TDocumentWriter {
   TFailure ImageChanged(size_t i, std::string_view what) const {
     return ImageFailure(i, TFailureKind::Changed, 0, std::string(what));
   }
-  static TFailure Interrupted() { return platform::Failure(TFailureKind::Stopped, "interrupted"); }
 
   bool Failed(TFailure failure) {
     failure_ = std::move(failure);
@@ -407,17 +405,26 @@ TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TConvertOpti
   return out.Position();
 }
 
+// Whether the checked image at path may be file. Where the indexes alone
+// cannot tell (a photo looked at by its index only, on Windows), its exact
+// identity is asked: of its kept opening, or of its path again where it was
+// not kept (a dry run keeps none).
+bool MayBeFile(const TCheckedImage& image, const std::string& path, const platform::TFileSnapshot& file) {
+  if (image.Kept) return platform::SameFile(*image.Kept, file);
+  if (platform::CompareFiles(image.Snapshot, file) != platform::TSameness::Unknown) {
+    return platform::SameFile(image.Snapshot, file);
+  }
+  const TResult<platform::TPathFacts> exact = platform::ReadPathFacts(path);
+  return !exact || platform::SameFile(exact->Snapshot, file);
+}
+
 // Why writing into file would destroy one of the listed photos: "would
 // overwrite the listed image PATH"; empty when it is none of them. Any
 // spelling of a photo's path, or a stream opened on it, shows the same file.
 std::string OverwrittenImage(const TDocumentPlan& plan, const std::vector<std::string>& paths,
                              const platform::TFileSnapshot& file) {
   for (size_t i = 0; i < plan.Images.size(); ++i) {
-    // A kept file is asked its exact identity where the indexes alone cannot tell.
-    const TCheckedImage& image = plan.Images[i];
-    if (image.Kept ? platform::SameFile(*image.Kept, file) : platform::SameFile(image.Snapshot, file)) {
-      return "would overwrite the listed image " + paths[i];
-    }
+    if (MayBeFile(plan.Images[i], paths[i], file)) return "would overwrite the listed image " + paths[i];
   }
   return {};
 }
@@ -469,7 +476,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   images.reserve(paths.size());
   const TKeptInputs kept = TKeptInputs::ForRun();
   for (size_t p = 0; p < paths.size(); ++p) {
-    if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
+    if (StopRequested(options)) return fail(crWriteFailed, std::string(kInterrupted));
     TCheck check = CheckImage(paths[p], options, kept);
     for (std::string& note : check.Notes) report.Notes.push_back({p, std::move(note)});
     if (check.Image) {
@@ -526,7 +533,7 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   if (!written) return fail(crWriteFailed, written.Failure().Reason);
   report.DocumentSize = *written;
   if (!output) return report;
-  if (StopRequested(options)) return fail(crWriteFailed, "interrupted");
+  if (StopRequested(options)) return fail(crWriteFailed, std::string(kInterrupted));
   if (const TResult<void> committed = output->Commit(options.StopRequested); !committed) {
     // Another file stands at the destination, or the old one was rewritten,
     // since the check: it is kept, as the check would have kept it.

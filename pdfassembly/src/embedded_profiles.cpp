@@ -8,6 +8,7 @@
 
 #include "file_bytes.h"
 #include "icc_chunks.h"
+#include "run_failures.h"
 
 namespace pdfassembly {
 namespace {
@@ -25,7 +26,7 @@ std::optional<platform::TRegularFile> ReopenAsChecked(const TPhotoProfile& photo
 // The failure of a copy that found the photo changed.
 platform::TFailure PhotoChanged(const TPhotoProfile& photo) {
   return platform::Failure(platform::TFailureKind::Changed,
-                           "the listed image " + photo.Path + " changed after it was checked");
+                           "the listed image " + photo.Path + " " + std::string(kChangedAfterCheck));
 }
 
 // Whether two profiles of the same size hold the same bytes.

@@ -102,7 +102,7 @@ bool TFileOutputStream::ReadFailsCopy(const platform::TResult<size_t>& read, siz
 
 bool TFileOutputStream::StopNow() {
   if (stopRequested_ == nullptr || !stopRequested_->load(std::memory_order_relaxed)) return false;
-  failure_ = platform::Failure(platform::TFailureKind::Stopped, "interrupted");
+  failure_ = Interrupted();
   return true;
 }
 

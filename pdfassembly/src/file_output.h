@@ -13,13 +13,10 @@
 #include "output_stream.h"
 #include "platform/file_handle.h"
 #include "platform/result.h"
+#include "run_failures.h"
 #include "small_file.h"
 
 namespace pdfassembly {
-
-// What befell an image whose file changed while it was copied: it held fewer
-// bytes than its size said, or it was written meanwhile.
-inline constexpr std::string_view kChangedWhileCopied = "changed while it was copied";
 
 // Writes to an open file it does not own. Texts, and the data of small
 // images (kSmallFileSize), taken in one read, wait in a buffer until it

@@ -19,6 +19,7 @@
 #include "platform/posix/stat_snapshot.h"
 #include "platform/regular_file.h"
 #include "replaced_start.h"
+#include "run_failures.h"
 
 #ifndef STATX_ATTR_MOUNT_ROOT
 #define STATX_ATTR_MOUNT_ROOT 0x00002000
@@ -325,7 +326,7 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
   if (Replaced && fsync(Fd.Get()) != 0) return LastSystemFailure();
   // The last moment a stop can be honoured: from here on the name moves.
   if (stopRequested != nullptr && stopRequested->load()) {
-    return platform::Failure(TFailureKind::Stopped, "interrupted");
+    return Interrupted();
   }
   if (Unnamed && !Replaced) {
     // Where no file is replaced, the unnamed document takes its name in one

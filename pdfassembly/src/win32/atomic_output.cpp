@@ -16,6 +16,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/long_path.h"
 #include "replaced_start.h"
+#include "run_failures.h"
 
 namespace pdfassembly {
 
@@ -213,7 +214,7 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
   if (Replaced && !FlushFileBuffers(handle)) return LastSystemFailure();
   // The last moment a stop can be honoured: from here on the name moves.
   if (stopRequested != nullptr && stopRequested->load()) {
-    return platform::Failure(TFailureKind::Stopped, "interrupted");
+    return Interrupted();
   }
   // The document shows once in place: no longer hidden.
   FILE_BASIC_INFO visible{};
