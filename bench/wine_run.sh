@@ -60,9 +60,9 @@ wineboot -i >/dev/null 2>&1
 
 winpath() { echo "Z:${1//\//\\}"; }
 
-# Seconds one run of a command takes, its output file removed first; the
-# run must succeed.
-seconds_of() {  # OUTPUT COMMAND...
+# Microseconds one run of a command takes, its output file removed first;
+# the run must succeed.
+micros_of() {  # OUTPUT COMMAND...
   local output=$1 start end
   shift
   rm -f "$output"
@@ -83,12 +83,12 @@ pair() {  # NAME A_OUTPUT B_OUTPUT -- A... -- B...
   while [ "$1" != -- ]; do a+=("$1"); shift; done
   shift
   b=("$@")
-  seconds_of "$a_out" "${a[@]}" >/dev/null
-  seconds_of "$b_out" "${b[@]}" >/dev/null
+  micros_of "$a_out" "${a[@]}" >/dev/null
+  micros_of "$b_out" "${b[@]}" >/dev/null
   local times=()
   for ((i = 0; i < runs; i++)); do
-    ta=$(seconds_of "$a_out" "${a[@]}")
-    tb=$(seconds_of "$b_out" "${b[@]}")
+    ta=$(micros_of "$a_out" "${a[@]}")
+    tb=$(micros_of "$b_out" "${b[@]}")
     times+=("$ta $tb")
   done
   local ratios a_median b_median
@@ -102,7 +102,7 @@ pair() {  # NAME A_OUTPUT B_OUTPUT -- A... -- B...
 echo "before: $(uptime)"
 start_us=()
 for ((i = 0; i < runs; i++)); do
-  start_us+=("$(seconds_of "$out/empty.bin" wine "$floor" "$(winpath "$out/empty.bin")" \
+  start_us+=("$(micros_of "$out/empty.bin" wine "$floor" "$(winpath "$out/empty.bin")" \
     "$(winpath "$inputs/empty.txt")" --empty)")
 done
 echo "Wine's start of a program doing nothing: $(printf '%s\n' "${start_us[@]}" | median | awk '{printf "%.3f", $1 / 1e6}') s (median of $runs)"

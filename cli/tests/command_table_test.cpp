@@ -252,7 +252,7 @@ const TCommandCase kCommandCases[] = {
      {"-o", "out.pdf", "--margin", "100in", "a.jpg"},
      2,
      {kMarginsFillTheLargestPage, kTryHelp}},
-    // Only opposite sides add up: one side alone may take nearly the whole page.
+    // Opposite sides add up (one side alone is taken: layout_options_test).
     {"MarginsOfOppositeSidesFillTheLargestPage",
      {"-o", "out.pdf", "--margin", "7000pt,0,7500pt,0", "a.jpg"},
      2,
@@ -467,6 +467,10 @@ const TBrokenStreamCase kBrokenStreamCases[] = {
      kFile,
      3,
      {std::string("jpeg-to-pdf-cli: standard output: ") + kNoOutputForTheDocument}},
+    // The launcher hands over INVALID_HANDLE_VALUE, as a Windows program may
+    // be started with. Wine 8 turns it into no handle, and POSIX has no such
+    // value, so here this row tries what the one above does; the value itself
+    // is tried in process by the platform's Windows tests.
     {"DocumentIntoAnInvalidOutput",
      {"-o", "-", "a.jpg"},
      kInvalid,

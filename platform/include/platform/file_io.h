@@ -11,9 +11,10 @@
 
 namespace platform {
 
-// Reads up to size bytes at offset, however many reads it takes, without
-// moving the file's position; answers how many were read, fewer than size
-// only at the end of the file.
+// Reads up to size bytes at offset, however many reads it takes; answers how
+// many were read, fewer than size only at the end of the file. On POSIX
+// systems the file's position stays where it was; on Windows it moves past
+// what was read, as a synchronous handle's does (no caller reads on from it).
 [[nodiscard]] TResult<size_t> ReadAt(TFileHandle file, uint64_t offset, void* buffer, size_t size);
 
 // Writes all size bytes at the file's current position, however many writes
