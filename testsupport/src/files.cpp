@@ -11,6 +11,7 @@ namespace testsupport {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();  // the last of it is written here: a failure then counts too
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
