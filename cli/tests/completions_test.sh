@@ -57,15 +57,10 @@ expect "images and folders" "a.jpg b.JPEG sub " jpeg-to-pdf-cli -o out.pdf ""
 expect "any file for the output" "a.jpg album.pdf b.JPEG notes.txt sub " jpeg-to-pdf-cli -o ""
 expect "nothing for a title" "" jpeg-to-pdf-cli --title ""
 # A name with a blank is one name, for the images and for the output.
-for words in "jpeg-to-pdf-cli -o out.pdf my" "jpeg-to-pdf-cli -o my"; do
-  read -r -a typed <<<"$words"
-  got=$(cd "$work/spaced" && offered "${typed[@]}")
-  case "$words" in
-    *out.pdf*) wanted="my photo.jpg" ;;
-    *) wanted=$'my notes.txt\nmy photo.jpg' ;;
-  esac
-  [ "$got" = "$wanted" ] || fail "bash: for '$words' offered '$got', expected '$wanted'"
-done
+got=$(cd "$work/spaced" && offered jpeg-to-pdf-cli -o out.pdf my)
+[ "$got" = "my photo.jpg" ] || fail "bash: an image with a blank: offered '$got'"
+got=$(cd "$work/spaced" && offered jpeg-to-pdf-cli -o my)
+[ "$got" = $'my notes.txt\nmy photo.jpg' ] || fail "bash: an output with a blank: offered '$got'"
 
 if command -v zsh >/dev/null; then
   zsh -n "$folder/_jpeg-to-pdf-cli" || fail "zsh: the completion does not parse"

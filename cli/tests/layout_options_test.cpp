@@ -268,6 +268,8 @@ const TPlacementCase kPlacementCases[] = {
 
     // Margins per side: top, right, bottom, left as the page is seen.
     {"FourMarginsWithoutPaper", {"--margin", "5pt,10pt,15pt,20pt"}, 1, 0, 330, 220, {20, 5, 300, 200}},
+    // Only opposite sides add up to the largest page: one alone may take nearly all of it.
+    {"OneSideAloneNearlyFillsTheLargestPage", {"--margin", "7000pt,0,0,0"}, 1, 0, 300, 7200, {0, 7000, 300, 200}},
     {"FourMarginsOnATurnedPhoto",
      {"--margin", "5pt,10pt,15pt,20pt"},
      6,
