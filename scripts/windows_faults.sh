@@ -128,13 +128,15 @@ killed_at_creation() {
 
 if command -v inotifywait >/dev/null; then
   watched_kills=0 watched_late=0
-  for try in 1 2 3 4; do
+  # Eight runs; where every one ended before its kill came (a fast machine),
+  # which would have tried nothing, up to eight more, until one is killed.
+  for try in 1 2 3 4 5 6 7 8; do
+    [ "$try" -le 4 ] || [ "$watched_kills" -eq 0 ] || break
     killed_at_creation new "$try"
     killed_at_creation old "$try"
   done
-  echo "Killed at the creation by a watch: $watched_kills of 8 runs killed before the document was in place," \
-       "$watched_late ended first; no temporary file left."
-  # Runs that all ended before their kill would have tried nothing.
+  echo "Killed at the creation by a watch: $watched_kills of $((watched_kills + watched_late)) runs killed before" \
+       "the document was in place, $watched_late ended first; no temporary file left."
   [ "$watched_kills" -gt 0 ] || fail "killed at the creation: no kill came before a document was in place"
 else
   echo "SKIPPED: the kill at the creation needs inotifywait (inotify-tools)." >&2
