@@ -99,10 +99,9 @@ int ExitStatusOf(const TConvertReport& report) {
   return kExitOutputFailed;
 }
 
-// Writes the run's report as JSON on standard output and answers the exit
-// status: status, or 3 when the report could not be written.
-int WriteJsonReport(const TConvertReport& report, const std::vector<std::string>& imageReasons,
-                    const TGatheredImages& gathered, const TCommandLine& line, int status) {
+// Writes the run's report as JSON on standard output.
+platform::TResult<void> PutJsonReport(const TConvertReport& report, const std::vector<std::string>& imageReasons,
+                                      const TGatheredImages& gathered, const TCommandLine& line, int status) {
   TRunReport json;
   json.Output = line.Output;
   json.DryRun = line.DryRun;
@@ -120,7 +119,14 @@ int WriteJsonReport(const TConvertReport& report, const std::vector<std::string>
   }
   json.OutputError = ShownOutputReason(report);
   json.ExitStatus = status;
-  const platform::TResult<void> written = platform::WriteAll(platform::TStream::Output, JsonReport(json));
+  return platform::WriteAll(platform::TStream::Output, JsonReport(json));
+}
+
+// Writes the run's report as JSON on standard output and answers the exit
+// status: status, or 3 when the report could not be written.
+int WriteJsonReport(const TConvertReport& report, const std::vector<std::string>& imageReasons,
+                    const TGatheredImages& gathered, const TCommandLine& line, int status) {
+  const platform::TResult<void> written = PutJsonReport(report, imageReasons, gathered, line, status);
   if (written) return status;
   ReportProblem("standard output", written.Failure().Reason);
   return status == kExitWritten ? kExitOutputFailed : status;
@@ -147,6 +153,12 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   const double start = MonotonicSeconds();
   TConvertReport report;
   int stopSignal = 0;
+  // The report of a written document goes out while the old output is still
+  // at hand: lost, the document is taken back, so that status 3 still means
+  // that the output holds what it held.
+  bool reportedPlaced = false;
+  std::optional<platform::TFailure> lostReport;
+  if (line.Json) FailWritesToBrokenPipes();
   {
     TStopOnSignals stop;
     TProgressLine progress(platform::TStream::Error);
@@ -171,6 +183,17 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     options.ReplaceOnlyDocuments = !line.Force;
     options.Destination = destination;
     if (line.Outline) options.Outline = PlanOutline(gathered);
+    if (line.Json && !options.DryRun) {
+      options.ConfirmPlaced = [&](const TConvertReport& placed) {
+        platform::TResult<void> written = PutJsonReport(placed, {}, gathered, line, kExitWritten);
+        if (written) {
+          reportedPlaced = true;
+        } else {
+          lostReport = written.Failure();
+        }
+        return written;
+      };
+    }
     report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
     stopSignal = stop.Received();
   }
@@ -184,6 +207,13 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     for (const pdfassembly::TImageProblem& note : report.Notes)
       ReportProblem(gathered.Shown(paths.at(note.Position)), note.Reason);
   }
+  if (lostReport) {
+    ReportProblem("standard output", lostReport->Reason);
+    // Taken back, the output holds what it held; else the library says why not.
+    if (report.OutputReason != lostReport->Reason) ReportProblem(output, report.OutputReason);
+    return kExitOutputFailed;
+  }
+  if (reportedPlaced) return kExitWritten;
   const std::vector<std::string> imageReasons = ShownImageReasons(report, gathered, line);
   ReportFailures(report, imageReasons, gathered, line);
   // A folder that could not be read leaves the list incomplete: nothing is

@@ -24,6 +24,12 @@ class TStopOnSignals {
   int Received() const;
 };
 
+// From now on a write into a pipe that nobody reads any more fails, as on a
+// full disk, instead of ending the program (SIGPIPE), so that the run can still
+// take back a document whose report was lost. Nothing on Windows, where such a
+// write only fails.
+void FailWritesToBrokenPipes();
+
 // Ends the process as killed by signal (on Windows: with the status
 // STATUS_CONTROL_C_EXIT), so that a calling shell sees the interruption (and a
 // script's loop stops too).

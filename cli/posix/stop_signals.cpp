@@ -67,4 +67,9 @@ void DieBySignal(int signal) {
   _exit(128 + signal);  // should the signal not kill after all
 }
 
+void FailWritesToBrokenPipes() {
+  // A SIGPIPE ignored since the start (nohup) stays so either way.
+  signal(SIGPIPE, SIG_IGN);
+}
+
 }  // namespace cli

@@ -104,7 +104,7 @@ bool Redirect(const std::string& path, int flags, int target) {
   return done;
 }
 
-// Sends fd to its file, the full device or nowhere. Closed ones are closed
+// Sends fd to its file, the full device, a broken pipe or nowhere. Closed ones are closed
 // last (see RunProgram), so that no other opening takes their number.
 bool Wire(TStreamEnd end, const std::string& file, int fd) {
   switch (end) {
@@ -112,6 +112,15 @@ bool Wire(TStreamEnd end, const std::string& file, int fd) {
     case TStreamEnd::Full: return Redirect("/dev/full", O_WRONLY, fd);
     case TStreamEnd::Closed:
     case TStreamEnd::Invalid: return true;
+    case TStreamEnd::BrokenPipe: {
+      int ends[2];
+      if (pipe2(ends, O_CLOEXEC) != 0) return false;
+      close(ends[0]);
+      const bool done = dup2(ends[1], fd) == fd;
+      close(ends[1]);
+      // As a shell starts a program: a write there ends it, unless it says otherwise.
+      return done && signal(SIGPIPE, SIG_DFL) != SIG_ERR;
+    }
   }
   return false;
 }

@@ -17,8 +17,9 @@ std::string WineProgram();
 // Where standard output or error goes: a file the run reads back, the full
 // device (every write fails with ENOSPC), or nowhere (closed; a Windows
 // program is started without it, or with INVALID_HANDLE_VALUE for it, as a
-// launcher may pass: Invalid, which on POSIX systems is Closed).
-enum class TStreamEnd { File, Full, Closed, Invalid };
+// launcher may pass: Invalid, which on POSIX systems is Closed), or a pipe
+// whose reader has gone (every write fails, or raises SIGPIPE): BrokenPipe.
+enum class TStreamEnd { File, Full, Closed, Invalid, BrokenPipe };
 
 struct TProgramCall {
   std::string Program = CliProgram();

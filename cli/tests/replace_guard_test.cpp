@@ -158,5 +158,108 @@ TEST_P(RacedOutput, PhotoIsKeptUnlessForced) {
 INSTANTIATE_TEST_SUITE_P(Cases, RacedOutput, testing::ValuesIn(kRaces),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The output's folder moved away while the document is written (and perhaps
+// another made in its place, holding a file of the output's name): the
+// document goes nowhere, neither into the moved folder nor into the new one,
+// and the run answers 3 saying so. Held at the same gate.
+struct TMovedFolderCase {
+  const char* Name;
+  const char* Output;  // under the folder "f", made for the run
+  bool OldDocument;    // f/o.pdf holds an old document before the run
+  std::vector<std::string> Environment;
+  std::function<void(const TImageFolder&)> Move;
+  const char* MovedFolder = "f";  // as the message names it
+};
+
+void PrintTo(const TMovedFolderCase& c, std::ostream* os) { *os << c.Name; }
+
+void Move(const TImageFolder& folder, const std::string& from, const std::string& to) {
+  std::filesystem::rename(folder / from, folder / to);
+}
+
+// Another folder of the name, with a precious file where the document would go.
+void Replace(const TImageFolder& folder, const std::string& path) {
+  std::filesystem::create_directories(folder / path);
+  WriteFile(folder / path + "/o.pdf", "precious\n");
+}
+
+const TMovedFolderCase kMovedFolders[] = {
+    {"ReplacedByAnotherHoldingTheName",
+     "f/o.pdf",
+     false,
+     {},
+     [](const TImageFolder& folder) {
+       Move(folder, "f", "f.gone");
+       Replace(folder, "f");
+     }},
+    {"ReplacedOverAnOldDocument",
+     "f/o.pdf",
+     true,
+     {},
+     [](const TImageFolder& folder) {
+       Move(folder, "f", "f.gone");
+       Replace(folder, "f");
+     }},
+    {"MovedAwayOnly", "f/o.pdf", true, {}, [](const TImageFolder& folder) { Move(folder, "f", "f.gone"); }},
+    {"ReplacedWithoutUnnamedFiles",
+     "f/o.pdf",
+     false,
+     {"CLI_TEST_NO_UNNAMED_FILES=1"},
+     [](const TImageFolder& folder) {
+       Move(folder, "f", "f.gone");
+       Replace(folder, "f");
+     }},
+    // A folder above it moved tells as well.
+    {"FolderAboveReplaced",
+     "d/f/o.pdf",
+     true,
+     {},
+     [](const TImageFolder& folder) {
+       Move(folder, "d", "d.gone");
+       Replace(folder, "d/f");
+     },
+     "d/f"},
+};
+
+class MovedFolder : public testing::TestWithParam<TMovedFolderCase> {};
+
+TEST_P(MovedFolder, DocumentGoesNowhere) {
+  namespace fs = std::filesystem;
+  const TMovedFolderCase& c = GetParam();
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "--force" : "without --force");
+    TImageFolder folder;
+    const std::string outputFolder = fs::path(c.Output).parent_path().string();
+    fs::create_directories(folder / outputFolder);
+    if (c.OldDocument) WriteFile(folder / c.Output, kOldDocument);
+    std::vector<std::string> args = {"-o", c.Output, "b.jpg", "a.jpg"};
+    if (force) args.insert(args.begin(), "--force");
+    const std::string top = fs::path(c.Output).begin()->string();
+    bool reachedGate = false;
+    testsupport::TTempDir gates;
+    const TProgramRun run = RunRaced(
+        {.Program = HookedCliProgram(), .Args = args, .Folder = folder.Path(), .Environment = c.Environment},
+        gates / "gate", [&] { c.Move(folder); }, reachedGate);
+    EXPECT_TRUE(reachedGate);
+    EXPECT_EQ(run.ExitStatus, 3);
+    EXPECT_EQ(run.Stderr, "jpeg-to-pdf-cli: " + std::string(c.Output) + ": the folder " + c.MovedFolder +
+                              " was moved while the document was written\n");
+    // The moved folder holds what it held, and nothing beside it.
+    const std::string moved = folder / (top + ".gone") + std::string(c.Output).substr(top.size());
+    const fs::path movedFolder = fs::path(moved).parent_path();
+    EXPECT_EQ(testsupport::NamesIn(movedFolder),
+              c.OldDocument ? std::vector<std::string>{"o.pdf"} : std::vector<std::string>{});
+    if (c.OldDocument) EXPECT_EQ(ReadFile(moved), kOldDocument);
+    // The folder now at the path holds what the other program put there.
+    if (fs::exists(folder / c.Output)) {
+      EXPECT_EQ(ReadFile(folder / c.Output), "precious\n");
+      EXPECT_EQ(testsupport::NamesIn(folder / outputFolder), std::vector<std::string>{"o.pdf"});
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MovedFolder, testing::ValuesIn(kMovedFolders),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace clitest

@@ -23,6 +23,9 @@
 //                             as some file systems do, so that the document
 //                             is written under a temporary name that a killed
 //                             program would leave behind.
+//   CLI_TEST_NO_RENAME_FLAGS=1  renames that swap two names or never replace
+//                             (renameat2's flags) fail with EINVAL, as on
+//                             some network and FUSE file systems.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -147,6 +150,11 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to) noe
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) noexcept {
+  static const bool noFlags = std::getenv("CLI_TEST_NO_RENAME_FLAGS") != nullptr;
+  if (noFlags && flags != 0) {
+    errno = EINVAL;
+    return -1;
+  }
   const int answer = INTERPOSE_CALL_NEXT(renameat2, fromFolder, from, toFolder, to, flags);
   AfterStep("rename", answer);
   return answer;

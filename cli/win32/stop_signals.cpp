@@ -57,4 +57,7 @@ int TStopOnSignals::Received() const { return receivedSignal.load(); }
 // whichever of the two it was: a calling script sees the interruption.
 void DieBySignal(int) { ExitProcess(STATUS_CONTROL_C_EXIT); }
 
+// A write into a pipe nobody reads fails with ERROR_NO_DATA; nothing ends the program.
+void FailWritesToBrokenPipes() {}
+
 }  // namespace cli

@@ -60,8 +60,19 @@ class TAtomicOutput {
   // destination is no longer as checked, the destination keeping what it
   // holds; else the system's failure of the step that failed (on Windows,
   // "the file is open in another program" when another program holds the old
-  // document without sharing its deletion).
-  [[nodiscard]] platform::TResult<void> Commit(const std::atomic<bool>* stopRequested = nullptr);
+  // document without sharing its deletion). Nothing is put anywhere when the
+  // destination's folder is no longer at the path it was found by (moved
+  // away, perhaps another made in its place): "the folder F was moved while
+  // the document was written". With undoable, the file the document replaced
+  // stays at hand, under a hidden name beside it, until Undo or the end of
+  // this object, which lets it go.
+  [[nodiscard]] platform::TResult<void> Commit(const std::atomic<bool>* stopRequested = nullptr, bool undoable = false);
+  // After an undoable Commit: takes the document back, the file it replaced
+  // taking its name again (where none stood, the name goes). A file another
+  // program put at the destination meanwhile is never removed. Fails, the
+  // document left in place, where the replaced file could not be kept (a
+  // file system that neither swaps names nor links files) or a step fails.
+  [[nodiscard]] platform::TResult<void> Undo();
 
  private:
   struct TState;  // each system's own

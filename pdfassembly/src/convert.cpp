@@ -534,11 +534,21 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   report.DocumentSize = *written;
   if (!output) return report;
   if (StopRequested(options)) return fail(crWriteFailed, std::string(kInterrupted));
-  if (const TResult<void> committed = output->Commit(options.StopRequested); !committed) {
+  const bool undoable = options.ConfirmPlaced != nullptr;
+  if (const TResult<void> committed = output->Commit(options.StopRequested, undoable); !committed) {
     // Another file stands at the destination, or the old one was rewritten,
     // since the check: it is kept, as the check would have kept it.
     const TFailure& failure = committed.Failure();
     return fail(failure.Kind == TFailureKind::Changed ? crBadOutput : crWriteFailed, CommitFailure(failure));
+  }
+  if (undoable) {
+    if (const TResult<void> confirmed = options.ConfirmPlaced(report); !confirmed) {
+      if (const TResult<void> undone = output->Undo(); !undone) {
+        return fail(crWriteFailed,
+                    "the document stays in place: it could not be taken back (" + undone.Failure().Reason + ")");
+      }
+      return fail(crWriteFailed, confirmed.Failure().Reason);
+    }
   }
   return report;
 }

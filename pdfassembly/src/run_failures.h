@@ -23,4 +23,11 @@ inline constexpr std::string_view kInterrupted = "interrupted";
   return platform::Failure(platform::TFailureKind::Stopped, std::string(kInterrupted));
 }
 
+// The failure of a commit that found the output's folder no longer at its
+// path.
+[[nodiscard]] inline platform::TFailure FolderMoved(const std::string& folder) {
+  return platform::Failure(platform::TFailureKind::Refused,
+                           "the folder " + folder + " was moved while the document was written");
+}
+
 }  // namespace pdfassembly

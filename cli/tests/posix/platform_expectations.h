@@ -14,6 +14,8 @@ inline constexpr const char* kInvalidName = "No such file or directory";
 // A standard stream that is full (/dev/full) or closed.
 inline constexpr const char* kNoSpace = "No space left on device";
 inline constexpr const char* kNoStream = "Bad file descriptor";
+// A standard stream that is a pipe whose reader has gone.
+inline constexpr const char* kBrokenPipe = "Broken pipe";
 // A document for standard output where it is closed: its write fails.
 inline constexpr const char* kNoOutputForTheDocument = "Bad file descriptor";
 // An output or a list that is a folder.

@@ -15,6 +15,7 @@
 #include "pdfassembly/outline.h"
 #include "pdfassembly/page_placement.h"
 #include "platform/file_handle.h"
+#include "platform/result.h"
 
 namespace pdfassembly {
 
@@ -86,6 +87,14 @@ struct TConvertOptions {
   // the file there is kept. (The window asks before replacing and leaves this
   // false.)
   bool ReplaceOnlyDocuments = false;
+  // When set, called once the document is in place with the run's report,
+  // while the file it replaced is still at hand (never in a dry run, nor for
+  // a Destination). When it fails, the document is taken back, the output
+  // path holding again what it held before, and the run answers
+  // crWriteFailed with the failure's reason; should the document have to
+  // stay, with why. The command line writes its report here: a report that
+  // cannot be written leaves no document behind.
+  std::function<platform::TResult<void>(const TConvertReport&)> ConfirmPlaced;
 
   // The document itself. None of these given, it is the default document,
   // byte for byte the one ConvertJpegsToPdf writes.

@@ -194,18 +194,26 @@ struct TAtomicOutput::TState {
   TState& operator=(const TState&) = delete;
   ~TState() {
     if (!TempName.empty()) unlinkat(DirFd.Get(), TempName.c_str(), 0);
+    if (!KeptName.empty()) unlinkat(DirFd.Get(), KeptName.c_str(), 0);
   }
 
   TResult<void> OpenTemporary();
   TResult<void> LinkUnnamed(const std::string& name);
   TResult<void> GiveTemporaryName();
   TResult<void> Commit(const std::atomic<bool>* stopRequested);
+  TResult<void> FolderStillNamed() const;
   TResult<void> Rename();
   TResult<void> RenameWhereNothingStands();
   TResult<void> ExchangeForChecked();
+  TResult<void> ExchangeForAny();
+  void KeepByLink();
+  TResult<void> Undo();
+  TResult<void> TakeNameBack();
   bool StillAsCheckedAt(const std::string& name) const;
+  bool DocumentAt(const std::string& name) const;
 
   TOwnedDescriptor DirFd;  // the destination's folder
+  std::string FolderPath;  // the path it was opened by
   std::string Name;        // the destination's name in that folder
   TOwnedDescriptor Fd;     // the document being written
   std::string TempName;    // the document's name in the folder, once it has one
@@ -213,6 +221,13 @@ struct TAtomicOutput::TState {
   mode_t FinalMode = 0;    // the permissions the document takes once complete
   std::optional<platform::TFileSnapshot> Replaced;
   std::optional<TReplaceCondition> Guard;  // set: Commit replaces only what was checked
+  // Set by Commit: the file it replaced stays at hand, under the hidden name
+  // KeptName, until Undo or the end; where it could not (a file system that
+  // neither swaps names nor links files), OldLost.
+  bool Undoable = false;
+  std::string KeptName;
+  bool OldLost = false;
+  platform::TFileIdentity Document;  // the document's identity, once committed
 };
 
 TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
@@ -228,6 +243,7 @@ TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
   TOwnedDescriptor dirFd(open(where.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!dirFd.IsOpen()) return LastSystemFailure();
   auto state = std::make_unique<TState>(std::move(dirFd), where.Name);
+  state->FolderPath = where.Folder;
   const int folder = state->DirFd.Get();
 
   struct stat st {};
@@ -312,7 +328,26 @@ TResult<void> TAtomicOutput::TState::GiveTemporaryName() {
   return SystemFailure(EEXIST);
 }
 
-TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) { return state_->Commit(stopRequested); }
+TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested, bool undoable) {
+  state_->Undoable = undoable;
+  return state_->Commit(stopRequested);
+}
+
+TResult<void> TAtomicOutput::Undo() { return state_->Undo(); }
+
+// Whether the folder's path still leads to the folder the document is
+// written in: a folder moved away meanwhile (and perhaps another made in its
+// place) would get the document where the user no longer looks for it.
+TResult<void> TAtomicOutput::TState::FolderStillNamed() const {
+  struct stat held {};
+  struct stat named {};
+  if (fstat(DirFd.Get(), &held) != 0) return LastSystemFailure();
+  if (stat(FolderPath.c_str(), &named) != 0 || !S_ISDIR(named.st_mode) ||
+      !(SnapshotOf(named).Identity == SnapshotOf(held).Identity)) {
+    return FolderMoved(FolderPath);
+  }
+  return {};
+}
 
 TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequested) {
   if (!Fd.IsOpen()) return SystemFailure(EBADF);
@@ -328,6 +363,10 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
   if (stopRequested != nullptr && stopRequested->load()) {
     return Interrupted();
   }
+  if (TResult<void> held = FolderStillNamed(); !held) return held;
+  struct stat self {};
+  if (fstat(Fd.Get(), &self) != 0) return LastSystemFailure();
+  Document = SnapshotOf(self).Identity;
   if (Unnamed && !Replaced) {
     // Where no file is replaced, the unnamed document takes its name in one
     // step, so that no moment exists in which a kill leaves a hidden file.
@@ -346,7 +385,7 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
     if (TResult<void> named = GiveTemporaryName(); !named) return named;
   }
   if (TResult<void> closed = Fd.Close(); !closed) return closed;
-  if (!Guard) return Rename();
+  if (!Guard) return Undoable ? ExchangeForAny() : Rename();
   return Replaced ? ExchangeForChecked() : RenameWhereNothingStands();
 }
 
@@ -385,9 +424,15 @@ TResult<void> TAtomicOutput::TState::ExchangeForChecked() {
     // The file system cannot swap two names (some network and FUSE file
     // systems): a last look, then the plain rename.
     if (!StillAsCheckedAt(Name)) return DestinationChanged();
+    KeepByLink();
     return Rename();
   }
   if (StillAsCheckedAt(TempName)) {
+    // Kept at hand for Undo, the old file goes with this object.
+    if (Undoable) {
+      KeptName = std::exchange(TempName, {});
+      return {};
+    }
     // Where the old file cannot be removed, the destructor tries again.
     if (unlinkat(folder, TempName.c_str(), 0) == 0) TempName.clear();
     return {};
@@ -402,6 +447,97 @@ TResult<void> TAtomicOutput::TState::ExchangeForChecked() {
     return failure;
   }
   return DestinationChanged();
+}
+
+// Swaps the document with whatever stands at the destination, which stays at
+// hand under the hidden name for Undo. A folder there goes back to its name
+// and fails the commit, as a rename over it would.
+TResult<void> TAtomicOutput::TState::ExchangeForAny() {
+  const int folder = DirFd.Get();
+  if (renameat2(folder, TempName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == ENOENT) return Rename();
+    if (errno != EINVAL && errno != ENOSYS) return LastSystemFailure();
+    KeepByLink();
+    return Rename();
+  }
+  struct stat st {};
+  if (fstatat(folder, TempName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+    if (renameat2(folder, TempName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) != 0) {
+      const TFailure failure = LastSystemFailure();
+      TempName.clear();
+      return failure;
+    }
+    return SystemFailure(EISDIR);
+  }
+  KeptName = std::exchange(TempName, {});
+  return {};
+}
+
+// Where names cannot be swapped, gives the file at the destination a second,
+// hidden name before the document is renamed over it, so that Undo finds it
+// still; where that fails too, the old file is lost to Undo.
+void TAtomicOutput::TState::KeepByLink() {
+  if (!Undoable) return;
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    const std::string name = TemporaryName();
+    if (linkat(DirFd.Get(), Name.c_str(), DirFd.Get(), name.c_str(), 0) == 0) {
+      KeptName = name;
+      return;
+    }
+    if (errno == ENOENT) return;  // nothing stands there to lose
+    if (errno != EEXIST) break;
+  }
+  OldLost = true;
+}
+
+// Takes the committed document back: the file it replaced takes its name
+// again, or, where none stood, the name goes. A file another program put at
+// the destination meanwhile is never removed.
+TResult<void> TAtomicOutput::TState::Undo() {
+  const int folder = DirFd.Get();
+  if (OldLost) return platform::Failure(TFailureKind::Refused, "the file it replaced could not be kept here");
+  if (KeptName.empty()) return TakeNameBack();
+  if (renameat2(folder, KeptName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) == 0) {
+    // The hidden name holds what stood at the destination: the document,
+    // unless another program put a file there meanwhile, which is then left
+    // under the hidden name rather than removed.
+    if (DocumentAt(KeptName)) unlinkat(folder, KeptName.c_str(), 0);
+    KeptName.clear();
+    return {};
+  }
+  if (errno != EINVAL && errno != ENOSYS) return LastSystemFailure();
+  // Kept by a link: renamed back over the document, after a last look.
+  if (!DocumentAt(Name)) return DestinationChanged();
+  if (renameat(folder, KeptName.c_str(), folder, Name.c_str()) != 0) return LastSystemFailure();
+  KeptName.clear();
+  return {};
+}
+
+// Takes the document's name away where it replaced nothing: moved to a
+// hidden name and removed there once seen to be the document; another
+// program's file goes back to its name.
+TResult<void> TAtomicOutput::TState::TakeNameBack() {
+  const int folder = DirFd.Get();
+  const std::string hidden = TemporaryName();
+  if (renameat2(folder, Name.c_str(), folder, hidden.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) return LastSystemFailure();
+    if (!DocumentAt(Name)) return DestinationChanged();
+    if (unlinkat(folder, Name.c_str(), 0) != 0) return LastSystemFailure();
+    return {};
+  }
+  if (DocumentAt(hidden)) {
+    unlinkat(folder, hidden.c_str(), 0);
+    return {};
+  }
+  (void)renameat2(folder, hidden.c_str(), folder, Name.c_str(), RENAME_NOREPLACE);
+  return DestinationChanged();
+}
+
+// Whether name in the destination's folder is the committed document.
+bool TAtomicOutput::TState::DocumentAt(const std::string& name) const {
+  struct stat st {};
+  return fstatat(DirFd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         SnapshotOf(st).Identity == Document;
 }
 
 // Whether name in the destination's folder is the file checked, still
