@@ -190,6 +190,64 @@ for race in new moved in-place; do
 done
 echo "The replace guard raced by the host: the photo kept, -1, no temporary file."
 
+# --- The output's folder moved by the host ---------------------------------
+# The gated writer stops once the first image is copied; the host moves the
+# output's folder away (Windows' sharing rules do not bind it), makes another
+# of the same name with a precious file where the document would go, or
+# none, and lets the writer go. The document goes nowhere: -3 with the
+# reason, the precious file whole, the moved folder as it was but for the
+# hidden temporary file: Wine deletes a file closed with its mark by the
+# host's path it was opened by, which the host's move took away. (On Windows
+# itself the folder of an open file cannot be moved.)
+folder_moved_by_host() {
+  local old=$1 replaced=$2
+  local folder=$scratch/moved-$old-$replaced gate=$scratch/gate-moved-$old-$replaced
+  mkdir -p "$folder/f" "$gate"
+  cp testdata/baseline-420.jpg "$folder/a.jpg"
+  cp testdata/progressive-comment.jpg "$folder/b.jpg"
+  [ "$old" = old ] && printf '%%PDF-1.4 old document\n' >"$folder/f/out.pdf"
+  local before
+  before=$(listing "$folder/f")
+  mkfifo "$gate/in" "$gate/out"
+  wine "$gated_writer" copying "Z:$folder/f/out.pdf" "Z:$folder/a.jpg" "Z:$folder/b.jpg" \
+    <"$gate/in" >"$gate/out" 2>"$gate/err" &
+  local wine_pid=$!
+  exec {hold}>"$gate/in"
+  local answer=
+  read -r answer <"$gate/out" || true
+  answer=${answer%$'\r'}
+  [ "$answer" = "at copying" ] || fail "folder moved ($old, $replaced): the writer answered '$answer'"
+  mv "$folder/f" "$folder/f.gone"
+  if [ "$replaced" = replaced ]; then
+    mkdir "$folder/f"
+    echo precious >"$folder/f/out.pdf"
+  fi
+  exec {hold}>&-
+  local status=0
+  wait "$wine_pid" || status=$?
+  settle
+  local message
+  message=$(tr -d '\r' <"$gate/err")
+  if [ "$status" -ne 1 ] || [ "$message" != "result -3: the folder Z:$folder/f was moved while the document was written" ]; then
+    fail "folder moved ($old, $replaced): the writer ended with $status: $message"
+  fi
+  if [ "$replaced" = replaced ] && { [ "$(listing "$folder/f")" != out.pdf ] ||
+      [ "$(cat "$folder/f/out.pdf")" != precious ]; }; then
+    fail "folder moved ($old, $replaced): the new folder holds $(listing "$folder/f" | tr '\n' ' ')"
+  fi
+  if [ "$(listing "$folder/f.gone" | grep -v '^\.jpeg-to-pdf-.*\.tmp$')" != "$before" ]; then
+    fail "folder moved ($old, $replaced): the moved folder holds $(listing "$folder/f.gone" | tr '\n' ' ')"
+  elif [ "$old" = old ] && [ "$(cat "$folder/f.gone/out.pdf")" != "%PDF-1.4 old document" ]; then
+    fail "folder moved ($old, $replaced): the old document in the moved folder changed"
+  fi
+}
+
+for run in "new replaced" "old replaced" "old gone"; do
+  # shellcheck disable=SC2086
+  folder_moved_by_host $run
+done
+echo "The output's folder moved by the host: the document put nowhere, -3."
+
 # --- A full drive -----------------------------------------------------------
 # A 2 MiB tmpfs as drive X:, holding an old document; the new one (three
 # pages of a 1 MiB photo: a real image followed by zeros) does not fit. The run answers -3 (a write failed), the old document stays whole and

@@ -14,6 +14,8 @@ inline constexpr const char* kInvalidName = "Invalid name";
 // A standard stream that is full (/dev/full under Wine) or closed.
 inline constexpr const char* kNoSpace = "Disk full";
 inline constexpr const char* kNoStream = "Invalid handle";
+// A standard stream that is a pipe whose reader has gone.
+inline constexpr const char* kBrokenPipe = "Pipe not connected";
 // A document for standard output where the program has none: refused first.
 inline constexpr const char* kNoOutputForTheDocument = "not open (the program was started without it)";
 // An output or a list that is a folder.

@@ -72,6 +72,25 @@ bool HeldByAnother(const std::wstring& path) {
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
 
+// The folder part of the output as the user named it, for messages.
+std::string ShownFolderOf(const std::string& outputPath) {
+  const size_t separator = outputPath.find_last_of("/\\");
+  if (separator == std::string::npos) return ".";
+  return separator == 0 ? outputPath.substr(0, 1) : outputPath.substr(0, separator);
+}
+
+// The identity of what path names now, links followed; nothing when it
+// cannot be opened.
+std::optional<platform::TFileIdentity> IdentityAt(const std::wstring& path) {
+  const TOwnedHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.IsOpen()) return std::nullopt;
+  const TResult<TFileInformation> info = InformationOf(file.Get());
+  if (!info) return std::nullopt;
+  return info->Snapshot.Identity;
+}
+
 // The destination refused as what it is, not as a file.
 platform::TFailure NotAFile(const char* what) { return platform::Failure(TFailureKind::Refused, what); }
 
@@ -81,17 +100,35 @@ struct TAtomicOutput::TState {
   // What stands at the destination at a guarded commit.
   enum class TDestination { Checked, Nothing, Changed };
 
+  TState() = default;
+  TState(const TState&) = delete;
+  TState& operator=(const TState&) = delete;
+  ~TState() {
+    if (!KeptPath.empty()) DeleteFileW(KeptPath.c_str());
+  }
+
   TResult<void> OpenTemporary();
   TResult<void> PutInPlace(bool replace);
   TResult<void> Commit(const std::atomic<bool>* stopRequested);
+  TResult<void> FolderStillNamed() const;
+  void KeepReplaced();
+  TResult<void> Undo();
   TDestination DestinationNow() const;
 
   std::wstring Target;  // the destination, in \\?\ form
   TOwnedFile File;      // the document being written; closing it deletes it unless committed
   std::optional<platform::TFileSnapshot> Replaced;
-  std::optional<TReplaceCondition> Guard;  // set: Commit replaces only what was checked
-  TOwnedFile Checked;                      // the file replaced, held from the guard's check to the commit
-  bool Linked = false;                     // created deleted on close: put in place by a link
+  std::optional<TReplaceCondition> Guard;         // set: Commit replaces only what was checked
+  TOwnedFile Checked;                             // the file replaced, held from the guard's check to the commit
+  bool Linked = false;                            // created deleted on close: put in place by a link
+  std::string ShownFolder;                        // the destination's folder, as named
+  std::optional<platform::TFileIdentity> Folder;  // which folder the document is written in
+  // Set by Commit: the file it replaced stays at hand, by a second, hidden
+  // name (KeptPath), until Undo or the end; where it could not, OldLost.
+  bool Undoable = false;
+  std::wstring KeptPath;
+  bool OldLost = false;
+  platform::TFileIdentity Document;  // the document's identity, once committed
 };
 
 TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
@@ -125,6 +162,8 @@ TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
   } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
     return LastSystemFailure();
   }
+  state->ShownFolder = ShownFolderOf(outputPath);
+  state->Folder = IdentityAt(FolderOf(state->Target) + L"\\");
   if (TResult<void> opened = state->OpenTemporary(); !opened) return opened.Failure();
   return TAtomicOutput(std::move(state));
 }
@@ -204,7 +243,67 @@ TResult<void> TAtomicOutput::TState::PutInPlace(bool replace) {
   return renamed;
 }
 
-TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) { return state_->Commit(stopRequested); }
+TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested, bool undoable) {
+  state_->Undoable = undoable;
+  return state_->Commit(stopRequested);
+}
+
+TResult<void> TAtomicOutput::Undo() { return state_->Undo(); }
+
+// Whether the folder's path still leads to the folder the document is
+// written in: a link by path would put the document into another folder
+// made in the place of one moved away meanwhile.
+TResult<void> TAtomicOutput::TState::FolderStillNamed() const {
+  if (!Folder) return {};  // not told at the start: nothing to compare
+  const std::optional<platform::TFileIdentity> now = IdentityAt(FolderOf(Target) + L"\\");
+  if (!now || !(*now == *Folder)) return FolderMoved(ShownFolder);
+  return {};
+}
+
+// Gives the file about to be replaced a second, hidden name beside it, so
+// that Undo finds it still; where that fails (a volume without links), the
+// old file is lost to Undo.
+void TAtomicOutput::TState::KeepReplaced() {
+  if (!Undoable) return;
+  const std::wstring folder = FolderOf(Target);
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    const std::wstring path = folder + L"\\" + TemporaryName();
+    if (CreateHardLinkW(path.c_str(), Target.c_str(), nullptr)) {
+      KeptPath = path;
+      return;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return;  // nothing stands there to lose
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+  }
+  OldLost = true;
+}
+
+// Takes the committed document back: the kept file renamed over it, or,
+// where none was replaced, the document deleted. A file another program put
+// at the destination meanwhile is never removed (nor the kept one then).
+TResult<void> TAtomicOutput::TState::Undo() {
+  if (OldLost) return platform::Failure(TFailureKind::Refused, "the file it replaced could not be kept here");
+  const std::optional<platform::TFileIdentity> now = IdentityAt(Target);
+  if (!now || !(*now == Document)) {
+    KeptPath.clear();
+    return DestinationChanged();
+  }
+  if (!KeptPath.empty()) {
+    const TOwnedHandle kept(CreateFileW(KeptPath.c_str(), DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!kept.IsOpen()) return LastSystemFailure();
+    if (TResult<void> renamed = RenameOver(kept.Get(), Target, true); !renamed) return renamed;
+    KeptPath.clear();
+    return {};
+  }
+  const TOwnedHandle document(CreateFileW(Target.c_str(), DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!document.IsOpen()) return LastSystemFailure();
+  return MarkForDeletion(document.Get(), true);
+}
 
 TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequested) {
   if (!File.IsOpen()) return SystemFailure(ERROR_INVALID_HANDLE);
@@ -216,6 +315,10 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
   if (stopRequested != nullptr && stopRequested->load()) {
     return Interrupted();
   }
+  if (TResult<void> held = FolderStillNamed(); !held) return held;
+  const TResult<TFileInformation> self = InformationOf(handle);
+  if (!self) return self.Failure();
+  Document = self->Snapshot.Identity;
   // The document shows once in place: no longer hidden.
   FILE_BASIC_INFO visible{};
   visible.FileAttributes = FILE_ATTRIBUTE_NORMAL;
@@ -231,7 +334,9 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
     replace = now == TDestination::Checked;
     Checked.Reset();
   }
+  if (replace) KeepReplaced();
   if (TResult<void> placed = PutInPlace(replace); !placed) {
+    if (!KeptPath.empty() && DeleteFileW(KeptPath.c_str())) KeptPath.clear();
     const int error = placed.Failure().SystemCode;
     if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return DestinationChanged();
     if (error == ERROR_ACCESS_DENIED && HeldByAnother(Target)) return SystemFailure(ERROR_SHARING_VIOLATION);
