@@ -212,7 +212,9 @@ TResult<void> TAtomicOutput::TState::OpenTemporary() {
   const DWORD flags = FILE_ATTRIBUTE_HIDDEN | (Linked ? FILE_FLAG_DELETE_ON_CLOSE : 0);
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const std::wstring path = folder + L"\\" + TemporaryName();
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, flags, nullptr);
+    // Its attributes read too: an undoable commit asks which file it is.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
+                                flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -316,9 +318,11 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
     return Interrupted();
   }
   if (TResult<void> held = FolderStillNamed(); !held) return held;
-  const TResult<TFileInformation> self = InformationOf(handle);
-  if (!self) return self.Failure();
-  Document = self->Snapshot.Identity;
+  if (Undoable) {
+    const TResult<TFileInformation> self = InformationOf(handle);
+    if (!self) return self.Failure();
+    Document = self->Snapshot.Identity;
+  }
   // The document shows once in place: no longer hidden.
   FILE_BASIC_INFO visible{};
   visible.FileAttributes = FILE_ATTRIBUTE_NORMAL;
