@@ -30,14 +30,16 @@ namespace {
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-// Runs call with the program held at the gate while race acts; answers the
-// run and whether the program reached the gate.
-TProgramRun RunRaced(TProgramCall call, const std::string& fifo, const std::function<void()>& race, bool& reachedGate) {
+// Runs call with the program held at the gate (CLI_TEST_GATE, or the one
+// named by gate) while race acts; answers the run and whether the program
+// reached the gate.
+TProgramRun RunRaced(TProgramCall call, const std::string& fifo, const std::function<void()>& race, bool& reachedGate,
+                     const std::string& gate = "CLI_TEST_GATE") {
   if (mkfifo(fifo.c_str(), 0600) != 0) {
     ADD_FAILURE() << "no FIFO";
     return {};
   }
-  call.Environment.push_back("CLI_TEST_GATE=" + fifo);
+  call.Environment.push_back(gate + "=" + fifo);
   reachedGate = false;
   std::thread racer([&] {
     // Opens once the program opens it to read: the program is at the gate.
@@ -260,6 +262,43 @@ TEST_P(MovedFolder, DocumentGoesNowhere) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MovedFolder, testing::ValuesIn(kMovedFolders),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A report lost once another program has put a photo where the document
+// went: the photo stays, as it would have had the report been written, and
+// the run says so; nothing is left beside it.
+TEST(LostReportRaced, OtherProgramsFileStays) {
+  for (const char* output : {"out.pdf", "new.pdf"}) {
+    SCOPED_TRACE(output);
+    TImageFolder folder;
+    const std::string photo = ReadFile(folder / "a.jpg");
+    const std::vector<std::string> names = folder.Names();
+    bool reachedGate = false;
+    testsupport::TTempDir gates;
+    const TProgramRun run = RunRaced(
+        {.Program = HookedCliProgram(),
+         .Args = {"--json", "-o", output, "b.jpg"},
+         .Folder = folder.Path(),
+         .StdoutEnd = TStreamEnd::Full},
+        gates / "gate",
+        [&] {
+          WriteFile(folder / "moved.jpg", photo);
+          rename((folder / "moved.jpg").c_str(), (folder / output).c_str());
+        },
+        reachedGate, "CLI_TEST_REPORT_GATE");
+    EXPECT_TRUE(reachedGate);
+    EXPECT_EQ(run.ExitStatus, 3);
+    const std::vector<std::string> lines = Lines(run.Stderr);
+    ASSERT_EQ(lines.size(), 2u) << run.Stderr;
+    EXPECT_EQ(lines[0], std::string("jpeg-to-pdf-cli: standard output: ") + kNoSpace);
+    EXPECT_EQ(lines[1], std::string("jpeg-to-pdf-cli: ") + output +
+                            ": changed once the document was in place; what stands there is kept");
+    EXPECT_TRUE(ReadFile(folder / output) == photo) << "the other program's photo is at the output";
+    std::vector<std::string> expected = names;
+    if (std::string(output) == "new.pdf") expected.push_back("new.pdf");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+  }
+}
 
 }  // namespace
 }  // namespace clitest

@@ -19,6 +19,8 @@
 //                             until FIFO, opened for reading, ends: a test
 //                             opens it for writing to learn that the program
 //                             is there, and closes it to let it go on.
+//   CLI_TEST_REPORT_GATE=FIFO  the same gate at the first write to standard
+//                             output (the report), once the document is in place.
 //   CLI_TEST_NO_UNNAMED_FILES=1  the folder refuses unnamed files (O_TMPFILE),
 //                             as some file systems do, so that the document
 //                             is written under a temporary name that a killed
@@ -83,17 +85,32 @@ bool RefusedUnnamedFile(int flags) {
   return true;
 }
 
+// Waits until the FIFO, opened for reading, ends.
+void WaitAt(const char* fifo) {
+  const int fd = INTERPOSE_CALL_NEXT(open, fifo, O_RDONLY | O_CLOEXEC, 0);
+  char byte;
+  while (fd >= 0 && read(fd, &byte, 1) > 0) {
+  }
+  if (fd >= 0) close(fd);
+}
+
 // Waits at the gate named by CLI_TEST_GATE, once, when asked to.
 void Gate() {
   static const char* fifo = std::getenv("CLI_TEST_GATE");
   static bool passed = false;
   if (fifo == nullptr || passed) return;
   passed = true;
-  const int fd = INTERPOSE_CALL_NEXT(open, fifo, O_RDONLY | O_CLOEXEC, 0);
-  char byte;
-  while (fd >= 0 && read(fd, &byte, 1) > 0) {
-  }
-  if (fd >= 0) close(fd);
+  WaitAt(fifo);
+}
+
+// Waits at the gate named by CLI_TEST_REPORT_GATE before the first write to
+// standard output, once, when asked to.
+void ReportGate(int fd) {
+  static const char* fifo = std::getenv("CLI_TEST_REPORT_GATE");
+  static bool passed = false;
+  if (fifo == nullptr || passed || fd != STDOUT_FILENO) return;
+  passed = true;
+  WaitAt(fifo);
 }
 
 }  // namespace
@@ -124,6 +141,11 @@ int clock_gettime(clockid_t clock, timespec* now) noexcept {
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   BeforeReading(fd);
   return INTERPOSE_CALL_NEXT(pread, fd, buffer, count, offset);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+  ReportGate(fd);
+  return INTERPOSE_CALL_NEXT(write, fd, buffer, count);
 }
 
 // A closed descriptor's number is soon given to another file.

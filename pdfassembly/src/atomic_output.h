@@ -68,10 +68,11 @@ class TAtomicOutput {
   // this object, which lets it go.
   [[nodiscard]] platform::TResult<void> Commit(const std::atomic<bool>* stopRequested = nullptr, bool undoable = false);
   // After an undoable Commit: takes the document back, the file it replaced
-  // taking its name again (where none stood, the name goes). A file another
-  // program put at the destination meanwhile is never removed. Fails, the
-  // document left in place, where the replaced file could not be kept (a
-  // file system that neither swaps names nor links files) or a step fails.
+  // taking its name again (where none stood, the name goes). Fails Changed
+  // when another program has put a file at the destination since, which
+  // stays; else, the document left in place, where the replaced file could
+  // not be kept (a file system that neither swaps names nor links files) or
+  // a step fails.
   [[nodiscard]] platform::TResult<void> Undo();
 
  private:

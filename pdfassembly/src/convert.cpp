@@ -544,6 +544,10 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const std::s
   if (undoable) {
     if (const TResult<void> confirmed = options.ConfirmPlaced(report); !confirmed) {
       if (const TResult<void> undone = output->Undo(); !undone) {
+        // Another program's file has taken the document's place: it stays.
+        if (undone.Failure().Kind == TFailureKind::Changed) {
+          return fail(crWriteFailed, "changed once the document was in place; what stands there is kept");
+        }
         return fail(crWriteFailed,
                     "the document stays in place: it could not be taken back (" + undone.Failure().Reason + ")");
       }

@@ -92,7 +92,8 @@ struct TConvertOptions {
   // a Destination). When it fails, the document is taken back, the output
   // path holding again what it held before, and the run answers
   // crWriteFailed with the failure's reason; should the document have to
-  // stay, with why. The command line writes its report here: a report that
+  // stay, or another program have put a file there since (which stays),
+  // with why. The command line writes its report here: a report that
   // cannot be written leaves no document behind.
   std::function<platform::TResult<void>(const TConvertReport&)> ConfirmPlaced;
 

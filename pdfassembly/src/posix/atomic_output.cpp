@@ -491,19 +491,29 @@ void TAtomicOutput::TState::KeepByLink() {
 }
 
 // Takes the committed document back: the file it replaced takes its name
-// again, or, where none stood, the name goes. A file another program put at
-// the destination meanwhile is never removed.
+// again, or, where none stood, the name goes. A file another program has put
+// at the destination since stays there, as it would have had the document
+// stayed (Changed), and the replaced file goes with this object.
 TResult<void> TAtomicOutput::TState::Undo() {
   const int folder = DirFd.Get();
+  if (!DocumentAt(Name)) return DestinationChanged();
   if (OldLost) return platform::Failure(TFailureKind::Refused, "the file it replaced could not be kept here");
   if (KeptName.empty()) return TakeNameBack();
   if (renameat2(folder, KeptName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) == 0) {
     // The hidden name holds what stood at the destination: the document,
-    // unless another program put a file there meanwhile, which is then left
-    // under the hidden name rather than removed.
-    if (DocumentAt(KeptName)) unlinkat(folder, KeptName.c_str(), 0);
-    KeptName.clear();
-    return {};
+    // unless another program put a file there in the instant since the look,
+    // which a swap back returns to its name.
+    if (DocumentAt(KeptName)) {
+      unlinkat(folder, KeptName.c_str(), 0);
+      KeptName.clear();
+      return {};
+    }
+    if (renameat2(folder, KeptName.c_str(), folder, Name.c_str(), RENAME_EXCHANGE) != 0) {
+      const TFailure failure = LastSystemFailure();
+      KeptName.clear();
+      return failure;
+    }
+    return DestinationChanged();
   }
   if (errno != EINVAL && errno != ENOSYS) return LastSystemFailure();
   // Kept by a link: renamed back over the document, after a last look.

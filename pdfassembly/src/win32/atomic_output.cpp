@@ -282,15 +282,13 @@ void TAtomicOutput::TState::KeepReplaced() {
 }
 
 // Takes the committed document back: the kept file renamed over it, or,
-// where none was replaced, the document deleted. A file another program put
-// at the destination meanwhile is never removed (nor the kept one then).
+// where none was replaced, the document deleted. A file another program has
+// put at the destination since stays there, as it would have had the
+// document stayed (Changed), and the kept name goes with this object.
 TResult<void> TAtomicOutput::TState::Undo() {
-  if (OldLost) return platform::Failure(TFailureKind::Refused, "the file it replaced could not be kept here");
   const std::optional<platform::TFileIdentity> now = IdentityAt(Target);
-  if (!now || !(*now == Document)) {
-    KeptPath.clear();
-    return DestinationChanged();
-  }
+  if (!now || !(*now == Document)) return DestinationChanged();
+  if (OldLost) return platform::Failure(TFailureKind::Refused, "the file it replaced could not be kept here");
   if (!KeptPath.empty()) {
     const TOwnedHandle kept(CreateFileW(KeptPath.c_str(), DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
