@@ -19,7 +19,8 @@ bash scripts/setup.sh package
 
 build=build/package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake --preset package \
+# Any compiler warning fails the build.
+cmake --preset package -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j "$(nproc)"

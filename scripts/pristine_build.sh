@@ -15,7 +15,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 work=$root/build/pristine
 source scripts/minimal_debian.sh
-trap remove_minimal_debian EXIT
+# The run's own status, unless the root cannot be removed.
+finish() {
+  local status=$?
+  remove_minimal_debian || status=1
+  exit "$status"
+}
+trap finish EXIT
 fail() { echo "Pristine build: $*" >&2; exit 1; }
 
 echo "== A minimal Debian 12 in $work/root, with g++ cmake make"

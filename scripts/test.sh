@@ -84,7 +84,9 @@ run_window_tests_under_openbox() {
   return $status
 }
 
-cmake --preset release >/dev/null
+# The release build, as the package and the Windows build, fails on any
+# compiler warning here (not in a user's own build).
+cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 window_manager_status=0
 run_window_tests_under_openbox || window_manager_status=$?
