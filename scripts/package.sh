@@ -14,6 +14,12 @@ case "${1:-}" in
   "" | --try) ;;
   *) echo "usage: bash scripts/package.sh [--try]" >&2; exit 2 ;;
 esac
+# Said before the build rather than after it.
+if [ "${1:-}" = --try ] && [ "$(id -u)" -ne 0 ]; then
+  echo "Trying the package needs root (debootstrap, chroot, mounts): run 'bash scripts/package.sh --try' as root" \
+    "(sudo bash scripts/package.sh --try)" >&2
+  exit 1
+fi
 
 bash scripts/setup.sh package
 

@@ -13,7 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 deb=$(realpath "$1")
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Trying the package needs root (debootstrap, chroot, mounts): sudo bash scripts/package.sh --try" >&2
+  echo "Trying the package needs root (debootstrap, chroot, mounts): run 'bash scripts/package.sh --try' as root" \
+    "(sudo bash scripts/package.sh --try)" >&2
   exit 1
 fi
 try=$root/build/try
