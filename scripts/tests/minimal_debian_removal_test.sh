@@ -56,8 +56,6 @@ make_root() {
   mount -t tmpfs inner "$root/deep/a b/c/inner"
 }
 
-mounted_below() { find_mounts_below "$1"; echo "${#mounts_below[@]}"; }
-
 host_files_intact() {
   [ "$(cat "$work/host-sockets/X5" 2>/dev/null)" = socket ] || fail "$1: the bound socket folder lost its file"
   [ "$(cat "$work/host-photos/beach.jpg" 2>/dev/null)" = photo ] || fail "$1: the bound photo folder lost its file"
@@ -70,11 +68,13 @@ root="$work/the root"
 mkdir -p "$work/the root2"
 mount -t tmpfs neighbour "$work/the root2"
 make_root "$root"
-[ "$(mounted_below "$root")" = 6 ] || fail "the root shows $(mounted_below "$root") mounts, not 6: ${mounts_below[*]}"
-[ -c "$root/dev/null" ] && echo discarded >"$root/dev/null" || fail "the root's /dev/null is no device to write to"
-[ -c "$root/dev/pts/ptmx" ] || fail "the root has no terminals of its own"
 find_mounts_below "$root"
+[ ${#mounts_below[@]} -eq 6 ] || fail "the root shows ${#mounts_below[@]} mounts, not 6: ${mounts_below[*]}"
 [ "${mounts_below[0]}" = "$root/deep/a b/c/inner" ] || fail "the deepest mount is not first: ${mounts_below[*]}"
+if ! [ -c "$root/dev/null" ] || ! echo discarded >"$root/dev/null"; then
+  fail "the root's /dev/null is no device to write to"
+fi
+[ -c "$root/dev/pts/ptmx" ] || fail "the root has no terminals of its own"
 sysroot=$root
 if ! remove_minimal_debian; then fail "the removal failed"; fi
 [ ! -e "$root" ] || fail "the root is still there"
