@@ -18,8 +18,8 @@ TSourceDate ReadSourceDate() {
   const bool digitsOnly = text.find_first_not_of("0123456789") == std::string_view::npos;
   const auto parsed = std::from_chars(text.data(), text.data() + text.size(), seconds);
   if (!digitsOnly || parsed.ec != std::errc() || seconds > kLastSecond) {
-    date.Problem =
-        "'" + std::string(text) + "' is not a whole number of seconds from 0 to " + std::to_string(kLastSecond);
+    date.Problem = std::string("'").append(text).append("' is not a whole number of seconds from 0 to ");
+    date.Problem += std::to_string(kLastSecond);
     return date;
   }
   date.Seconds = seconds;

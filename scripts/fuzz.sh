@@ -12,6 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${FUZZ_SECONDS:-60}
 
+bash scripts/setup.sh fuzz
+
 cmake --preset fuzz ${JPEG_TO_PDF_TESTDATA_DIR:+"-DJPEG_TO_PDF_TESTDATA_DIR=$JPEG_TO_PDF_TESTDATA_DIR"} >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 

@@ -6,26 +6,56 @@
 #   make_minimal_debian SYSROOT LOG   # the base system is downloaded once, kept
 #                                     # in build/try/bookworm-minbase.tgz
 #   in_root COMMAND...                # runs COMMAND in SYSROOT, with a clean environment
-#   remove_minimal_debian             # unmounts what is mounted under SYSROOT, removes it
+#   remove_minimal_debian             # unmounts everything mounted in SYSROOT, then
+#                                     # removes it; refuses while a mount remains
 
 minimal_debian_mirror=http://deb.debian.org/debian
 minimal_debian_tarball=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/try/bookworm-minbase.tgz
 sysroot=
 
+# The mount points at or below the folder $1 into the array mounts_below,
+# deepest first (of two on the same point, the later first). The kernel's list
+# writes a blank, tab, newline and backslash in a path as \040, \011, \012
+# and \134.
+find_mounts_below() {
+  local folder point depth index=0
+  folder=$(realpath -m "$1")
+  mounts_below=()
+  local records=()
+  while read -r _ _ _ _ point _; do
+    index=$((index + 1))
+    point=${point//\\040/ }
+    point=${point//\\011/$'\t'}
+    point=${point//\\012/$'\n'}
+    point=${point//\\134/\\}
+    [ "$point" = "$folder" ] || [[ "$point" == "$folder"/* ]] || continue
+    depth=${point//[^\/]/}
+    records+=("$(printf '%04d %06d ' "${#depth}" "$index")$point")
+  done </proc/self/mountinfo
+  [ ${#records[@]} -gt 0 ] || return 0
+  local record
+  while IFS= read -r -d '' record; do
+    mounts_below+=("${record#* * }")
+  done < <(printf '%s\0' "${records[@]}" | sort -z -r)
+}
+
 remove_minimal_debian() {
   [ -n "$sysroot" ] || return 0
-  # The two mounts make_minimal_debian makes, by name: a listing of mounts
-  # escapes blanks in paths, which a match against the root's path misses.
+  [ -e "$sysroot" ] || return 0
+  # Whatever is mounted in the root, by this script or by hand, is unmounted
+  # first, the deepest first: removing the root must never reach into
+  # another folder through a mount.
+  find_mounts_below "$sysroot"
   local target
-  for target in "$sysroot/dev" "$sysroot/proc"; do
-    if mountpoint -q "$target"; then umount "$target" || true; fi
-    if mountpoint -q "$target"; then
-      echo "Still mounted: $target; not removing $sysroot" >&2
-      return 1
-    fi
+  for target in "${mounts_below[@]}"; do
+    umount "$target" || true
   done
-  # Never into another file system, whatever else may be mounted in there
-  # (the host's /dev above all).
+  find_mounts_below "$sysroot"
+  if [ ${#mounts_below[@]} -ne 0 ]; then
+    echo "Still mounted in $sysroot, which is therefore not removed:" >&2
+    printf '  %q\n' "${mounts_below[@]}" >&2
+    return 1
+  fi
   rm -rf --one-file-system "$sysroot"
 }
 
@@ -55,7 +85,34 @@ SOURCES
   printf '#!/bin/sh\nexit 101\n' >"$sysroot/usr/sbin/policy-rc.d"   # start no services in here
   chmod +x "$sysroot/usr/sbin/policy-rc.d"
   mount -t proc proc "$sysroot/proc"
-  mount --bind /dev "$sysroot/dev"
+  make_devices "$sysroot/dev"
+}
+
+# A /dev of the root's own, on a file system of its own (never the host's
+# /dev bound in, whose files a removal could reach): the devices that apt,
+# dpkg, compilers and the programs open, and a terminal instance of its own.
+make_devices() {
+  local dev=$1
+  mount -t tmpfs -o mode=0755,nosuid,noexec,size=1m minimal-debian-dev "$dev"
+  local name major minor
+  while read -r name major minor; do
+    mknod -m 0666 "$dev/$name" c "$major" "$minor"
+  done <<DEVICES
+null 1 3
+zero 1 5
+full 1 7
+random 1 8
+urandom 1 9
+tty 5 0
+DEVICES
+  ln -s /proc/self/fd "$dev/fd"
+  ln -s /proc/self/fd/0 "$dev/stdin"
+  ln -s /proc/self/fd/1 "$dev/stdout"
+  ln -s /proc/self/fd/2 "$dev/stderr"
+  mkdir -m 1777 "$dev/shm"
+  mkdir "$dev/pts"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 minimal-debian-pts "$dev/pts"
+  ln -s pts/ptmx "$dev/ptmx"
 }
 
 in_root() {

@@ -14,12 +14,19 @@ case "${1:-}" in
   "" | --try) ;;
   *) echo "usage: bash scripts/package.sh [--try]" >&2; exit 2 ;;
 esac
+# Said before the build rather than after it.
+if [ "${1:-}" = --try ] && [ "$(id -u)" -ne 0 ]; then
+  echo "Trying the package needs root (debootstrap, chroot, mounts): run 'bash scripts/package.sh --try' as root" \
+    "(sudo bash scripts/package.sh --try)" >&2
+  exit 1
+fi
 
 bash scripts/setup.sh package
 
 build=build/package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake --preset package \
+# Any compiler warning fails the build.
+cmake --preset package -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -3,8 +3,8 @@
 # throw-away root made by `debootstrap --variant=minbase bookworm`, installs
 # only g++, cmake and make, copies the project's committed files in, runs
 # `cmake -S . -B build && cmake --build build`, and checks that the library and
-# the command line were built (and nothing that needs more, as the configure
-# output says) and that jpeg-to-pdf-cli makes a document there. Needs root and
+# the command line were built, optimised (and nothing that needs more, as the
+# configure output says) and that jpeg-to-pdf-cli makes a document there. Needs root and
 # the network; one of the long tests (JPEG_TO_PDF_LONG_TESTS=1 bash scripts/test.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 work=$root/build/pristine
 source scripts/minimal_debian.sh
-trap remove_minimal_debian EXIT
+# The run's own status, unless the root cannot be removed.
+finish() {
+  local status=$?
+  remove_minimal_debian || status=1
+  exit "$status"
+}
+trap finish EXIT
 fail() { echo "Pristine build: $*" >&2; exit 1; }
 
 echo "== A minimal Debian 12 in $work/root, with g++ cmake make"
@@ -40,6 +46,9 @@ in_root sh -c "cd /src && cmake --build build -j $(nproc)" >"$work/build.log" 2>
 grep -q 'library and command line (jpeg-to-pdf-cli): *yes' "$work/configure.log" || fail "no command line chosen"
 grep -q 'Qt window (jpeg-to-pdf): *no (Qt 6' "$work/configure.log" || fail "the Qt window was not left out for want of Qt"
 grep -q 'tests: *no (GoogleTest not found)' "$work/configure.log" || fail "the tests were not left out for want of GoogleTest"
+# Named no type, the build is optimised.
+grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/root/src/build/CMakeCache.txt" ||
+  fail "the plain build is not a release build: $(grep '^CMAKE_BUILD_TYPE' "$work/root/src/build/CMakeCache.txt")"
 
 echo "== jpeg-to-pdf-cli there"
 source "$work/root/src/build/project_facts.sh"

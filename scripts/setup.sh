@@ -9,6 +9,7 @@
 #     test     every test (scripts/test.sh): the window's on an X server, the
 #              fuzzers, the Debian package and the Windows build under Wine
 #     long     the long tests besides (a pristine Debian 12 made by debootstrap)
+#     fuzz     the fuzzers (scripts/fuzz.sh)
 #     windows  cross-build the Windows programs and the setup program
 #     package  build the Debian package and check it
 #     bench    the benchmarks (bench/run.sh, bench/preview/run.sh)
@@ -32,10 +33,13 @@ packages_for() {
     test)
       packages_for quick; packages_for window; packages_for package; packages_for windows
       echo xvfb xauth openbox          # an X server for the window tests, a window manager for those on frames
-      echo clang libclang-rt-14-dev    # fuzzing with libFuzzer
+      packages_for fuzz
       echo zsh fish                    # the shell completions are tried in each shell
       ;;
     long) packages_for test; echo debootstrap ;;
+    # libFuzzer with clang, and llvm-symbolizer, which names the lines of a
+    # sanitizer's report.
+    fuzz) echo clang libclang-rt-14-dev llvm ;;
     windows)
       packages_for cli
       echo g++-mingw-w64-x86-64-posix googletest  # the cross compiler; GoogleTest's sources for its tests
@@ -47,12 +51,14 @@ packages_for() {
     package)
       packages_for window
       echo dpkg-dev lintian file man-db appstream desktop-file-utils  # the package and its checks
-      echo debootstrap xvfb xauth x11-utils imagemagick               # trying it in a minimal Debian 12 (--try)
+      # Trying it in a minimal Debian 12 (--try): the root, an X server, the
+      # window found, clicked and shot, the document read.
+      echo debootstrap xvfb xauth x11-utils xdotool imagemagick poppler-utils
       ;;
     bench) packages_for window; echo libjpeg-turbo-progs ;;
     format) echo clang-format ;;
     *)
-      echo "scripts/setup.sh: unknown purpose '$1' (cli, window, quick, test, long, windows, package, bench, format)" >&2
+      echo "scripts/setup.sh: unknown purpose '$1' (cli, window, quick, test, long, fuzz, windows, package, bench, format)" >&2
       exit 2
       ;;
   esac
@@ -74,8 +80,19 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# As root, or through sudo; without either, what to run as root instead.
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=
+elif command -v sudo >/dev/null; then
+  sudo=sudo
+else
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "This account is not root and there is no sudo; install them as root, for instance with:" >&2
+  echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
+  echo "then run this again." >&2
+  exit 1
+fi
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

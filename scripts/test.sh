@@ -20,12 +20,22 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
 
+# ctest with the arguments given; then each test it skipped, with the reason.
+run_ctest() {
+  local report status=0
+  report=$(mktemp /tmp/jpeg-to-pdf-ctest.XXXXXX.xml)
+  ctest "$@" --output-junit "$report" || status=$?
+  bash scripts/skipped_tests.sh "$report"
+  rm -f "$report"
+  return "$status"
+}
+
 case "${1:-}" in
   quick)
     bash scripts/setup.sh quick
     cmake --preset dev >/dev/null
     cmake --build --preset dev -j "$jobs"
-    ctest --preset quick -j "$jobs"
+    run_ctest --preset quick -j "$jobs"
     # Every C++ file laid out as .clang-format says (bash scripts/format.sh).
     bash scripts/format.sh --check
     exit 0
@@ -51,7 +61,7 @@ export JPEG_TO_PDF_REQUIRE_DISPLAY=1
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs"
+run_ctest --preset sanitize -j "$jobs"
 
 bash scripts/fuzz.sh
 
@@ -77,18 +87,20 @@ run_window_tests_under_openbox() {
   # some forty runs Qt heard of no frame for one message box within ten
   # seconds while openbox framed every other: a run that fails is run once
   # more, and both runs' output is shown.
-  JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox ctest --preset window-manager --no-tests=error --repeat until-pass:2 ||
+  JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox run_ctest --preset window-manager --no-tests=error --repeat until-pass:2 ||
     status=$?
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true
   return $status
 }
 
-cmake --preset release >/dev/null
+# The release build, as the package and the Windows build, fails on any
+# compiler warning here (not in a user's own build).
+cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 window_manager_status=0
 run_window_tests_under_openbox || window_manager_status=$?
-ctest --preset release -j "$jobs"
+run_ctest --preset release -j "$jobs"
 # The Windows build: cross-built, its tests run under Wine, its document
 # compared with this release build's.
 (unset DISPLAY; bash scripts/windows_test.sh build/release)

@@ -2,7 +2,7 @@
 # Tries a built package as a new user of a minimal Debian 12 would: in a
 # throw-away root made by `debootstrap --variant=minbase bookworm`, installs it
 # with apt-get (which must pull in everything it needs), opens the installed
-# program's window on an X server shared into that root and takes a screenshot
+# program's window on an X server of its own and takes a screenshot
 # (build/package/try-screenshot.png) and its open-picture dialog with the
 # preview of a JPEG (try-preview.png: Qt's JPEG plugin at work), converts that JPEG with the
 # installed jpeg-to-pdf-cli, then purges the package and what it pulled
@@ -13,33 +13,33 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 deb=$(realpath "$1")
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Trying the package needs root (debootstrap, chroot, mounts): sudo bash scripts/package.sh --try" >&2
+  echo "Trying the package needs root (debootstrap, chroot, mounts): run 'bash scripts/package.sh --try' as root" \
+    "(sudo bash scripts/package.sh --try)" >&2
   exit 1
 fi
 try=$root/build/try
 screenshot=$root/build/package/try-screenshot.png
 preview=$root/build/package/try-preview.png
 
-# Tools of this script only.
-need=()
-for p in debootstrap imagemagick x11-utils xdotool; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ ${#need[@]} -ne 0 ]; then
-  echo "Installing: ${need[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+# Its tools (debootstrap, Xvfb, xdotool, ImageMagick, pdfinfo) come with the
+# package's.
+bash scripts/setup.sh package
 
 source scripts/x_server.sh
 source scripts/minimal_debian.sh
-trap 'stop_x_servers; remove_minimal_debian' EXIT
+# The run's own status, unless the root cannot be removed.
+finish() {
+  local status=$?
+  stop_x_servers
+  remove_minimal_debian || status=1
+  exit "$status"
+}
+trap finish EXIT
 
 step() { echo; echo "== $*"; }
 
 step "Making a throw-away minimal Debian 12 in $try/root"
 make_minimal_debian "$try/root" "$try/debootstrap.log"
-mkdir -p "$sysroot/tmp/.X11-unix"
-mount --bind /tmp/.X11-unix "$sysroot/tmp/.X11-unix"
 cp "$deb" "$sysroot/tmp/"
 
 # Every file and folder of the root but the ones that apt, dpkg and the kernel
@@ -65,6 +65,9 @@ echo "Installed jpeg-to-pdf and $(($(wc -l <<<"$pulled") - 1)) packages it needs
 grep -vx jpeg-to-pdf <<<"$pulled" | fmt -w 100 | sed 's/^/  /'
 
 step "Opening the installed program's window"
+# Nothing of the host's is mounted into the root: the program reaches the X
+# server by its socket in the abstract namespace, which a chroot shares (and
+# the server's socket folder, /tmp/.X11-unix, stays out of what is removed).
 start_x_server
 mkdir -p "$sysroot/tmp/home" "$sysroot/tmp/runtime" "$sysroot/tmp/photos"
 chmod 700 "$sysroot/tmp/runtime"

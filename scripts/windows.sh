@@ -25,7 +25,8 @@ WINDOWS_TARGETS+=(jpeg_to_pdf_copy_floor)
 if [ -f build/windows/CMakeCache.txt ] && ! grep -q 'mingw32' build/windows/CMakeCache.txt; then
   rm -rf build/windows/CMakeCache.txt build/windows/CMakeFiles
 fi
-cmake --preset windows >/dev/null
+# Any compiler warning fails the build.
+cmake --preset windows -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
 
 # The setup program (NSIS, a 64-bit installer that 64-bit Wine runs) and a

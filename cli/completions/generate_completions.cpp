@@ -43,7 +43,9 @@ std::string InQuotes(std::string_view text) {
   return out;
 }
 
-std::string SingleQuoted(std::string_view text) { return "'" + InQuotes(text) + "'"; }
+// Appended rather than added to: GCC 12 warns (-Wrestrict, wrongly) on a
+// literal added to a temporary string.
+std::string SingleQuoted(std::string_view text) { return std::string("'").append(InQuotes(text)).append("'"); }
 
 std::string Bash() {
   std::string names, fileOptions, valueCases, noValue;
@@ -94,7 +96,7 @@ std::string Zsh() {
   // One _arguments line per option: its names, help, and what its value completes to.
   std::string arguments;
   for (const TOptionSpec& option : cli::Options()) {
-    const std::string help = "[" + InQuotes(Escaped(OneLine(option), "[]:\\")) + "]";
+    const std::string help = std::string("[").append(InQuotes(Escaped(OneLine(option), "[]:\\"))).append("]");
     const std::string suffix = option.ValueName == nullptr ? "" : "=";
     std::string names = std::string("--") + option.Long + suffix;
     std::string argument;
@@ -106,8 +108,8 @@ std::string Zsh() {
       argument = "'" + names + help;
     }
     if (option.ValueName != nullptr) {
-      argument += ":" + Escaped(option.ValueName, ":\\") + ":";
-      if (option.Words != nullptr) argument += "(" + std::string(option.Words) + ")";
+      argument.append(":").append(Escaped(option.ValueName, ":\\")).append(":");
+      if (option.Words != nullptr) argument.append("(").append(option.Words).append(")");
       else if (TakesFile(option)) argument += "_files";
       else argument += " ";
     }

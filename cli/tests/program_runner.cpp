@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "testsupport/files.h"
@@ -170,7 +171,11 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   const std::vector<std::string> environment = ChildEnvironment(call, io);
   int terminal = -1, side = -1;
   winsize size{.ws_row = 24, .ws_col = call.Columns, .ws_xpixel = 0, .ws_ypixel = 0};
-  if (openpty(&terminal, &side, nullptr, nullptr, call.Columns != 0 ? &size : nullptr) != 0) return {};
+  if (openpty(&terminal, &side, nullptr, nullptr, call.Columns != 0 ? &size : nullptr) != 0) {
+    TProgramRun notRun;
+    notRun.Stderr = WhyNoTerminal();
+    return notRun;
+  }
   const pid_t child = fork();
   if (child == 0) {
     StartProgram(call, environment, [&] {
@@ -196,6 +201,17 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   Reap(child, run);
   if (!call.StdoutOnTerminal) run.Stdout = testsupport::ReadFile(out);
   return run;
+}
+
+std::string WhyNoTerminal() {
+  int terminal = -1, side = -1;
+  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) {
+    return std::string("no pseudo-terminal to run the program in (openpty: ") + std::strerror(errno) +
+           "; is /dev/pts mounted?)";
+  }
+  close(terminal);
+  close(side);
+  return {};
 }
 
 std::vector<std::string> Lines(const std::string& text) {

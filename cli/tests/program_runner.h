@@ -56,8 +56,11 @@ struct TProgramRun {
 
 // Standard output and error go to files, standard input comes from one.
 TProgramRun RunProgram(const TProgramCall& call);
-// Standard error is a pseudo-terminal; Stderr is what it showed.
+// Standard error is a pseudo-terminal; Stderr is what it showed. Where no
+// pseudo-terminal can be had, nothing runs and Stderr says why.
 TProgramRun RunInTerminal(const TProgramCall& call);
+// Why no pseudo-terminal can be had here (as without /dev/pts), or empty.
+std::string WhyNoTerminal();
 
 // text cut into lines at "\n"; a final line without one counts too.
 std::vector<std::string> Lines(const std::string& text);

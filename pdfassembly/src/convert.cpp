@@ -152,7 +152,7 @@ std::string WhyKeptAsNoDocument(TAtomicOutput& output) {
 // Why the document was not put in place, from the commit's failure: a
 // destination changed since its check keeps what it holds.
 std::string CommitFailure(const TFailure& failure) {
-  if (failure.Kind == TFailureKind::Changed) return failure.Reason + std::string(kNotReplaced);
+  if (failure.Kind == TFailureKind::Changed) return std::string(failure.Reason).append(kNotReplaced);
   return failure.Reason;
 }
 

@@ -19,7 +19,7 @@ std::string Segment(uint16_t marker, const std::string& body) {
 }
 
 std::string FrameHeader(uint16_t marker, uint16_t width, uint16_t height, uint8_t components) {
-  std::string body = "\x08" + Word(height) + Word(width) + static_cast<char>(components);
+  std::string body = std::string("\x08").append(Word(height)).append(Word(width)) + static_cast<char>(components);
   for (uint8_t c = 1; c <= components; ++c) body += std::string{static_cast<char>(c), '\x11', '\0'};
   return Segment(marker, body);
 }

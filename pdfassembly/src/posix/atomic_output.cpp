@@ -263,8 +263,10 @@ TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
   }
   if (TResult<void> opened = state->OpenTemporary(); !opened) return opened.Failure();
   // A replaced file keeps its owner where that is allowed.
-  if (state->Replaced && (st.st_uid != geteuid() || st.st_gid != getegid()))
-    (void)fchown(state->Fd.Get(), st.st_uid, st.st_gid);
+  if (state->Replaced && (st.st_uid != geteuid() || st.st_gid != getegid()) &&
+      fchown(state->Fd.Get(), st.st_uid, st.st_gid) != 0) {
+    // Not allowed: the document is the user's own, as a file written anew would be.
+  }
   return TAtomicOutput(std::move(state));
 }
 
