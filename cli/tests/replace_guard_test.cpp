@@ -251,7 +251,9 @@ TEST_P(MovedFolder, DocumentGoesNowhere) {
     const fs::path movedFolder = fs::path(moved).parent_path();
     EXPECT_EQ(testsupport::NamesIn(movedFolder),
               c.OldDocument ? std::vector<std::string>{"o.pdf"} : std::vector<std::string>{});
-    if (c.OldDocument) EXPECT_EQ(ReadFile(moved), kOldDocument);
+    if (c.OldDocument) {
+      EXPECT_EQ(ReadFile(moved), kOldDocument);
+    }
     // The folder now at the path holds what the other program put there.
     if (fs::exists(folder / c.Output)) {
       EXPECT_EQ(ReadFile(folder / c.Output), "precious\n");
