@@ -47,6 +47,43 @@ std::string InQuotes(std::string_view text) {
 // literal added to a temporary string.
 std::string SingleQuoted(std::string_view text) { return std::string("'").append(InQuotes(text)).append("'"); }
 
+// Offers the names that begin with the word being typed, each name whole
+// (compgen writes one a line, so that a name holding a newline would come as
+// two names, neither of which exists).
+constexpr std::string_view kBashNames = R"bash(# The names beginning with the word typed, whole whatever they hold: every
+# file for "any", else folders and JPEG files. The word is read as the shell
+# reads it: after an opening quote as it stands, else with its backslashes
+# taken away and a leading ~ or ~user expanded for the search (and kept in
+# the names offered).
+_jpeg_to_pdf_cli_names() {
+  local word='' rest=$cur tilde='' home='' tilded='^~[A-Za-z0-9._-]*(/|$)' name restore
+  case $cur in
+    \'* | \"*) word=${cur:1} rest='' ;;
+  esac
+  while [[ $rest == *\\* ]]; do
+    word+=${rest%%\\*} rest=${rest#*\\}
+    word+=${rest:0:1} rest=${rest:1}
+  done
+  word+=$rest
+  if [[ $cur =~ $tilded ]]; then
+    tilde=${word%%/*}
+    eval "home=$tilde"  # safe: only letters, digits, '.', '_' and '-' follow the ~
+    word=$home${word#"$tilde"}
+  fi
+  restore=$(shopt -p nullglob dotglob failglob nocaseglob)
+  shopt -s nullglob dotglob
+  shopt -u failglob nocaseglob
+  COMPREPLY=()
+  for name in "$word"*; do
+    if [[ $1 == any || -d $name || $name == *.[jJ][pP][gG] || $name == *.[jJ][pP][eE][gG] ]]; then
+      if [[ -n $tilde ]]; then name=$tilde${name#"$home"}; fi
+      COMPREPLY+=("$name")
+    fi
+  done
+  eval "$restore"
+}
+)bash";
+
 std::string Bash() {
   std::string names, fileOptions, valueCases, noValue;
   for (const TOptionSpec& option : cli::Options()) {
@@ -64,7 +101,8 @@ std::string Bash() {
       noValue += (noValue.empty() ? "" : "|") + spelled;
     }
   }
-  return "# bash completion for jpeg-to-pdf-cli, made from its table of options.\n"
+  return "# bash completion for jpeg-to-pdf-cli, made from its table of options.\n" +
+         std::string(kBashNames) +
          "_jpeg_to_pdf_cli() {\n"
          "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" prev=\"${COMP_WORDS[COMP_CWORD-1]}\"\n"
          "  # --option=value comes as three words: the option, '=' and the value.\n"
@@ -73,7 +111,7 @@ std::string Bash() {
          "  fi\n"
          "  case \"$prev\" in\n" +
          valueCases + "    " + fileOptions +
-         ") compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- \"$cur\"); return ;;\n"
+         ") compopt -o filenames 2>/dev/null; _jpeg_to_pdf_cli_names any; return ;;\n"
          "    " +
          noValue +
          ") COMPREPLY=(); return ;;\n"
@@ -85,9 +123,7 @@ std::string Bash() {
          "    return\n"
          "  fi\n"
          "  compopt -o filenames 2>/dev/null\n"
-         "  # One name a line, so that a name with blanks stays one name.\n"
-         "  mapfile -t COMPREPLY < <(compgen -d -- \"$cur\"; compgen -f -X '!*.[jJ][pP][gG]' -- \"$cur\"\n"
-         "                           compgen -f -X '!*.[jJ][pP][eE][gG]' -- \"$cur\")\n"
+         "  _jpeg_to_pdf_cli_names images\n"
          "}\n"
          "complete -F _jpeg_to_pdf_cli jpeg-to-pdf-cli\n";
 }
@@ -125,9 +161,33 @@ std::string Fish() {
   std::string lines =
       "# fish completion for jpeg-to-pdf-cli, made from its table of options.\n"
       "complete -c jpeg-to-pdf-cli -f\n"
-      // Paths as fish completes them, kept when they end in .jpg, .jpeg or a slash.
-      R"fish(complete -c jpeg-to-pdf-cli -a '(string match -r --entire -i -- \'(?:\.jpe?g|/)(?:\t|$)\' (__fish_complete_path (commandline -ct)))')fish"
-      "\n";
+      // Folders (with a slash) and JPEG files beginning with the word being
+      // typed, read as fish reads it (its quotes and backslashes taken away,
+      // a leading ~ expanded for the search and kept in the names offered),
+      // parted by NUL bytes rather than lines: a name holding a newline
+      // stays one name.
+      R"fish(function __jpeg_to_pdf_cli_images
+    set -l typed (commandline -ct)
+    set -l word (string unescape -- "$typed"; or printf '%s' "$typed")
+    set -l home
+    if string match -q -r '^~(/|$)' -- "$word"
+        set home $HOME
+        set word "$HOME"(string sub -s 2 -- "$word")
+    end
+    for name in "$word"*
+        set -l shown "$name"
+        if set -q home[1]
+            set shown "~"(string sub -s (math (string length -- "$home") + 1) -- "$name")
+        end
+        if test -d "$name"
+            printf '%s/\0' "$shown"
+        else if string match -q -r -i -- '\.jpe?g$' "$name"
+            printf '%s\0' "$shown"
+        end
+    end
+end
+complete -c jpeg-to-pdf-cli -a '(__jpeg_to_pdf_cli_images | string split0)'
+)fish";
   for (const TOptionSpec& option : cli::Options()) {
     std::string line = "complete -c jpeg-to-pdf-cli";
     if (option.Short != 0) line += std::string(" -s ") + option.Short;

@@ -16,6 +16,8 @@ mkdir -p "$work/photos/sub" "$XDG_RUNTIME_DIR"
 touch "$work/photos/a.jpg" "$work/photos/b.JPEG" "$work/photos/notes.txt" "$work/photos/album.pdf"
 mkdir "$work/spaced"
 touch "$work/spaced/my photo.jpg" "$work/spaced/my notes.txt"
+mkdir "$work/lines"
+touch "$work/lines/"$'new\nline.jpg' "$work/lines/newer.txt" "$work/lines/"$'old\nbook.pdf'
 
 # What bash would offer for the words of a command line (the last one is
 # being typed), one per line, sorted.
@@ -61,6 +63,36 @@ got=$(cd "$work/spaced" && offered jpeg-to-pdf-cli -o out.pdf my)
 [ "$got" = "my photo.jpg" ] || fail "bash: an image with a blank: offered '$got'"
 got=$(cd "$work/spaced" && offered jpeg-to-pdf-cli -o my)
 [ "$got" = $'my notes.txt\nmy photo.jpg' ] || fail "bash: an output with a blank: offered '$got'"
+
+# What each shell runs after Tab and Enter at the end of a line typed in a
+# folder: the arguments, each followed by '|'. A name is completed whole
+# however it is typed, and whatever it holds (a newline too).
+typed_rows=(
+  # name         folder  line                                    arguments run
+  "newline"      lines   "jpeg-to-pdf-cli -o out.pdf new"        $'-o|out.pdf|new\nline.jpg|'
+  "newline out"  lines   "jpeg-to-pdf-cli -o ol"                 $'-o|old\nbook.pdf|'
+  "escaped"      spaced  "jpeg-to-pdf-cli my\\ p"                "my photo.jpg|"
+  "quoted"       spaced  "jpeg-to-pdf-cli 'my p"                 "my photo.jpg|"
+  "home"         photos  "jpeg-to-pdf-cli -o out.pdf ~/spaced/my\\ p" "-o|out.pdf|$work/spaced/my photo.jpg|"
+)
+typed_expect() {  # typed_expect SHELL
+  local k got
+  for ((k = 0; k < ${#typed_rows[@]}; k += 4)); do
+    rm -f "$work/arguments"
+    timeout 60 zsh "$(dirname "$0")/tab_and_enter.zsh" "$1" "$folder" "$work/${typed_rows[k + 1]}" \
+      "${typed_rows[k + 2]}" "$work/arguments" >/dev/null
+    got=$([ ! -f "$work/arguments" ] || tr '\0' '|' <"$work/arguments")
+    [ "$got" = "${typed_rows[k + 3]}" ] || fail "$1: ${typed_rows[k]}: ran with '$got', expected '${typed_rows[k + 3]}'"
+  done
+}
+
+if command -v zsh >/dev/null; then
+  typed_expect bash
+  command -v fish >/dev/null && typed_expect fish
+  typed_expect zsh
+else
+  echo "SKIP: zsh is not installed; no completion was tried in a terminal"
+fi
 
 if command -v zsh >/dev/null; then
   zsh -n "$folder/_jpeg-to-pdf-cli" || fail "zsh: the completion does not parse"
