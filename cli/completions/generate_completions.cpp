@@ -50,7 +50,8 @@ std::string SingleQuoted(std::string_view text) { return std::string("'").append
 // Offers the names that begin with the word being typed, each name whole
 // (compgen writes one a line, so that a name holding a newline would come as
 // two names, neither of which exists).
-constexpr std::string_view kBashNames = R"bash(# The names beginning with the word typed, whole whatever they hold: every
+constexpr std::string_view kBashNames =
+    R"bash(# The names beginning with the word typed, whole whatever they hold: every
 # file for "any", else folders and JPEG files. The word is read as the shell
 # reads it: after an opening quote as it stands, else with its backslashes
 # taken away and a leading ~ or ~user expanded for the search (and kept in
@@ -101,8 +102,7 @@ std::string Bash() {
       noValue += (noValue.empty() ? "" : "|") + spelled;
     }
   }
-  return "# bash completion for jpeg-to-pdf-cli, made from its table of options.\n" +
-         std::string(kBashNames) +
+  return "# bash completion for jpeg-to-pdf-cli, made from its table of options.\n" + std::string(kBashNames) +
          "_jpeg_to_pdf_cli() {\n"
          "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" prev=\"${COMP_WORDS[COMP_CWORD-1]}\"\n"
          "  # --option=value comes as three words: the option, '=' and the value.\n"
