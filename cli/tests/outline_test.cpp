@@ -26,6 +26,8 @@ struct TOutlineCase {
   // mutool's listing: a tab per level, the title quoted, the page it opens.
   std::vector<std::string> Bookmarks;
   int Pages;
+  std::string Folder = "";  // the tree's folder it runs in, when not its top
+  std::string Pwd = "";     // the tree's folder the shell says it is in ($PWD), if any
 };
 
 std::ostream& operator<<(std::ostream& out, const TOutlineCase& c) { return out << c.Name; }
@@ -35,14 +37,21 @@ class Outline : public testing::TestWithParam<TOutlineCase> {};
 TEST_P(Outline, BookmarksAsReadersList) {
   const TOutlineCase& c = GetParam();
   TPhotoTree tree;
-  for (const char* photo : {"a.jpg", "b.jpg", "photos/IMG_2.jpg", "photos/IMG_10.jpg", "photos/2024/x.jpg",
-                            "photos/2025/y.jpeg", "other/z.jpg", "caf\xc3\xa9.jpg"}) {
+  for (const char* photo :
+       {"a.jpg", "b.jpg", "photos/IMG_2.jpg", "photos/IMG_10.jpg", "photos/2024/x.jpg", "photos/2025/y.jpeg",
+        "other/z.jpg", "caf\xc3\xa9.jpg", "names/a\\b.jpg", "names/g\\h/c.jpg"}) {
     tree.Photo(photo);
   }
+  std::filesystem::create_directory_symlink("photos/2024", tree / "link");
   std::vector<std::string> args = c.Args;
-  for (const char* tail : {"-o", "out.pdf", "--outline"}) args.push_back(tail);
+  for (const std::string& tail : {std::string("-o"), tree / "out.pdf", std::string("--outline")}) {
+    args.push_back(tail);
+  }
   const std::string stdinBytes = c.Stdin.empty() ? "" : testsupport::ReadFile(tree / c.Stdin);
-  const TProgramRun run = RunProgram({.Args = args, .Folder = tree.Dir().Path().string(), .Stdin = stdinBytes});
+  std::vector<std::string> environment;
+  if (!c.Pwd.empty()) environment.push_back("PWD=" + tree / c.Pwd);
+  const TProgramRun run =
+      RunProgram({.Args = args, .Folder = tree / c.Folder, .Stdin = stdinBytes, .Environment = environment});
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   testsupport::ExpectReadersAccept(tree / "out.pdf", c.Pages);
 
@@ -81,6 +90,51 @@ const TOutlineCase kOutlineCases[] = {
      {"\t\"a.jpg\"\t#page=1&view=Fit", "\t\"standard input\"\t#page=2&view=Fit"},
      2},
     {"NotAsciiTitle", {"caf\xc3\xa9.jpg"}, "", {"\t\"caf\xc3\xa9.jpg\"\t#page=1&view=Fit"}, 1},
+    // Only slashes part names here: a backslash is one of a name's bytes
+    // (mutool shows it doubled).
+    {"BackslashInAName",
+     {"-r", "names"},
+     "",
+     {"\t\"names\"\t#page=1&view=Fit", "\t\t\"a\\\\b.jpg\"\t#page=1&view=Fit", "\t\t\"g\\\\h\"\t#page=2&view=Fit",
+      "\t\t\t\"c.jpg\"\t#page=2&view=Fit"},
+     2},
+    // "." and ".." go by the name of the folder they lead to.
+    {"DotByTheFoldersName",
+     {"-r", "."},
+     "",
+     {"\t\"photos\"\t#page=1&view=Fit", "\t\t\"2024\"\t#page=1&view=Fit", "\t\t\t\"x.jpg\"\t#page=1&view=Fit",
+      "\t\t\"2025\"\t#page=2&view=Fit", "\t\t\t\"y.jpeg\"\t#page=2&view=Fit", "\t\t\"IMG_2.jpg\"\t#page=3&view=Fit",
+      "\t\t\"IMG_10.jpg\"\t#page=4&view=Fit"},
+     4,
+     "photos"},
+    {"DotDotByTheFoldersName",
+     {".."},
+     "",
+     {"\t\"photos\"\t#page=1&view=Fit", "\t\t\"IMG_2.jpg\"\t#page=1&view=Fit", "\t\t\"IMG_10.jpg\"\t#page=2&view=Fit"},
+     2,
+     "photos/2024"},
+    {"DotsAfterNames",
+     {"2024/..", "2025/."},
+     "",
+     {"\t\"photos\"\t#page=1&view=Fit", "\t\t\"IMG_2.jpg\"\t#page=1&view=Fit", "\t\t\"IMG_10.jpg\"\t#page=2&view=Fit",
+      "\t\"2025\"\t#page=3&view=Fit", "\t\t\"y.jpeg\"\t#page=3&view=Fit"},
+     3,
+     "photos"},
+    // The shell came into the folder through a link: named as it shows it.
+    {"DotByTheShellsName",
+     {"."},
+     "",
+     {"\t\"link\"\t#page=1&view=Fit", "\t\t\"x.jpg\"\t#page=1&view=Fit"},
+     1,
+     "link",
+     "link"},
+    // link/.. is photos, not the folder holding the link: the folder whose
+    // photos the bookmark holds.
+    {"DotDotBeyondALink",
+     {"link/.."},
+     "",
+     {"\t\"photos\"\t#page=1&view=Fit", "\t\t\"IMG_2.jpg\"\t#page=1&view=Fit", "\t\t\"IMG_10.jpg\"\t#page=2&view=Fit"},
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Outline, testing::ValuesIn(kOutlineCases),

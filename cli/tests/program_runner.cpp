@@ -29,7 +29,8 @@ using testsupport::TTempDir;
 bool IsWindowsProgram(const std::string& program) { return program.ends_with(".exe"); }
 
 // The environment of the child: ours, with a home and data folders of its own
-// so that nothing can reach the real ones, and the call's additions.
+// so that nothing can reach the real ones, and the call's additions, each in
+// place of ours of that name.
 std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempDir& home) {
   std::vector<std::string> entries;
   const std::array<const char*, 5> own = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
@@ -38,6 +39,10 @@ std::vector<std::string> ChildEnvironment(const TProgramCall& call, const TTempD
     const std::string entry = *e;
     bool replaced = false;
     for (const char* name : own) replaced |= entry.starts_with(std::string(name) + "=");
+    for (const std::string& added : call.Environment) {
+      const size_t equals = added.find('=');
+      replaced |= equals != std::string::npos && entry.starts_with(added.substr(0, equals + 1));
+    }
     if (!replaced) entries.push_back(entry);
   }
   for (const char* name : own) entries.push_back(std::string(name) + "=" + home.Path().string());
