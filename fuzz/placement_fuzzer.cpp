@@ -3,10 +3,13 @@
 // file states and placement options (fits, margins per side, turns). Every placement PlacementProblem takes
 // gives pages of 1 to 14400 points a side and finite lengths throughout, and
 // the page and content objects are written without undefined behaviour (the
-// fuzz build runs under UBSan) and with the page's sides as placed; the
-// default page stays the image's pixel size.
+// fuzz build runs under UBSan) and with the page's sides as placed; every
+// number of the content is within kLargestContentNumber, or the photo is
+// refused (only by a fit that lets it spill past the paper); the default
+// page stays the image's pixel size.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -115,5 +118,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (double side : {width, height}) {
     FUZZ_CHECK(side >= kSmallestPageSide && side <= kLargestPageSide, "written page side %.17g", side);
   }
+  // Every number of the content, as written, is one every reader takes;
+  // else the placement refuses the photo, as only a fit that spills may.
+  const bool refused = !PlacedFrameProblem(placement, frame).empty();
+  const bool spills = placement.HasPaper() &&
+                      (placement.Fit == TFit::Fill || placement.Fit == TFit::Exact || placement.Fit == TFit::Enlarge);
+  FUZZ_CHECK(!refused || spills, "refused a photo the fit keeps on the page: image %g x %g", frame.ImageWidth,
+             frame.ImageHeight);
+  const size_t start = written.find("\nstream\n"), end = written.find("endstream", start);
+  FUZZ_CHECK(start != std::string::npos && end != std::string::npos, "no content stream");
+  bool within = true;
+  for (size_t at = start + 8; at < end;) {
+    char* after = nullptr;
+    const double number = std::strtod(written.c_str() + at, &after);
+    const size_t next = written.find_first_of(" \n", at);
+    if (after != written.c_str() + at && std::fabs(number) > kLargestContentNumber) within = false;
+    at = next == std::string::npos ? end : next + 1;
+  }
+  FUZZ_CHECK(within || refused, "a content number past %g: image %g %g %g %g", kLargestContentNumber, frame.ImageX,
+             frame.ImageY, frame.ImageWidth, frame.ImageHeight);
   return 0;
 }

@@ -4,7 +4,9 @@
 // on the page pdftoppm renders, against the rectangle worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -357,6 +359,84 @@ const TPlacementCase kPlacementCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement, testing::ValuesIn(kPlacementCases),
                          [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.Name; });
+
+// Whether a page drawn into the PPM file at path shows anything but white.
+bool ShowsSomething(const std::string& path) {
+  const std::string ppm = testsupport::ReadFile(path);
+  int width = 0, height = 0, maxValue = 0, pixelsStart = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &pixelsStart) != 3) return false;
+  const std::string_view pixels = std::string_view(ppm).substr(static_cast<size_t>(pixelsStart) + 1);
+  return std::any_of(pixels.begin(), pixels.end(), [](char c) { return static_cast<unsigned char>(c) < 240; });
+}
+
+struct TContentRangeCase {
+  const char* Name;
+  int Width, Height;  // the photo's pixels
+  std::vector<std::string> Options;
+  std::string Reason;  // why the photo is refused; empty: written and drawn
+};
+
+std::ostream& operator<<(std::ostream& out, const TContentRangeCase& c) { return out << c.Name; }
+
+class ContentRange : public testing::TestWithParam<TContentRangeCase> {};
+
+// A fit that would place a photo past the numbers every reader takes in a
+// page's content refuses it (and -n and --json say so alike); within them
+// both poppler and MuPDF draw the page.
+TEST_P(ContentRange, RefusedOrDrawnByEveryReader) {
+  const TContentRangeCase& c = GetParam();
+  testsupport::TTempDir dir;
+  const std::string photo = testsupport::MakeRealJpeg(dir, "photo.jpg", c.Width, c.Height);
+  const auto run = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = c.Options;
+    args.insert(args.end(), extra.begin(), extra.end());
+    for (const std::string& tail : {std::string("-o"), dir / "out.pdf", photo}) args.push_back(tail);
+    return RunProgram({.Args = args});
+  };
+  const TProgramRun written = run({});
+  if (!c.Reason.empty()) {
+    const std::string line = "jpeg-to-pdf-cli: " + photo + ": " + c.Reason + "\n";
+    EXPECT_EQ(written.ExitStatus, 1);
+    EXPECT_EQ(written.Stderr, line);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+    const TProgramRun dry = run({"-n"});
+    EXPECT_EQ(dry.ExitStatus, 1);
+    EXPECT_EQ(dry.Stderr, line);
+    const TProgramRun json = run({"--json"});
+    EXPECT_EQ(json.ExitStatus, 1);
+    EXPECT_NE(json.Stdout.find("\"reason\":\"" + c.Reason + "\"}]"), std::string::npos) << json.Stdout;
+    return;
+  }
+  ASSERT_EQ(written.ExitStatus, 0) << written.Stderr;
+  testsupport::ExpectReadersAccept(dir / "out.pdf", 1);
+  EXPECT_EQ(testsupport::DrawingComplaints(dir / "out.pdf", dir.Path().string(), 72), "");
+  for (const char* drawn : {"poppler-1.ppm", "mupdf.ppm"}) EXPECT_TRUE(ShowsSomething(dir / drawn)) << drawn;
+}
+
+const TContentRangeCase kContentRangeCases[] = {
+    {"FillPastTheLimit",
+     6000,
+     2,
+     {"--page-size", "A4", "--fit", "fill"},
+     "fit fill would draw the photo 1785827 pt long; readers draw no more than 32767 pt"},
+    {"ExactPastTheLimit",
+     33000,
+     2,
+     {"--page-size", "A4", "--fit", "exact"},
+     "fit exact would draw the photo 33000 pt long; readers draw no more than 32767 pt"},
+    {"EnlargePastTheLimit",
+     500,
+     2,
+     {"--page-size", "A4", "--fit", "enlarge", "--dpi", "1"},
+     "fit enlarge would draw the photo 36000 pt long; readers draw no more than 32767 pt"},
+    {"FillWithinTheLimit", 300, 8, {"--page-size", "A4", "--fit", "fill"}, ""},
+    {"IntoWhateverThePhoto", 6000, 2, {"--page-size", "A4"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContentRange, testing::ValuesIn(kContentRangeCases),
+                         [](const testing::TestParamInfo<TContentRangeCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 // Numbers in the page description are short and exact: no exponent, at most
 // four decimals.

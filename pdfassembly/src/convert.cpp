@@ -108,6 +108,10 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options, const
     TImageDensity density;
     if (densityFromFile) density = ChooseDensity(outcome, &check.Notes);
     image.Frame = PlaceImage(*options.Placement, image.Info, density);
+    if (std::string problem = PlacedFrameProblem(*options.Placement, image.Frame); !problem.empty()) {
+      check.Reason = std::move(problem);
+      return check;
+    }
     if (image.Frame.Resized) {
       check.Notes.push_back("page resized to " + PageSizeText(image.Frame) + " pt: pages are 1 to 14400 pt a side");
     }

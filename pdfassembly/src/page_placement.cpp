@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -82,6 +84,18 @@ double FitScale(TFit fit, double roomAcross, double roomDown, double seenWidth, 
   return 1;
 }
 
+// The fit as the command line names it.
+std::string_view FitName(TFit fit) {
+  switch (fit) {
+    case TFit::Into: return "into";
+    case TFit::Fill: return "fill";
+    case TFit::Exact: return "exact";
+    case TFit::Shrink: return "shrink";
+    case TFit::Enlarge: return "enlarge";
+  }
+  return "into";
+}
+
 bool AllFiniteAndNotNegative(const TMargins& margins) {
   for (const double side : {margins.Top, margins.Right, margins.Bottom, margins.Left}) {
     if (!std::isfinite(side) || side < 0) return false;
@@ -137,6 +151,28 @@ std::string PlacementProblem(const TPagePlacement& placement) {
     return "the margins leave no room for the photo on the largest page";
   }
   return {};
+}
+
+std::string PlacedFrameProblem(const TPagePlacement& placement, const TPageFrame& frame) {
+  // What the content writes: the clip inside the margins, the image's
+  // rectangle (from either side when mirrored).
+  const double numbers[] = {frame.Margin.Left,
+                            frame.Margin.Bottom,
+                            frame.PageWidth - frame.Margin.Across(),
+                            frame.PageHeight - frame.Margin.Down(),
+                            frame.ImageWidth,
+                            frame.ImageHeight,
+                            frame.ImageX,
+                            frame.ImageY,
+                            frame.ImageX + frame.ImageWidth};
+  if (std::all_of(std::begin(numbers), std::end(numbers),
+                  [](double number) { return std::fabs(number) <= kLargestContentNumber; })) {
+    return {};
+  }
+  const double longer = std::max(std::fabs(frame.ImageWidth), std::fabs(frame.ImageHeight));
+  return "fit " + std::string(FitName(placement.Fit)) + " would draw the photo " +
+         std::to_string(std::llround(std::min(longer, 1e15))) + " pt long; readers draw no more than " +
+         std::to_string(static_cast<int>(kLargestContentNumber)) + " pt";
 }
 
 TPageFrame PixelFrame(const TJpegInfo& info) {

@@ -126,6 +126,18 @@ struct TPageFrame {
 // The page of old: the image's pixel size, the image over all of it.
 TPageFrame PixelFrame(const TJpegInfo& info);
 
+// Every number a page's content holds is within this, either way of 0: the
+// largest readers of the format's version must take there. Past it some
+// draw nothing.
+inline constexpr double kLargestContentNumber = 32767;
+
+// Why a page placed so cannot be drawn by every reader: the photo spills so
+// far past the paper (fits Fill, Exact and Enlarge may let it) that a number
+// of its content would pass kLargestContentNumber; e.g. "fit fill would draw
+// the photo 1785827 pt long; readers draw no more than 32767 pt". Empty when
+// every number is within it.
+std::string PlacedFrameProblem(const TPagePlacement& placement, const TPageFrame& frame);
+
 // The page for an image under a placement; density is what the image's file
 // says of its resolution (used only when the placement reads it from the file,
 // and only when Known). For any placement PlacementProblem accepts, the page
