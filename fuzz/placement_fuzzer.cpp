@@ -119,10 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(side >= kSmallestPageSide && side <= kLargestPageSide, "written page side %.17g", side);
   }
   // Every number of the content, as written, is one every reader takes;
-  // else the placement refuses the photo, as only a fit that spills may.
+  // else the placement refuses the photo, as only a fit that spills may (or
+  // any fit an image without area, which is not scaled; no JPEG file the
+  // probe accepts has one).
   const bool refused = !PlacedFrameProblem(placement, frame).empty();
-  const bool spills = placement.HasPaper() &&
-                      (placement.Fit == TFit::Fill || placement.Fit == TFit::Exact || placement.Fit == TFit::Enlarge);
+  const bool spills = placement.HasPaper() && (placement.Fit == TFit::Fill || placement.Fit == TFit::Exact ||
+                                               placement.Fit == TFit::Enlarge || info.Width == 0 || info.Height == 0);
   FUZZ_CHECK(!refused || spills, "refused a photo the fit keeps on the page: image %g x %g", frame.ImageWidth,
              frame.ImageHeight);
   const size_t start = written.find("\nstream\n"), end = written.find("endstream", start);
