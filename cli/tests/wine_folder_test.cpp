@@ -2,7 +2,8 @@
 // Folders named on the command line, as only the Windows build has to show
 // them, run under Wine: names in any script listed in natural order and
 // printed with Windows' separator, entries with the hidden or system
-// attribute skipped, --sort date by the files' times, and a link loop ended.
+// attribute skipped, --sort date by the files' times, a link loop ended, and
+// the bookmarks of folders named by their own names.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "cli_fixture.h"
 #include "program_runner.h"
 #include "testsupport/files.h"
+#include "testsupport/posix/shell.h"
 
 namespace clitest {
 namespace {
@@ -128,6 +130,59 @@ const TWindowsFolderCase kWindowsFolderCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsFolder, testing::ValuesIn(kWindowsFolderCases),
                          [](const testing::TestParamInfo<TWindowsFolderCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+struct TWindowsOutlineCase {
+  const char* Name;
+  std::string Folder;  // the tree's folder it runs in
+  std::vector<std::string> Args;
+  // mutool's listing: a tab per level, the title quoted, the page it opens.
+  std::vector<std::string> Bookmarks;
+};
+
+std::ostream& operator<<(std::ostream& out, const TWindowsOutlineCase& c) { return out << c.Name; }
+
+class WindowsOutline : public testing::TestWithParam<TWindowsOutlineCase> {};
+
+// Folders' bookmarks as Windows names them: both separators part names, and
+// "." and ".." go by the name of the folder they lead to.
+TEST_P(WindowsOutline, FoldersByTheirNames) {
+  const TWindowsOutlineCase& c = GetParam();
+  TPhotoTree tree;
+  tree.Photo("photos/IMG_2.jpg");
+  tree.Photo("photos/2024/x.jpg");
+  std::vector<std::string> args = c.Args;
+  for (const char* tail : {"-o", "out.pdf", "--outline"}) args.push_back(tail);
+  const TProgramRun run = RunProgram({.Args = args, .Folder = tree / c.Folder});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  const std::string document = tree / (c.Folder.empty() ? "out.pdf" : c.Folder + "/out.pdf");
+  const auto listed = testsupport::RunCommand("mutool show " + testsupport::Quoted(document) + " outline");
+  ASSERT_EQ(listed.ExitCode, 0) << listed.Output;
+  std::vector<std::string> bookmarks;
+  for (const std::string& line : Lines(listed.Output)) bookmarks.push_back(line.substr(line.find('\t')));
+  EXPECT_EQ(bookmarks, c.Bookmarks);
+}
+
+const std::vector<std::string> kPhotosBelow = {"\t\"photos\"\t#page=1&view=Fit", "\t\t\"2024\"\t#page=1&view=Fit",
+                                               "\t\t\t\"x.jpg\"\t#page=1&view=Fit",
+                                               "\t\t\"IMG_2.jpg\"\t#page=2&view=Fit"};
+
+const TWindowsOutlineCase kWindowsOutlineCases[] = {
+    {"DotByTheFoldersName", "photos", {"-r", "."}, kPhotosBelow},
+    {"DotDotByTheFoldersName",
+     "photos/2024",
+     {".."},
+     {"\t\"photos\"\t#page=1&view=Fit", "\t\t\"IMG_2.jpg\"\t#page=1&view=Fit"}},
+    {"BackslashesPartNames", "", {"-r", "photos\\2024\\..\\"}, kPhotosBelow},
+    {"FolderAfterABackslash",
+     "",
+     {"photos\\2024\\"},
+     {"\t\"2024\"\t#page=1&view=Fit", "\t\t\"x.jpg\"\t#page=1&view=Fit"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsOutline, testing::ValuesIn(kWindowsOutlineCases),
+                         [](const testing::TestParamInfo<TWindowsOutlineCase>& info) {
                            return std::string(info.param.Name);
                          });
 
