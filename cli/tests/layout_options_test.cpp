@@ -4,7 +4,6 @@
 // on the page pdftoppm renders, against the rectangle worked out by hand.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -360,15 +359,6 @@ const TPlacementCase kPlacementCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Placement, testing::ValuesIn(kPlacementCases),
                          [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.Name; });
 
-// Whether a page drawn into the PPM file at path shows anything but white.
-bool ShowsSomething(const std::string& path) {
-  const std::string ppm = testsupport::ReadFile(path);
-  int width = 0, height = 0, maxValue = 0, pixelsStart = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &pixelsStart) != 3) return false;
-  const std::string_view pixels = std::string_view(ppm).substr(static_cast<size_t>(pixelsStart) + 1);
-  return std::any_of(pixels.begin(), pixels.end(), [](char c) { return static_cast<unsigned char>(c) < 240; });
-}
-
 struct TContentRangeCase {
   const char* Name;
   int Width, Height;  // the photo's pixels
@@ -410,7 +400,9 @@ TEST_P(ContentRange, RefusedOrDrawnByEveryReader) {
   ASSERT_EQ(written.ExitStatus, 0) << written.Stderr;
   testsupport::ExpectReadersAccept(dir / "out.pdf", 1);
   EXPECT_EQ(testsupport::DrawingComplaints(dir / "out.pdf", dir.Path().string(), 72), "");
-  for (const char* drawn : {"poppler-1.ppm", "mupdf.ppm"}) EXPECT_TRUE(ShowsSomething(dir / drawn)) << drawn;
+  for (const char* drawing : {"poppler-1.ppm", "mupdf.ppm"}) {
+    EXPECT_TRUE(testsupport::DrawnNonBlank(dir / drawing)) << drawing << " shows a blank page";
+  }
 }
 
 const TContentRangeCase kContentRangeCases[] = {

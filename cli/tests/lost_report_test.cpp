@@ -3,10 +3,7 @@
 // is taken back. The same table runs against the Windows build under Wine.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,19 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LostReport, testing::ValuesIn(kLostReports),
                            return std::string(info.param.Name);
                          });
 
-// Whether a drawing (a binary PPM) shows anything but white.
-bool DrawnNonBlank(const std::string& ppm) {
-  std::istringstream in(testsupport::ReadFile(ppm));
-  std::string magic;
-  size_t width = 0, height = 0;
-  int maximum = 0;
-  if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255) return false;
-  in.get();  // the one white-space byte before the pixels
-  const std::string pixels{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (width == 0 || pixels.size() < width * height * 3) return false;
-  return std::any_of(pixels.begin(), pixels.end(), [](char c) { return static_cast<unsigned char>(c) < 240; });
-}
-
 // Once the report is out, the old document, kept at hand till then, goes.
 TEST(JsonReportWritten, OldDocumentGoesOnceReported) {
   for (const char* force : {"", "--force"}) {
@@ -126,7 +110,7 @@ TEST(JsonReportWritten, OldDocumentGoesOnceReported) {
     testsupport::TTempDir drawn;
     EXPECT_EQ(testsupport::DrawingComplaints(folder / "out.pdf", drawn.Path().string(), 72), "");
     for (const char* drawing : {"poppler-1.ppm", "mupdf.ppm"}) {
-      EXPECT_TRUE(DrawnNonBlank(drawn / drawing)) << drawing << " shows a blank page";
+      EXPECT_TRUE(testsupport::DrawnNonBlank(drawn / drawing)) << drawing << " shows a blank page";
     }
   }
 }

@@ -2,11 +2,14 @@
 // A document checked by the real PDF readers.
 #include "testsupport/posix/pdf_readers.h"
 
+#include <algorithm>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "testsupport/files.h"
 #include "testsupport/posix/shell.h"
 
 namespace testsupport {
@@ -39,6 +42,18 @@ std::string DrawingComplaints(const std::string& pdf, const std::string& folder,
     complaints += line + "\n";
   }
   return complaints;
+}
+
+bool DrawnNonBlank(const std::string& ppm) {
+  std::istringstream in(ReadFile(ppm));
+  std::string magic;
+  size_t width = 0, height = 0;
+  int maximum = 0;
+  if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255) return false;
+  in.get();  // the one white-space byte before the pixels
+  const std::string pixels{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (width == 0 || pixels.size() < width * height * 3) return false;
+  return std::any_of(pixels.begin(), pixels.end(), [](char c) { return static_cast<unsigned char>(c) < 240; });
 }
 
 }  // namespace testsupport

@@ -14,5 +14,8 @@ void ExpectReadersAccept(const std::string& pdf, int pages, const std::string& v
 // document, empty when neither complained. MuPDF's own chatter (the page it
 // draws, a build without colour management) is no complaint.
 std::string DrawingComplaints(const std::string& pdf, const std::string& folder, int dpi);
+// Whether a drawing (a binary PPM, as DrawingComplaints makes them) shows
+// anything but white.
+bool DrawnNonBlank(const std::string& ppm);
 
 }  // namespace testsupport
