@@ -40,8 +40,14 @@ TConversionRun::TConversionRun(HWND window, std::vector<std::string> paths, std:
 
 void TConversionRun::Stop() {
   states_.Stop();
-  // The dialog goes; the window waits, busy, until the run has stopped.
-  if (progress_) ShowWindow(progress_, SW_HIDE);
+  // The dialog goes; the window waits, busy, until the run has stopped. It
+  // takes the activation from the dialog first: hiding the active dialog of a
+  // disabled window would leave no window of the program active, and nothing
+  // would take the keyboard once the window is enabled again.
+  if (progress_ && IsWindowVisible(progress_)) {
+    SetActiveWindow(window_);
+    ShowWindow(progress_, SW_HIDE);
+  }
 }
 
 void TConversionRun::AskToClose() {
