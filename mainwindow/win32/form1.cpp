@@ -196,7 +196,8 @@ void TForm1::RestoreFocus() {
 }
 
 void TForm1::HandleCommand(int id, int notification) {
-  if (notification != BN_CLICKED) return;
+  // While a run stops, after Cancel, the window takes input but no command.
+  if (notification != BN_CLICKED || running_) return;
   switch (id) {
     case kButton1Id: Button1Click(); break;
     case kButton2Id: Button2Click(); break;
@@ -241,11 +242,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_ENABLE:
-      // Active again while it was disabled (a cancelled conversion): the
-      // keyboard comes back once it takes input again.
-      if (wParam && GetActiveWindow() == handle_ && !IsChild(handle_, GetFocus())) RestoreFocus();
-      return 0;
     case WM_SETCURSOR:
       // While a conversion runs the window is disabled; the cursor still says it is busy.
       if (running_ && !running_->ProgressShown()) {

@@ -62,8 +62,7 @@ class TForm1 {
   void LayOut(UINT dpi);
   void UpdateButtons();
   // Gives the keyboard back to the control that had it before the window
-  // lost it (to a dialog, or while it was disabled), else to the first one
-  // that takes it.
+  // lost it to a dialog, else to the first one that takes it.
   void RestoreFocus();
 
   const bool endsProgramWhenClosed_;

@@ -419,12 +419,23 @@ TEST_P(KeyboardAfterTheRun, GoesBackToTheButtonThatStartedIt) {
   TDialogScript script;
   TSeenProgress progress;
   TSeenBox outcome;
-  script.Then(TypeAndConfirm(InFolder(L"out.pdf"))).Then(InProgressDialog(progress, [cancel](HWND dialog) {
-    if (cancel) SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }));
+  bool enabledAsTheDialogWent = false;
+  script.Then(TypeAndConfirm(InFolder(L"out.pdf")))
+      .Then(InProgressDialog(progress, [this, cancel, &enabledAsTheDialogWent](HWND dialog) {
+        if (!cancel) return;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        // The window takes input again before the dialog goes (else the
+        // desktop gives the keyboard to no window), but no command until the
+        // run has stopped.
+        enabledAsTheDialogWent = IsWindowEnabled(form.Handle()) != FALSE;
+        for (HWND button : {form.Button1, form.Button2, form.Button3}) Click(button);
+      }));
   if (!cancel) script.Then(ReadBoxAndPress(outcome, IDOK));
   PressKeyOnKeyboard(form, VK_SPACE);
   ASSERT_TRUE(script.Finished()) << "Space did not start the run";
+  EXPECT_EQ(script.Unexpected(), 0u) << "a dialog opened while the run stopped";
+  EXPECT_EQ(enabledAsTheDialogWent, cancel);
+  EXPECT_EQ(form.ListedPaths().size(), 2u);
   EXPECT_EQ(fs::exists(InFolder(L"out.pdf")), !cancel);
 
   EXPECT_EQ(GetActiveWindow(), form.Handle());
