@@ -3,17 +3,24 @@
 # by scripts/package.sh.
 include(GNUInstallDirs)
 
-set(JPEG_TO_PDF_MAINTAINER "JPEG to PDF maintainers <maintainers@users.noreply.c-seed-1d8622de.example>"
+set(JPEG_TO_PDF_MAINTAINER "${JPEG_TO_PDF_MAKERS} <${JPEG_TO_PDF_MAKERS_ADDRESS}>"
     CACHE STRING "Name and address the package names as its maintainer")
+# A folder configured when the makers had another name follows the new one.
+if(JPEG_TO_PDF_MAINTAINER STREQUAL "JPEG to PDF maintainers <${JPEG_TO_PDF_MAKERS_ADDRESS}>")
+  set(JPEG_TO_PDF_MAINTAINER "${JPEG_TO_PDF_MAKERS} <${JPEG_TO_PDF_MAKERS_ADDRESS}>" CACHE STRING
+      "Name and address the package names as its maintainer" FORCE)
+endif()
 
+# The copyright notice and the changelog name the makers as the build does.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/jpeg-to-pdf)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${doc_dir})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${doc_dir})
 # Debian keeps changelogs gzip-compressed, without a time stamp in the header.
 set(changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${changelog_gz}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog > ${changelog_gz}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog)
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${changelog_gz}
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
 add_custom_target(package_changelog ALL DEPENDS ${changelog_gz})
 install(FILES ${changelog_gz} DESTINATION ${doc_dir})
 

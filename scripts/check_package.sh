@@ -2,7 +2,8 @@
 # Checks a built package: its control fields, that it holds exactly the files
 # of packaging/expected-files.txt, that its desktop entry, software-centre
 # description and man pages pass Debian's validators, that its programs are
-# stripped, and that lintian finds no error. Prints lintian's other findings.
+# stripped, that it names the makers as the build does, and that lintian
+# finds no error. Prints lintian's other findings.
 #   bash scripts/check_package.sh DEB [BUILD_FOLDER]
 # BUILD_FOLDER, the folder the package was built in (by default the DEB's),
 # says the project's version and id (project_facts.sh).
@@ -22,7 +23,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = graphics ] || fail "Section is '$(field Section)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Maintainer | sed 's/ <.*//')" = "$makers" ] || fail "Maintainer is '$(field Maintainer)', the makers are '$makers'"
 [ "$(basename "$deb")" = "jpeg-to-pdf_${version}_amd64.deb" ] || fail "file name is $(basename "$deb")"
 depends=$(field Depends)
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
@@ -46,6 +47,7 @@ done
 for metainfo in "$work"/tree/usr/share/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net --no-color "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "$(basename "$metainfo") lists no release $version"
+  grep -qF "<developer_name>$makers</developer_name>" "$metainfo" || fail "$(basename "$metainfo") does not name '$makers'"
 done
 for page in "$work"/tree/usr/share/man/man*/*; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$work/page.txt") ||
@@ -55,7 +57,15 @@ for page in "$work"/tree/usr/share/man/man*/*; do
   zcat -f "$page" | grep '^\.TH' | sed 's/\\-/-/g' | grep -qF "jpeg-to-pdf $version" ||
     fail "$(basename "$page") does not name version $version in its header"
 done
+copyright_file=$work/tree/usr/share/doc/jpeg-to-pdf/copyright
+for line in "Upstream-Contact: $(field Maintainer)" "Copyright: ${copyright#Copyright (c) }"; do
+  grep -qxF "$line" "$copyright_file" || fail "the copyright file lacks '$line'"
+done
+if sed 's/<[^>]*>//' "$copyright_file" | grep '@' >/dev/null; then fail "the copyright file holds a placeholder"; fi
 changelog=$work/tree/usr/share/doc/jpeg-to-pdf/changelog.gz
+signatures=$(zcat "$changelog" | grep '^ -- ')
+[[ "${signatures%%$'\n'*}" == " -- $(field Maintainer)  "* ]] ||
+  fail "the changelog's latest entry is not signed by the Maintainer, $(field Maintainer)"
 zcat "$changelog" | sed -n 1p | grep -qF "jpeg-to-pdf ($version)" ||
   fail "the changelog's latest entry is not version $version: $(zcat "$changelog" | head -1)"
 while IFS= read -r -d '' program; do

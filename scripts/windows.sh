@@ -32,10 +32,10 @@ cmake --build --preset windows -j "$(nproc)" --target "${WINDOWS_TARGETS[@]}"
 # The setup program (NSIS, a 64-bit installer that 64-bit Wine runs) and a
 # portable .zip of the programs, each with the licence; the texts get Windows'
 # line ends, which every editor there shows.
-source build/windows/project_facts.sh   # the project's version
+source build/windows/project_facts.sh   # the project's version, its makers and copyright
 sed 's/$/\r/' LICENSE >build/windows/LICENSE.txt
 sed 's/$/\r/' packaging/windows/README.txt >build/windows/README.txt
-makensis -V2 -DVERSION="$version" -DBUILD_DIR="$root/build/windows" \
+makensis -V2 -DVERSION="$version" -DPUBLISHER="$makers" -DCOPYRIGHT="$copyright" -DBUILD_DIR="$root/build/windows" \
   -DICON="$root/build/windows/mainwindow/win32/jpeg-to-pdf.ico" -DLICENSE_FILE="$root/build/windows/LICENSE.txt" \
   -DOUT_FILE="$root/build/windows/jpeg-to-pdf-$version-setup.exe" packaging/windows/jpeg-to-pdf.nsi
 portable=(build/windows/app/win32/jpeg-to-pdf.exe build/windows/LICENSE.txt build/windows/README.txt)

@@ -31,6 +31,16 @@ if ! strings -el build/windows/cli/jpeg-to-pdf-cli.exe | grep -x 'FileVersion' >
   echo "jpeg-to-pdf-cli.exe carries no version information" >&2
   exit 1
 fi
+# Both programs and the setup name the makers as the build does.
+source build/windows/project_facts.sh   # the project's version, its makers and copyright
+for exe in app/win32/jpeg-to-pdf.exe cli/jpeg-to-pdf-cli.exe "jpeg-to-pdf-$version-setup.exe"; do
+  for value in "$makers" "$copyright"; do
+    if ! strings -el "build/windows/$exe" | grep -xF "$value" >/dev/null; then
+      echo "$exe does not name '$value' in its version information" >&2
+      exit 1
+    fi
+  done
+done
 
 # A new Wine prefix for this run, removed once its server has ended.
 prefix=$(mktemp -d "$root/build/windows/wine-prefix.XXXXXX")
@@ -80,7 +90,6 @@ wineserver -w
 
 # The setup program: a silent install for all users, the program opens its
 # window, a silent uninstall leaves no file, shortcut or key behind.
-source build/windows/project_facts.sh   # the project's version
 install_dir="$prefix/drive_c/Program Files/jpeg-to-pdf"
 shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Convert JPEG to PDF.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\jpeg-to-pdf'
@@ -93,6 +102,8 @@ done
 [ -f "$shortcut" ] || installer_fails "no Start-menu entry"
 wine reg query "$uninstall_key" /v DisplayName | grep -q 'Convert JPEG to PDF' ||
   installer_fails "no uninstall key"
+wine reg query "$uninstall_key" /v Publisher | grep -qF "$makers" ||
+  installer_fails "Apps & features does not name the publisher '$makers'"
 wine 'C:\Program Files\jpeg-to-pdf\jpeg-to-pdf.exe' &
 program=$!
 # grep reads the whole tree here, not just to the first match (-q): under

@@ -167,18 +167,37 @@ TEST(WindowsPaths, DevicePrefixedDrivePathsAreFiles) {
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
-// The help is the manual as Windows has it: its shells' examples and Ctrl+C,
-// no Unix signal and no Unix tool.
+// The help is the manual as Windows has it: its shells' examples, Ctrl+C,
+// Windows' own reasons and where the programs are; no Unix signal, tool,
+// folder or manual page.
 TEST(WindowsHelp, SpeaksOfWindows) {
   const TProgramRun run = RunProgram({.Args = {"--help"}});
   EXPECT_EQ(run.ExitStatus, 0);
-  for (const char* shown : {"Ctrl+C", "PowerShell", "cmd.exe", "dir /b", "--files-from", "--page-size"}) {
-    EXPECT_NE(run.Stdout.find(shown), std::string::npos) << shown;
+  // The words as they read, whatever lines the page breaks them into.
+  const std::string text = std::regex_replace(run.Stdout, std::regex("\\s+"), " ");
+  for (const char* shown : {"Ctrl+C", "PowerShell", "cmd.exe", "dir /b", "--files-from", "--page-size",
+                            "jpeg-to-pdf.exe", "Program Files", "The system cannot find the file specified"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
   }
-  EXPECT_FALSE(std::regex_search(run.Stdout, std::regex("SIG[A-Z]+"))) << "a Unix signal";
-  for (const char* unix : {"find ", "xargs", "sort -z", "shell shows status"}) {
-    EXPECT_EQ(run.Stdout.find(unix), std::string::npos) << unix;
+  EXPECT_FALSE(std::regex_search(text, std::regex("SIG[A-Z]+"))) << "a Unix signal";
+  EXPECT_FALSE(std::regex_search(text, std::regex("[a-z-]+\\([0-9]\\)"))) << "a manual page";
+  for (const char* unix : {"find -print0", "find scans", "xargs", "sort -z", "shell shows status", "TMPDIR", "/tmp",
+                           "share/", "terminal", "No such file or directory"}) {
+    EXPECT_EQ(text.find(unix), std::string::npos) << unix;
   }
+}
+
+// A photo from standard input is not taken on Windows; the message says what to do instead.
+TEST(WindowsStandardInput, APhotoFromItIsRefusedInWindowsWords) {
+  TImageFolder folder;
+  const TProgramRun run = RunProgram(
+      {.Args = {"-o", "out.pdf", "-"}, .Folder = folder.Path(), .Stdin = testsupport::ReadFile(folder / "a.jpg")});
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_EQ(Lines(run.Stderr),
+            (std::vector<std::string>{"jpeg-to-pdf-cli: standard input: on Windows a photo is not "
+                                      "read from standard input; save it to a file and name the file",
+                                      "Try 'jpeg-to-pdf-cli --help' for more information."}));
+  EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
 // What a console shows, without the cursor and line-end codes Wine's console

@@ -8,7 +8,7 @@ namespace cli {
 
 platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput() {
   return platform::Failure(platform::TFailureKind::Refused,
-                           "a photo is read from standard input only on POSIX systems");
+                           "on Windows a photo is not read from standard input; save it to a file and name the file");
 }
 
 }  // namespace cli

@@ -69,13 +69,21 @@ void TPictureFileDialog::AddPreviewPane() {
 }
 
 void TPictureFileDialog::FollowSelectionInPreview() {
+  // The highlighted entry: the selected one the keyboard is on (the last one
+  // clicked, or where Shift+End went), else the only one selected.
   const auto update = [this] {
-    const QModelIndexList rows = fileView_->selectionModel()->selectedRows();
-    if (rows.size() == 1 && !model_->isDir(rows.first()))
-      preview_->ShowFile(QFile::encodeName(model_->filePath(rows.first())));
+    const QItemSelectionModel* selection = fileView_->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    const QModelIndexList rows = selection->selectedRows();
+    QModelIndex shown;
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
+      shown = current.siblingAtColumn(0);
+    else if (rows.size() == 1) shown = rows.first();
+    if (shown.isValid() && !model_->isDir(shown)) preview_->ShowFile(QFile::encodeName(model_->filePath(shown)));
     else preview_->Clear();
   };
   connect(fileView_->selectionModel(), &QItemSelectionModel::selectionChanged, preview_, update);
+  connect(fileView_->selectionModel(), &QItemSelectionModel::currentChanged, preview_, update);
   update();  // the file the dialog starts with may be selected already
 }
 

@@ -40,8 +40,15 @@ TConversionRun::TConversionRun(HWND window, std::vector<std::string> paths, std:
 
 void TConversionRun::Stop() {
   states_.Stop();
-  // The dialog goes; the window waits, busy, until the run has stopped.
-  if (progress_) ShowWindow(progress_, SW_HIDE);
+  // The dialog goes; the window waits, busy, until the run has stopped. It is
+  // enabled first, so that the desktop activates it as the dialog goes: the
+  // active dialog of a disabled window leaves no window active, with the
+  // keyboard nowhere. Its commands wait meanwhile (TForm1 takes none while a
+  // run is under way).
+  if (progress_ && IsWindowVisible(progress_)) {
+    EnableWindow(window_, TRUE);
+    ShowWindow(progress_, SW_HIDE);
+  }
 }
 
 void TConversionRun::AskToClose() {

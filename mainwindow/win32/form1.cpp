@@ -188,8 +188,16 @@ void TForm1::Button3Click() {
   }
 }
 
+void TForm1::RestoreFocus() {
+  HWND control = lastFocus_;
+  if (!control || !IsChild(handle_, control) || !IsWindowEnabled(control) || !IsWindowVisible(control))
+    control = GetNextDlgTabItem(handle_, nullptr, FALSE);
+  SetFocus(control ? control : handle_);
+}
+
 void TForm1::HandleCommand(int id, int notification) {
-  if (notification != BN_CLICKED) return;
+  // While a run stops, after Cancel, the window takes input but no command.
+  if (notification != BN_CLICKED || running_) return;
   switch (id) {
     case kButton1Id: Button1Click(); break;
     case kButton2Id: Button2Click(); break;
@@ -223,6 +231,17 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_ACTIVATE:
+      // As in a dialog, the keyboard returns to the control that had it, not
+      // to the window itself, when a dialog or message box closes.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focused = GetFocus();
+        if (focused && IsChild(handle_, focused)) lastFocus_ = focused;
+      } else if (!HIWORD(wParam)) {
+        RestoreFocus();
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       // While a conversion runs the window is disabled; the cursor still says it is busy.
       if (running_ && !running_->ProgressShown()) {

@@ -61,11 +61,15 @@ class TForm1 {
   // Puts every control in place and gives it its font at `dpi` dots per inch.
   void LayOut(UINT dpi);
   void UpdateButtons();
+  // Gives the keyboard back to the control that had it before the window
+  // lost it to a dialog, else to the first one that takes it.
+  void RestoreFocus();
 
   const bool endsProgramWhenClosed_;
   const windowlogic::TConversionRunSeams* runSeams_;
   TConversionRun* running_ = nullptr;  // the conversion under way, if any
   HWND handle_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the control with the keyboard when the window last lost it
   TGdiFont windowFont_;
   TGdiFont labelFont_;
 };

@@ -6,13 +6,21 @@
 ; the setup had to create on the way (a first per-user install creates
 ; %LOCALAPPDATA%\Programs and the current user's Uninstall key).
 ; Built by scripts/windows.sh:
-;   makensis -DVERSION=1.0 -DBUILD_DIR=... -DICON=... -DLICENSE_FILE=... -DOUT_FILE=... jpeg-to-pdf.nsi
+;   makensis -DVERSION=1.0 -DPUBLISHER=... -DCOPYRIGHT=... -DBUILD_DIR=... -DICON=... -DLICENSE_FILE=...
+;            -DOUT_FILE=... jpeg-to-pdf.nsi
+; (PUBLISHER and COPYRIGHT are the makers' name and copyright line, which the
+; build says once: project_facts.sh.)
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define PRODUCT_NAME "Convert JPEG to PDF"
-!define PUBLISHER "Seed 1d8622de maintainers"
+!ifndef PUBLISHER
+  !error "PUBLISHER is given by scripts/windows.sh"
+!endif
+!ifndef COPYRIGHT
+  !error "COPYRIGHT is given by scripts/windows.sh"
+!endif
 !define UNINSTALLS_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 !define UNINSTALL_KEY "${UNINSTALLS_KEY}\jpeg-to-pdf"
 
@@ -49,7 +57,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT_NAME} setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${COPYRIGHT}"
 
 Function .onInit
   !insertmacro MULTIUSER_INIT

@@ -106,13 +106,13 @@ void ClickFile(QFileDialog* dialog, const QString& name, Qt::KeyboardModifiers m
   QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
 }
 
-void PressKeyInFileView(QFileDialog* dialog, Qt::Key key) {
+void PressKeyInFileView(QFileDialog* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QAbstractItemView* view = VisibleFileView(dialog);
   ASSERT_NE(view, nullptr);
   dialog->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
   view->setFocus(Qt::OtherFocusReason);
-  QTest::keyClick(view, key);
+  QTest::keyClick(view, key, modifiers);
 }
 
 void TypeFileNames(QFileDialog* dialog, const QString& text) {

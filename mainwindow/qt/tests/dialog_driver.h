@@ -37,8 +37,8 @@ void TypeFileNames(QFileDialog* dialog, const QString& text);
 void ClickFiles(QFileDialog* dialog, const QStringList& names);
 // Clicks one listed entry holding `modifiers`.
 void ClickFile(QFileDialog* dialog, const QString& name, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Presses a key in the file view that is showing.
-void PressKeyInFileView(QFileDialog* dialog, Qt::Key key);
+// Presses a key in the file view that is showing, holding `modifiers`.
+void PressKeyInFileView(QFileDialog* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Presses the dialog's Open or Save button, or Cancel.
 void PressAccept(QFileDialog* dialog);
 void PressCancel(QFileDialog* dialog);

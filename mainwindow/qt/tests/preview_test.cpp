@@ -3,8 +3,10 @@
 // dialog's thread with the latest highlight winning, uses the EXIF thumbnail,
 // shows each picture upright as its page will be, and says nothing on standard
 // error whatever is highlighted.
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QImageWriter>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     Selections, PreviewOfSelection,
     ::testing::Values(SelectionCase{"OneJpeg", {{"a.jpg", {}}}, "a.jpg", true},
                       SelectionCase{"AnotherJpeg", {{"a.jpg", {}}, {"b.jpg", {}}}, "b.jpg", true},
-                      SelectionCase{"TwoFiles", {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}}, "", false},
+                      SelectionCase{"TwoFiles", {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}}, "b.jpg", true},
                       SelectionCase{"BackToOne",
                                     {{"a.jpg", {}}, {"b.jpg", Qt::ControlModifier}, {"b.jpg", Qt::ControlModifier}},
                                     "a.jpg",
@@ -145,6 +147,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"TextFile", {{"text.jpg", {}}}, "text.jpg", false},
                       SelectionCase{"OnlyAJpegStart", {{"broken-start.jpg", {}}}, "broken-start.jpg", false}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+
+// Shift+End from the first of five photos selects them all; the pane shows
+// the last, where the keyboard went, and Shift+Up moves it with the keyboard.
+TEST_F(Preview, ShowsThePhotoTheKeyboardIsOnAmongSeveralSelected) {
+  const std::vector<std::pair<QString, Qt::GlobalColor>> photos = {
+      {"1.jpg", Qt::red}, {"2.jpg", Qt::blue}, {"3.jpg", Qt::red}, {"4.jpg", Qt::yellow}, {"5.jpg", Qt::green}};
+  QStringList names;
+  for (const auto& [name, colour] : photos) {
+    files.Jpeg(name, {64, 48}, QImage::Format_RGB32, colour);
+    names.append(name);
+  }
+
+  Execute([&](QFileDialog* d, TPicturePreview* pane) {
+    OpenFolder(d, files.Dir());
+    ASSERT_TRUE(WaitUntilSortedByName(d, names));
+    ClickFile(d, "1.jpg");
+    ASSERT_TRUE(WaitForPicture(pane));
+    PressKeyInFileView(d, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_EQ(VisibleFileView(d)->selectionModel()->selectedRows().size(), 5);
+    ASSERT_TRUE(WaitForPicture(pane));
+    EXPECT_EQ(pane->File(), QFile::encodeName(files.Path("5.jpg")));
+    ASSERT_FALSE(pane->Picture().isNull());
+    EXPECT_EQ(ColourName(CentreColour(pane->Picture())), "green");
+
+    PressKeyInFileView(d, Qt::Key_Up, Qt::ShiftModifier);  // 1 to 4 stay selected
+    ASSERT_EQ(VisibleFileView(d)->selectionModel()->selectedRows().size(), 4);
+    ASSERT_TRUE(WaitForPicture(pane));
+    EXPECT_EQ(pane->File(), QFile::encodeName(files.Path("4.jpg")));
+    EXPECT_EQ(ColourName(CentreColour(pane->Picture())), "yellow");
+  });
+}
 
 TEST_F(Preview, ShowsTheFileTheDialogOpensAgainWith) {
   files.Jpeg("a.jpg", {64, 48}, QImage::Format_RGB32, Qt::red);

@@ -383,6 +383,73 @@ TEST_F(LongConversion, CancelStopsTheRunLeavesTheExistingFileAndTellsNothing) {
   EXPECT_BUTTONS(form, true, true, true);
 }
 
+// Presses `key` on the keyboard, as a person does: the system hands it to the
+// active window's focused control, if any window is active. The window's
+// messages run as the program's message loop runs them.
+void PressKeyOnKeyboard(TForm1& form, WORD key) {
+  INPUT keys[2] = {};
+  for (INPUT& input : keys) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (form.TakeDialogKey(&message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// Once the progress dialog has gone, whether the run was cancelled or ended
+// with its outcome, the window is active with the keyboard on the button that
+// started the run: Space starts another.
+struct TRunEndCase {
+  const char* name;
+  bool cancel;
+};
+
+class KeyboardAfterTheRun : public LongConversion, public testing::WithParamInterface<TRunEndCase> {};
+
+TEST_P(KeyboardAfterTheRun, GoesBackToTheButtonThatStartedIt) {
+  const bool cancel = GetParam().cancel;
+  SetForegroundWindow(form.Handle());
+  SetFocus(form.Button3);
+  TDialogScript script;
+  TSeenProgress progress;
+  TSeenBox outcome;
+  bool enabledAsTheDialogWent = false;
+  script.Then(TypeAndConfirm(InFolder(L"out.pdf")))
+      .Then(InProgressDialog(progress, [this, cancel, &enabledAsTheDialogWent](HWND dialog) {
+        if (!cancel) return;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        // The window takes input again before the dialog goes (else the
+        // desktop gives the keyboard to no window), but no command until the
+        // run has stopped.
+        enabledAsTheDialogWent = IsWindowEnabled(form.Handle()) != FALSE;
+        for (HWND button : {form.Button1, form.Button2, form.Button3}) Click(button);
+      }));
+  if (!cancel) script.Then(ReadBoxAndPress(outcome, IDOK));
+  PressKeyOnKeyboard(form, VK_SPACE);
+  ASSERT_TRUE(script.Finished()) << "Space did not start the run";
+  EXPECT_EQ(script.Unexpected(), 0u) << "a dialog opened while the run stopped";
+  EXPECT_EQ(enabledAsTheDialogWent, cancel);
+  EXPECT_EQ(form.ListedPaths().size(), 2u);
+  EXPECT_EQ(fs::exists(InFolder(L"out.pdf")), !cancel);
+
+  EXPECT_EQ(GetActiveWindow(), form.Handle());
+  EXPECT_EQ(GetFocus(), form.Button3);
+  script.Then(Cancel());
+  PressKeyOnKeyboard(form, VK_SPACE);
+  EXPECT_TRUE(script.Finished()) << "Space after the run did not open the save dialog";
+  EXPECT_EQ(script.Unexpected(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, KeyboardAfterTheRun,
+                         testing::Values(TRunEndCase{"Cancelled", true}, TRunEndCase{"WithItsOutcome", false}),
+                         [](const testing::TestParamInfo<TRunEndCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LongConversion, ClosingTheWindowStopsTheRunAndTheWindowClosesOnceItHasStopped) {
   TDialogScript script;
   TSeenProgress progress;
