@@ -2,7 +2,7 @@
 // Reading a list of image paths from a file or from standard input.
 #include "path_list.h"
 
-#include "list_file.h"
+#include <array>
 
 namespace cli {
 namespace {
@@ -12,58 +12,140 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+// Every JPEG file begins with a start-of-image marker and the next marker's
+// first byte.
+constexpr std::string_view kJpegStart = "\xFF\xD8\xFF";
+// As many bytes as the checks of a list's start look at.
+constexpr size_t kStartLength = 3;
 
 // How a list is named in messages: its path, or "standard input".
 std::string ListDisplayName(const std::string& listName) { return listName == "-" ? "standard input" : listName; }
 
+// The length of a path as the system counts it: its bytes, or its UTF-16
+// code units (one for each byte that begins a UTF-8 sequence or stands
+// alone, two for a sequence of four bytes).
+size_t PathLength(std::string_view path, bool inUtf16) {
+  if (!inUtf16) return path.size();
+  size_t units = 0;
+  for (const char c : path) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;
+    if (byte >= 0xF0) ++units;
+  }
+  return units;
+}
+
+// At most this many bytes hold a path no longer than the longest one (in
+// UTF-8 a code unit takes up to three bytes), with one more for the carriage
+// return of a CR LF line end.
+size_t MostBytesOfAPath(const TListConventions& conventions) {
+  return conventions.LongestPath * (conventions.LengthInUtf16 ? 3 : 1) + 1;
+}
+
 }  // namespace
 
-std::vector<std::string> SplitPathList(std::string_view bytes, char separator, bool crLfLineEnds) {
-  std::vector<std::string> paths;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find(separator);
-    std::string_view entry = bytes.substr(0, end);
-    if (crLfLineEnds && entry.ends_with('\r')) entry.remove_suffix(1);
-    if (!entry.empty()) paths.emplace_back(entry);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
+TPathListSplitter::TPathListSplitter(char separator, const TListConventions& conventions)
+    : separator_(separator), conventions_(conventions) {}
+
+bool TPathListSplitter::Take(std::string_view piece, std::vector<std::string>& paths, std::string& error) {
+  while (!piece.empty()) {
+    const size_t end = piece.find(separator_);
+    const std::string_view part = piece.substr(0, end);
+    // A NUL byte would silently cut the path short when the file is opened.
+    if (separator_ != '\0' && part.find('\0') != std::string_view::npos) {
+      error = Refusal("holds a NUL byte; with -0 it is read as a NUL-separated list");
+      return false;
+    }
+    entry_ += part;
+    if (end == std::string_view::npos) {
+      // A name that can no longer become a path the system opens (a stream
+      // without a separator) is refused while it is still short.
+      if (entry_.size() <= MostBytesOfAPath(conventions_)) return true;
+      error = TooLong();
+      return false;
+    }
+    if (!Complete(paths, error)) return false;
+    ++number_;
+    piece.remove_prefix(end + 1);
   }
+  return true;
+}
+
+bool TPathListSplitter::Finish(std::vector<std::string>& paths, std::string& error) { return Complete(paths, error); }
+
+bool TPathListSplitter::Complete(std::vector<std::string>& paths, std::string& error) {
+  std::string_view path = entry_;
+  if (conventions_.CrLfLineEnds && separator_ == '\n' && path.ends_with('\r')) path.remove_suffix(1);
+  if (PathLength(path, conventions_.LengthInUtf16) > conventions_.LongestPath) {
+    error = TooLong();
+    return false;
+  }
+  if (!path.empty()) paths.emplace_back(path);
+  entry_.clear();
+  return true;
+}
+
+std::string TPathListSplitter::TooLong() const {
+  return Refusal("a name longer than the " + std::to_string(conventions_.LongestPath) +
+                 (conventions_.LengthInUtf16 ? " characters" : " bytes") + " a path may have");
+}
+
+std::string TPathListSplitter::Refusal(std::string_view reason) const {
+  return (separator_ == '\n' ? "line " : "entry ") + std::to_string(number_) + ": " + std::string(reason);
+}
+
+std::vector<std::string> SplitPathList(std::string_view bytes, char separator, bool crLfLineEnds) {
+  TListConventions conventions{.CrLfLineEnds = crLfLineEnds};
+  conventions.LongestPath = std::numeric_limits<size_t>::max() / 4;
+  TPathListSplitter splitter(separator, conventions);
+  std::vector<std::string> paths;
+  std::string error;
+  // Without a limit on a path's length, only a NUL byte in a list of lines
+  // is refused: the paths before it are those of the list.
+  if (splitter.Take(bytes, paths, error)) (void)splitter.Finish(paths, error);
   return paths;
 }
 
 bool ReadPathList(const std::string& listName, bool nullSeparated, std::vector<std::string>& paths,
                   std::string& error) {
   const std::string shown = ListDisplayName(listName);
-  const platform::TResult<std::string> read = ReadListBytes(listName);
-  if (!read) {
-    error = shown + ": " + read.Failure().Reason;
+  const auto fail = [&](std::string_view reason) {
+    error = shown + ": " + std::string(reason);
     return false;
+  };
+  platform::TResult<std::unique_ptr<TListReader>> list = OpenList(listName);
+  if (!list) return fail(list.Failure().Reason);
+  std::array<char, 64 * 1024> chunk;
+  // The list's start, once as much of it as the checks look at has come (or
+  // the whole list, when it is shorter).
+  std::string start;
+  bool ended = false;
+  while (start.size() < kStartLength && !ended) {
+    const platform::TResult<size_t> read = (*list)->Read(chunk);
+    if (!read) return fail(read.Failure().Reason);
+    ended = *read == 0;
+    start.append(chunk.data(), *read);
   }
-  const std::string& bytes = *read;
   // A photo named where its list belongs ("--files-from photo.jpg"): its
-  // bytes are no names, whichever separator is asked for. Every JPEG file
-  // begins with a start-of-image marker and the next marker's first byte.
-  if (bytes.starts_with("\xFF\xD8\xFF")) {
-    error = shown + ": is a JPEG file, not a list of names";
-    return false;
-  }
+  // bytes are no names, whichever separator is asked for.
+  if (start.starts_with(kJpegStart)) return fail("is a JPEG file, not a list of names");
   const TListConventions conventions = ListConventions();
-  std::string_view text = bytes;
+  std::string_view text = start;
   if (conventions.ByteOrderMark) {
     if (text.starts_with(kUtf16LittleEndianMark) || text.starts_with(kUtf16BigEndianMark)) {
-      error = shown + ": is UTF-16 text; lists are read as UTF-8";
-      return false;
+      return fail("is UTF-16 text; lists are read as UTF-8");
     }
     if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   }
-  // A NUL byte would silently cut the path short when the file is opened.
-  if (!nullSeparated && text.find('\0') != std::string::npos) {
-    error = shown + ": holds NUL bytes; with -0 it is read as a NUL-separated list";
-    return false;
+  TPathListSplitter splitter(nullSeparated ? '\0' : '\n', conventions);
+  if (!splitter.Take(text, paths, error)) return fail(error);
+  while (!ended) {
+    const platform::TResult<size_t> read = (*list)->Read(chunk);
+    if (!read) return fail(read.Failure().Reason);
+    ended = *read == 0;
+    if (!splitter.Take(std::string_view(chunk.data(), *read), paths, error)) return fail(error);
   }
-  std::vector<std::string> listed =
-      nullSeparated ? SplitPathList(text, '\0') : SplitPathList(text, '\n', conventions.CrLfLineEnds);
-  paths.insert(paths.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
+  if (!splitter.Finish(paths, error)) return fail(error);
   return true;
 }
 

@@ -3,44 +3,51 @@
 #include "list_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <utility>
 
 #include "platform/posix/owned.h"
 
 namespace cli {
 namespace {
 
-// Reads fd to its end into bytes; false with errno set on a failure.
-bool ReadAll(int fd, std::string& bytes) {
-  std::array<char, 64 * 1024> chunk;
-  for (;;) {
-    ssize_t n = read(fd, chunk.data(), chunk.size());
-    if (n == 0) return true;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    bytes.append(chunk.data(), static_cast<size_t>(n));
+class TPosixListReader final : public TListReader {
+ public:
+  // Reads fd, closing it at the end when owned holds it.
+  TPosixListReader(int fd, platform::posix::TOwnedDescriptor owned) : fd_(fd), owned_(std::move(owned)) {}
+
+  platform::TResult<size_t> Read(std::span<char> buffer) override {
+    for (;;) {
+      const ssize_t n = read(fd_, buffer.data(), buffer.size());
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) return platform::LastSystemFailure();
+    }
   }
-}
+
+ private:
+  int fd_;
+  platform::posix::TOwnedDescriptor owned_;
+};
 
 }  // namespace
 
-platform::TResult<std::string> ReadListBytes(const std::string& listName) {
-  // Standard input is borrowed and left open; a list file is the program's own.
-  platform::posix::TOwnedDescriptor list;
-  if (listName != "-")
-    list = platform::posix::TOwnedDescriptor(open(listName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  const int fd = listName == "-" ? STDIN_FILENO : list.Get();
-  std::string bytes;
-  if (fd < 0 || !ReadAll(fd, bytes)) return platform::LastSystemFailure();
-  return bytes;
+platform::TResult<std::unique_ptr<TListReader>> OpenList(const std::string& listName) {
+  if (listName == "-") {
+    return std::unique_ptr<TListReader>(
+        std::make_unique<TPosixListReader>(STDIN_FILENO, platform::posix::TOwnedDescriptor()));
+  }
+  platform::posix::TOwnedDescriptor list(open(listName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!list.IsOpen()) return platform::LastSystemFailure();
+  const int fd = list.Get();
+  return std::unique_ptr<TListReader>(std::make_unique<TPosixListReader>(fd, std::move(list)));
 }
 
 // File names on POSIX systems may hold any byte but NUL and '/': a list is
 // taken byte for byte, so that even a name ending in a carriage return can be
-// listed.
-TListConventions ListConventions() { return {}; }
+// listed. PATH_MAX counts the NUL that ends a path.
+TListConventions ListConventions() { return {.LongestPath = PATH_MAX - 1}; }
 
 }  // namespace cli

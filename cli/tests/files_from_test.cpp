@@ -28,6 +28,15 @@ struct TListCase {
 
 std::ostream& operator<<(std::ostream& out, const TListCase& c) { return out << c.Name; }
 
+// The path to name in the working folder, spelt "./././name" to the longest
+// length a listed path may have.
+std::string LongestPathTo(const std::string& name) {
+  std::string path = name;
+  while (path.size() + 2 <= kLongestListedPath) path.insert(0, "./");
+  if (path.size() < kLongestListedPath) path.insert(1, "/");
+  return path;
+}
+
 class FilesFrom : public testing::TestWithParam<TListCase> {};
 
 TEST_P(FilesFrom, ListedImagesBecomeThePages) {
@@ -71,6 +80,9 @@ const TListCase kListCases[] = {
      {"--files-from", "list", "--files-from", "list", "-o", "out.pdf"},
      "a.jpg\nb.jpg\n",
      {"a.jpg", "b.jpg", "a.jpg", "b.jpg"}},
+    // A name as long as a path may be is still taken: "././.../a.jpg".
+    {"LongestName", {"--files-from", "list", "-o", "out.pdf"}, LongestPathTo("a.jpg") + "\n", {"a.jpg"}},
+    {"LongestNameWithNuls", {"-0", "--files-from", "-", "-o", "out.pdf"}, LongestPathTo("b.jpg"), {"b.jpg"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, FilesFrom, testing::ValuesIn(kListCases),
@@ -100,15 +112,27 @@ TEST_P(BadList, IsAUsageError) {
 }
 
 const TBadListCase kBadListCases[] = {
-    // Without -0 a NUL would cut a path short where the file is opened.
+    // Without -0 a NUL would cut a path short where the file is opened; the
+    // message says on which line, counting blank ones.
     {"NulInNewlineList",
      {"--files-from", "list", "-o", "out.pdf"},
      "a.jpg\0b.jpg\0"s,
-     "jpeg-to-pdf-cli: list: holds NUL bytes; with -0 it is read as a NUL-separated list"},
+     "jpeg-to-pdf-cli: list: line 1: holds a NUL byte; with -0 it is read as a NUL-separated list"},
     {"NulOnStandardInput",
      {"--files-from", "-", "-o", "out.pdf"},
-     "a.jpg\0"s,
-     "jpeg-to-pdf-cli: standard input: holds NUL bytes; with -0 it is read as a NUL-separated list"},
+     "a.jpg\n\nb.jpg\nc\0"s,
+     "jpeg-to-pdf-cli: standard input: line 4: holds a NUL byte; with -0 it is read as a NUL-separated list"},
+    // A name no system call would take: refused with its place in the list.
+    {"NameTooLong",
+     {"--files-from", "list", "-o", "out.pdf"},
+     "a.jpg\n" + std::string(kLongestListedPath + 1, 'x') + "\nb.jpg\n",
+     "jpeg-to-pdf-cli: list: line 2: a name longer than the " + std::to_string(kLongestListedPath) + " " +
+         kPathLengthUnit + " a path may have"},
+    {"NameTooLongWithNuls",
+     {"-0", "--files-from", "-", "-o", "out.pdf"},
+     "a.jpg\0\0"s + std::string(kLongestListedPath + 1, 'x'),
+     "jpeg-to-pdf-cli: standard input: entry 3: a name longer than the " + std::to_string(kLongestListedPath) + " " +
+         kPathLengthUnit + " a path may have"},
     // A photo named where its list belongs, whatever the separator.
     {"ListIsAPhoto",
      {"--files-from", "a.jpg", "-o", "out.pdf"},
@@ -145,6 +169,110 @@ TEST(FilesFromProblems, UnusableListedImagesNamedAsListed) {
   EXPECT_EQ(Lines(run.Stderr), (std::vector<std::string>{std::string("jpeg-to-pdf-cli:  a.jpg: ") + kNoSuchFile,
                                                          std::string("jpeg-to-pdf-cli: a.jpg\\x0d: ") + kInvalidName}));
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
+}
+
+// A list cut into pieces anywhere gives the same paths, and the same refusal,
+// as the whole list: a name or a CR LF may be split between two readings.
+struct TSplitCase {
+  const char* Name;
+  std::string List;
+  char Separator;
+  cli::TListConventions Conventions;
+  std::vector<std::string> Paths;  // those before the refusal, if any
+  std::string Error = {};          // empty: the list is taken
+};
+
+std::ostream& operator<<(std::ostream& out, const TSplitCase& c) { return out << c.Name; }
+
+class PathListPieces : public testing::TestWithParam<TSplitCase> {};
+
+// Feeds c.List to a splitter in the given pieces; answers the paths and the
+// error.
+std::pair<std::vector<std::string>, std::string> Split(const TSplitCase& c, const std::vector<size_t>& cuts) {
+  cli::TPathListSplitter splitter(c.Separator, c.Conventions);
+  std::vector<std::string> paths;
+  std::string error;
+  size_t from = 0;
+  bool taken = true;
+  for (const size_t cut : cuts) {
+    taken = taken && splitter.Take(std::string_view(c.List).substr(from, cut - from), paths, error);
+    from = cut;
+  }
+  if (taken) (void)splitter.Finish(paths, error);
+  return {paths, error};
+}
+
+TEST_P(PathListPieces, SameWhereverCut) {
+  const TSplitCase& c = GetParam();
+  const std::pair<std::vector<std::string>, std::string> expected{c.Paths, c.Error};
+  EXPECT_EQ(Split(c, {c.List.size()}), expected) << "whole";
+  for (size_t cut = 0; cut <= c.List.size(); ++cut) {
+    EXPECT_EQ(Split(c, {cut, c.List.size()}), expected) << "cut at " << cut;
+  }
+  std::vector<size_t> everyByte;
+  for (size_t end = 1; end <= c.List.size(); ++end) everyByte.push_back(end);
+  EXPECT_EQ(Split(c, everyByte), expected) << "a byte at a time";
+}
+
+constexpr cli::TListConventions kFourBytes{.LongestPath = 4};
+constexpr cli::TListConventions kFourBytesCrLf{.CrLfLineEnds = true, .LongestPath = 4};
+constexpr cli::TListConventions kTwoUtf16Units{.LongestPath = 2, .LengthInUtf16 = true};
+
+const TSplitCase kSplitCases[] = {
+    {"Lines", "a b\n\nc\r\n d\n", '\n', kFourBytes, {"a b", "c\r", " d"}},
+    {"Nuls", "a\nb\0\0c\0"s, '\0', kFourBytes, {"a\nb", "c"}},
+    {"CrLfLines", "abcd\r\n\r\nef\r\r\n", '\n', kFourBytesCrLf, {"abcd", "ef\r"}},
+    {"NulInALine",
+     "a\nbc\nd\0e\nf\n"s,
+     '\n',
+     kFourBytes,
+     {"a", "bc"},
+     "line 3: holds a NUL byte; with -0 it is read as a NUL-separated list"},
+    {"LongestTaken",
+     "abcd\nabcde\n",
+     '\n',
+     kFourBytes,
+     {"abcd"},
+     "line 2: a name longer than the 4 bytes a path may have"},
+    {"LastNameTooLong",
+     "ab\0abcde"s,
+     '\0',
+     kFourBytes,
+     {"ab"},
+     "entry 2: a name longer than the 4 bytes a path may have"},
+    // With CR LF line ends the CR is no part of the name.
+    {"CrNotCounted",
+     "abcd\r\nabcde\r\n",
+     '\n',
+     kFourBytesCrLf,
+     {"abcd"},
+     "line 2: a name longer than the 4 bytes a path may have"},
+    // UTF-16 code units: two for a character outside the BMP, one for any other.
+    {"Utf16Units",
+     "\xC3\xA9\xE2\x82\xAC\n\xF0\x9F\x98\x80\nx\xF0\x9F\x98\x80\n",
+     '\n',
+     kTwoUtf16Units,
+     {"\xC3\xA9\xE2\x82\xAC", "\xF0\x9F\x98\x80"},
+     "line 3: a name longer than the 2 characters a path may have"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, PathListPieces, testing::ValuesIn(kSplitCases),
+                         [](const testing::TestParamInfo<TSplitCase>& info) { return std::string(info.param.Name); });
+
+// A list is refused as soon as what has come of it shows it unusable, before
+// the rest, which may never end, is read.
+TEST(PathListSplitter, RefusesBeforeTheEnd) {
+  std::vector<std::string> paths;
+  std::string error;
+  cli::TPathListSplitter nul('\n', kFourBytes);
+  EXPECT_FALSE(nul.Take("a\n\0"s, paths, error));
+  EXPECT_EQ(error, "line 2: holds a NUL byte; with -0 it is read as a NUL-separated list");
+  // A name without an end: at most one byte past the longest path (a CR
+  // that may yet end the line) is held before the refusal.
+  cli::TPathListSplitter endless('\0', kFourBytes);
+  EXPECT_TRUE(endless.Take("abcde", paths, error));
+  EXPECT_FALSE(endless.Take("f", paths, error));
+  EXPECT_EQ(error, "entry 1: a name longer than the 4 bytes a path may have");
 }
 
 TEST(PathListSplit, EntriesInOrderWithoutEmptyOnes) {

@@ -4,6 +4,8 @@
 // wine/platform_expectations.h).
 #pragma once
 
+#include <cstddef>
+
 namespace clitest {
 
 // The system's reasons for the failures the tables provoke.
@@ -21,6 +23,10 @@ inline constexpr const char* kNoOutputForTheDocument = "Bad file descriptor";
 // An output or a list that is a folder.
 inline constexpr const char* kIsAFolder = "Is a directory";
 inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";
+
+// The longest path a list may give, counted in its unit.
+inline constexpr size_t kLongestListedPath = 4095;
+inline constexpr const char* kPathLengthUnit = "bytes";
 
 // Names may hold a newline (only a NUL-separated list can give one).
 inline constexpr bool kNamesMayHoldNewlines = true;

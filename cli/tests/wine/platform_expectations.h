@@ -4,6 +4,8 @@
 // them differently, for example "The system cannot find the file specified").
 #pragma once
 
+#include <cstddef>
+
 namespace clitest {
 
 // The system's reasons for the failures the tables provoke.
@@ -21,6 +23,10 @@ inline constexpr const char* kNoOutputForTheDocument = "not open (the program wa
 // An output or a list that is a folder.
 inline constexpr const char* kIsAFolder = "a folder, not a file";
 inline constexpr const char* kImageIsAFolder = "not a regular file (folder)";
+
+// The longest path a list may give, counted in its unit.
+inline constexpr size_t kLongestListedPath = 32767;
+inline constexpr const char* kPathLengthUnit = "characters";
 
 // Names are UTF-16: an argument that is not UTF-8 cannot name a file.
 inline constexpr bool kNamesMayBeAnyBytes = false;
