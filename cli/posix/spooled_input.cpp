@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -45,23 +46,57 @@ int OpenUnnamed(const std::string& folder) {
   return fd2;
 }
 
-// Copies everything from one descriptor to the other.
-platform::TResult<void> CopyAll(int from, int to) {
+// 9999999999 as "9,999,999,999".
+std::string WithThousands(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// Where the copy of a stream goes.
+struct TCopy {
+  int File;
+  const std::string& Folder;
+  uint64_t Longest;
+};
+
+// Writes bytes into the copy; fails saying where the copy was.
+platform::TResult<void> Keep(const TCopy& copy, const char* bytes, size_t count) {
+  platform::TResult<void> written = platform::WriteAll(copy.File, bytes, count);
+  if (written) return written;
+  const platform::TFailure& failure = written.Failure();
+  return platform::TFailure{failure.Kind, failure.SystemCode,
+                            "cannot copy it into " + copy.Folder + ": " + failure.Reason};
+}
+
+// Copies from the descriptor into the copy up to the stream's end; of a
+// stream that does not begin as a JPEG, only what the first readings gave.
+platform::TResult<void> CopyStream(int from, const TCopy& copy) {
   std::vector<char> buffer(256 * 1024);
+  std::string start;  // the stream's first two bytes, as far as they have come
+  uint64_t copied = 0;
   for (;;) {
     const ssize_t n = read(from, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return platform::LastSystemFailure();
     if (n == 0) return {};
-    if (platform::TResult<void> written = platform::WriteAll(to, buffer.data(), static_cast<size_t>(n)); !written) {
-      return written;
+    const size_t count = static_cast<size_t>(n);
+    if (start.size() < 2) start.append(buffer.data(), std::min(2 - start.size(), count));
+    if (start.size() == 2 && start != "\xFF\xD8") {
+      return Keep(copy, buffer.data(), static_cast<size_t>(std::min<uint64_t>(count, copy.Longest - copied)));
     }
+    if (copied + count > copy.Longest) {
+      return platform::Failure(platform::TFailureKind::Refused,
+                               "longer than a document can hold (" + WithThousands(copy.Longest) + " bytes)");
+    }
+    if (platform::TResult<void> kept = Keep(copy, buffer.data(), count); !kept) return kept;
+    copied += count;
   }
 }
 
 }  // namespace
 
-platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput() {
+platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput(uint64_t longest) {
   const char* tmpdir = std::getenv("TMPDIR");
   const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
   platform::posix::TOwnedDescriptor file(OpenUnnamed(folder));
@@ -71,7 +106,9 @@ platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput() {
                               "cannot make a temporary file in " + folder + ": " + failure.Reason};
   }
   auto spool = std::make_unique<TPosixSpool>(std::move(file));
-  if (platform::TResult<void> copied = CopyAll(STDIN_FILENO, spool->Descriptor()); !copied) return copied.Failure();
+  if (platform::TResult<void> copied = CopyStream(STDIN_FILENO, {spool->Descriptor(), folder, longest}); !copied) {
+    return copied.Failure();
+  }
   return std::unique_ptr<TSpooledInput>(std::move(spool));
 }
 

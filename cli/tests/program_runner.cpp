@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,10 +134,12 @@ bool Wire(TStreamEnd end, const std::string& file, int fd) {
 
 void Reap(pid_t child, TProgramRun& run) {
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) run.ExitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
+  run.PeakMemoryBytes = usage.ru_maxrss * 1024L;  // counted in KiB
 }
 
 }  // namespace
@@ -154,7 +157,7 @@ TProgramRun RunProgram(const TProgramCall& call) {
   if (child == 0) {
     StartProgram(call, environment, [&] {
       const bool intoFile = !call.StdoutFile.empty();
-      return Redirect(in, O_RDONLY, STDIN_FILENO) &&
+      return Redirect(call.StdinFile.empty() ? in : call.StdinFile, O_RDONLY, STDIN_FILENO) &&
              (intoFile ? Redirect(call.StdoutFile, call.StdoutInPlace ? O_RDWR : O_WRONLY | O_APPEND, STDOUT_FILENO)
                        : Wire(call.StdoutEnd, out, STDOUT_FILENO)) &&
              Wire(call.StderrEnd, err, STDERR_FILENO) && (!call.StdinClosed || close(STDIN_FILENO) == 0) &&

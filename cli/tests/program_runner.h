@@ -26,6 +26,8 @@ struct TProgramCall {
   std::vector<std::string> Args = {};
   std::string Folder = {};  // the working folder
   std::string Stdin = {};
+  // When not empty: standard input reads this file instead (/dev/zero, say).
+  std::string StdinFile = {};
   std::vector<std::string> Environment = {};  // added "NAME=value" entries
   bool Unprivileged = false;                  // run as user and group 65534
   // When not 0: files grow no larger, as on a full disk (writes past it fail).
@@ -52,6 +54,9 @@ struct TProgramRun {
   int Signal = 0;       // when a signal ended it
   std::string Stdout;
   std::string Stderr;  // or, in a terminal, all the terminal showed
+  // The most memory the program held at once (its peak resident set); under
+  // Wine, that of Wine's loader.
+  long PeakMemoryBytes = 0;
 };
 
 // Standard output and error go to files, standard input comes from one.

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput() {
+platform::TResult<std::unique_ptr<TSpooledInput>> SpoolStandardInput(uint64_t) {
   return platform::Failure(platform::TFailureKind::Refused,
                            "on Windows a photo is not read from standard input; save it to a file and name the file");
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdfassembly/convert.h"
 #include "pdfassembly/document_info.h"
 #include "pdfassembly/jpeg_probe.h"
 #include "pdfassembly/outline.h"
@@ -47,10 +48,6 @@ struct TObjectNumbers {
   // entry and one per object.
   constexpr int64_t XrefSize() const { return ObjectCount() + 1; }
 };
-
-// Offsets in the cross-reference table have exactly ten digits, so no
-// document may be longer than this.
-constexpr uint64_t kLargestDocumentSize = 9'999'999'999;
 
 // Writes the characters of text as single bytes; false when not all were written.
 bool WriteText(TOutputStream& stream, std::string_view text);

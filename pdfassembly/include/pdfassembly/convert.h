@@ -127,6 +127,11 @@ struct TConvertOptions {
 // written; not replaced".
 inline constexpr std::string_view kNotReplaced = "; not replaced";
 
+// The longest document there can be: the cross-reference table gives each
+// offset in exactly ten digits. A run whose document would be longer fails
+// (crWriteFailed, "document larger than 9,999,999,999 bytes").
+inline constexpr uint64_t kLargestDocumentSize = 9'999'999'999;
+
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
 // listed image before answering and says why each failure happened.
 [[nodiscard]] TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
