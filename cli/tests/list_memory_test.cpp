@@ -24,7 +24,9 @@ struct TLongListCase {
   uintmax_t Size;                 // its length, the rest NUL bytes (a sparse file), when longer than Start
   int Status;
   std::string FirstLine;  // how standard error begins, or standard output when Status is 0
-  long MostMemory;        // the peak the run must stay under
+  // The peak the run must stay under: for a refusal, a quarter of the list
+  // (the sanitizers' start takes tens of MiB).
+  long MostMemory;
   bool MemoryOfSanitizedBuilds = true;  // whether the peak holds under the sanitizers too
 };
 
@@ -43,9 +45,9 @@ TEST_P(LongList, ReadAsItComes) {
   EXPECT_EQ(run.ExitStatus, c.Status) << run.Stderr;
   const std::string& said = c.Status == 0 ? run.Stdout : run.Stderr;
   EXPECT_TRUE(said.starts_with(c.FirstLine)) << said;
+  EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
   if (JPEG_TO_PDF_SANITIZED && !c.MemoryOfSanitizedBuilds) return;
   EXPECT_LT(run.PeakMemoryBytes, c.MostMemory) << run.PeakMemoryBytes / kMiB << " MiB";
-  EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
 }
 
 // "a.jpg\n" 100,000 times.
@@ -65,7 +67,7 @@ const TLongListCase kLongListCases[] = {
      kGiB,
      2,
      "jpeg-to-pdf-cli: list: line 2: holds a NUL byte; with -0 it is read as a NUL-separated list\n",
-     64 * kMiB},
+     256 * kMiB},
     // As from "yes a | tr -d '\n'": a name that never ends.
     {"NameWithoutEnd",
      {"-0", "--files-from", "list", "-o", "out.pdf"},
@@ -73,7 +75,7 @@ const TLongListCase kLongListCases[] = {
      kGiB,
      2,
      "jpeg-to-pdf-cli: list: entry 1: a name longer than the 4095 bytes a path may have\n",
-     64 * kMiB},
+     256 * kMiB},
     {"HundredThousandNames",
      {"-n", "--files-from", "list", "-o", "out.pdf"},
      HundredThousandNames(),
