@@ -87,7 +87,9 @@ const TLongListCase kLongListCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, LongList, testing::ValuesIn(kLongListCases),
-                         [](const testing::TestParamInfo<TLongListCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<TLongListCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace
 }  // namespace clitest
