@@ -4,6 +4,7 @@
 // and a refusal where the stream cannot take a document.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,11 +43,16 @@ TEST_P(Streams, StatusMessagesAndDocument) {
   TImageFolder folder;
   std::map<std::string, std::string> expected = folder.Contents();
   const std::vector<std::string> namesBefore = folder.Names();
-  const std::string stdinBytes = c.StdinFile.empty() ? "" : testsupport::ReadFile(folder / c.StdinFile);
+  // Standard input opened on a folder, as "- < photos" opens it, or given
+  // the bytes of a file.
+  const bool stdinIsFolder = !c.StdinFile.empty() && std::filesystem::is_directory(folder / c.StdinFile);
+  const std::string stdinBytes =
+      c.StdinFile.empty() || stdinIsFolder ? "" : testsupport::ReadFile(folder / c.StdinFile);
 
   const TProgramRun run = RunProgram({.Args = c.Args,
                                       .Folder = folder.Path(),
                                       .Stdin = stdinBytes,
+                                      .StdinFile = stdinIsFolder ? folder / c.StdinFile : "",
                                       .StdoutEnd = c.StdoutEnd,
                                       .StdinClosed = c.StdinClosed});
 
@@ -133,6 +139,11 @@ const TStreamCase kStreamCases[] = {
      "out.pdf",
      TStreamEnd::File,
      true},
+    {"PhotoFromAFolder",
+     {"-o", "out.pdf", "a.jpg", "-"},
+     "sub",
+     2,
+     {"jpeg-to-pdf-cli: standard input: Is a directory", "Try 'jpeg-to-pdf-cli --help' for more information."}},
     {"StandardInputTwice",
      {"-o", "out.pdf", "-", "-"},
      "a.jpg",
