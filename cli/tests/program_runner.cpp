@@ -132,10 +132,19 @@ bool Wire(TStreamEnd end, const std::string& file, int fd) {
   return false;
 }
 
-void Reap(pid_t child, TProgramRun& run) {
+// Waits for the child to end; each time it stops, runs whileStopped (when
+// set) and lets it go on.
+void Reap(pid_t child, TProgramRun& run, const std::function<void()>& whileStopped = {}) {
   int status = 0;
   rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  for (;;) {
+    if (wait4(child, &status, whileStopped ? WUNTRACED : 0, &usage) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (!WIFSTOPPED(status)) break;
+    whileStopped();
+    kill(child, SIGCONT);
   }
   if (WIFEXITED(status)) run.ExitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
@@ -166,7 +175,7 @@ TProgramRun RunProgram(const TProgramCall& call) {
     });
   }
   TProgramRun run;
-  Reap(child, run);
+  Reap(child, run, call.WhileStopped);
   if (call.StdoutEnd == TStreamEnd::File && call.StdoutFile.empty()) run.Stdout = testsupport::ReadFile(out);
   if (call.StderrEnd == TStreamEnd::File) run.Stderr = testsupport::ReadFile(err);
   return run;

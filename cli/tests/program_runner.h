@@ -2,6 +2,7 @@
 // Running jpeg-to-pdf-cli as a user does, with its output caught apart.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct TProgramCall {
   // Standard input closed instead of reading Stdin (not for a Windows
   // program, which Wine would give a stream of its own).
   bool StdinClosed = false;
+  // When set: each time the program stops itself (SIGSTOP, raised by a test
+  // hook at a chosen step), this runs while it is held there, and then the
+  // program goes on (RunProgram only).
+  std::function<void()> WhileStopped = {};
   // RunInTerminal: the terminal's width, when not 0.
   unsigned short Columns = 0;
   // RunInTerminal: standard output goes to the terminal too.
