@@ -49,7 +49,8 @@ TEST_P(ChangedPhoto, FailsAsTheOutputAndKeepsIt) {
                   }});
   ASSERT_TRUE(held) << "the run never reached the copy of b.jpg";
   EXPECT_EQ(run.ExitStatus, 3);
-  EXPECT_EQ(Lines(run.Stderr), std::vector<std::string>{"jpeg-to-pdf-cli: out.pdf: the listed image b.jpg " + c.Reason});
+  EXPECT_EQ(Lines(run.Stderr),
+            std::vector<std::string>{"jpeg-to-pdf-cli: out.pdf: the listed image b.jpg " + c.Reason});
   EXPECT_EQ(testsupport::ReadFile(folder / "out.pdf"), kOldDocument);
   // The report says the same.
   if (std::ranges::find(c.Args, "--json") != c.Args.end()) {
