@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -184,21 +182,6 @@ const TEndlessCase kEndlessCases[] = {
 INSTANTIATE_TEST_SUITE_P(Streams, EndlessInput, testing::ValuesIn(kEndlessCases),
                          [](const testing::TestParamInfo<TEndlessCase>& info) { return std::string(info.param.Name); });
 
-// The share of a PPM image's pixels that are not white.
-double ColouredShare(const std::string& ppmPath) {
-  const std::string ppm = testsupport::ReadFile(ppmPath);
-  int width = 0, height = 0, maxValue = 0, pixelsStart = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &pixelsStart) != 3) return 0;
-  const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-  size_t coloured = 0;
-  for (size_t k = 0; k < pixels; ++k) {
-    const size_t at = static_cast<size_t>(pixelsStart) + 1 + 3 * k;
-    if (at + 2 >= ppm.size()) break;
-    if (ppm.compare(at, 3, "\xFF\xFF\xFF") != 0) ++coloured;
-  }
-  return pixels == 0 ? 0 : static_cast<double>(coloured) / static_cast<double>(pixels);
-}
-
 // A real photo still comes through a pipe into the small folder whole, and
 // the document draws it.
 TEST(EndlessInputFolder, PhotoThroughAPipe) {
@@ -217,8 +200,8 @@ TEST(EndlessInputFolder, PhotoThroughAPipe) {
   EXPECT_TRUE(testsupport::ReadFile(folder / "out.pdf") == LibraryDocument({photo}));
   testsupport::ExpectReadersAccept(folder / "out.pdf", 1);
   EXPECT_EQ(testsupport::DrawingComplaints(folder / "out.pdf", photos.Path().string(), 72), "");
-  EXPECT_GT(ColouredShare(photos / "poppler-1.ppm"), 0.9);
-  EXPECT_GT(ColouredShare(photos / "mupdf.ppm"), 0.9);
+  EXPECT_TRUE(testsupport::DrawnNonBlank(photos / "poppler-1.ppm"));
+  EXPECT_TRUE(testsupport::DrawnNonBlank(photos / "mupdf.ppm"));
 }
 
 }  // namespace
