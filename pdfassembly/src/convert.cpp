@@ -12,7 +12,7 @@
 
 #include "atomic_output.h"
 #include "embedded_profiles.h"
-#include "end_marker_watch.h"
+#include "end_marker_check.h"
 #include "file_output.h"
 #include "run_failures.h"
 #include "jpeg_probe_file.h"
@@ -227,7 +227,7 @@ uint64_t InfoTextBound(const TDocumentInfo& info) {
 class TCountingStream final : public TOutputStream {
  protected:
   bool PutBytes(const char*, size_t) override { return true; }
-  bool PutFileBytes(platform::TFileHandle, uint64_t) override { return true; }
+  bool PutFileBytes(platform::TFileHandle, uint64_t, uint64_t) override { return true; }
 };
 
 // The document's size in bytes, from the same writers on a stream that only
@@ -240,13 +240,13 @@ uint64_t CountDocumentSize(const TDocumentPlan& plan) {
         const TCheckedImage& image = plan.Images[i];
         return WriteImageObjectStart(counter, numbers, static_cast<int64_t>(i), image.Info, image.Snapshot.Size,
                                      ProfileObject(numbers, image)) &&
-               counter.CopyFromFile(-1, image.Snapshot.Size) && WriteImageObjectEnd(counter);
+               counter.AppendFileBytes(-1, 0, image.Snapshot.Size) && WriteImageObjectEnd(counter);
       },
       [&](const TObjectNumbers& numbers, size_t k) {
         const TPhotoProfile& photo = *plan.Images[plan.Profiles[k].FirstUse].Profile;
         return WriteProfileObjectStart(counter, numbers.Profile(static_cast<int64_t>(k)), photo.Components,
                                        photo.Profile.Size) &&
-               counter.CopyFromFile(-1, photo.Profile.Size) && WriteProfileObjectEnd(counter);
+               counter.AppendFileBytes(-1, 0, photo.Profile.Size) && WriteProfileObjectEnd(counter);
       });
   return counter.Position();
 }
@@ -272,9 +272,7 @@ class TDocumentWriter {
  public:
   TDocumentWriter(TFileOutputStream& out, const std::vector<std::string>& paths, TDocumentPlan& plan,
                   const TConvertOptions& options, uint64_t documentSize)
-      : out_(out), paths_(paths), plan_(plan), images_(plan.Images), options_(options), documentSize_(documentSize) {
-    out_.StopWhen(options.StopRequested);
-  }
+      : out_(out), paths_(paths), plan_(plan), images_(plan.Images), options_(options), documentSize_(documentSize) {}
 
   // Fails saying why: a stop, an image found changed or unreadable, or the
   // failed write.
@@ -307,19 +305,7 @@ class TDocumentWriter {
                                ProfileObject(numbers, image))) {
       return false;
     }
-    // The end-of-image marker the check found must still be there: a small
-    // file opened again, taken in one read, is not looked at again otherwise.
-    TEndMarkerWatch watch(image.ImageData.End);
-    out_.PassCopiesThrough(&watch);
-    const bool copied = out_.CopyFromFile(file->Handle(), size);
-    out_.PassCopiesThrough(nullptr);
-    if (!copied) {
-      if (!out_.InputFailed()) return false;
-      const TFailure& read = *out_.Failure();
-      const bool unreadable = read.Kind == TFailureKind::System;
-      return Failed(
-          ImageFailure(i, read.Kind, read.SystemCode, unreadable ? "could not be read: " + read.Reason : read.Reason));
-    }
+    if (!out_.AppendFileBytes(file->Handle(), 0, size)) return AppendFailed(i);
     // The file must still be as checked once copied: a kept one could have
     // been written in place at any time since its check, and a big one,
     // copied in many reads, while it was copied. Only a small file opened
@@ -333,7 +319,11 @@ class TDocumentWriter {
         return Failed(ImageChanged(i, kept ? kChangedAfterCheck : kChangedWhileCopied));
       }
     }
-    if (!watch.Found()) return Failed(ImageChanged(i, kChangedAfterCheck));
+    // The end-of-image marker the check found must still be there: a small
+    // file opened again is not looked at again otherwise.
+    const TResult<bool> marker = EndMarkerStillAt(*file, image.ImageData.End);
+    if (!marker) return Failed(Unreadable(i, marker.Failure()));
+    if (!*marker) return Failed(ImageChanged(i, kChangedAfterCheck));
     if (!WriteImageObjectEnd(out_)) return false;
     if (options_.OnProgress) {
       options_.OnProgress({i + 1, images_.size(), out_.Position(), documentSize_});
@@ -354,12 +344,26 @@ class TDocumentWriter {
     return WriteProfileObjectEnd(out_);
   }
 
+  // Why appending image i's data failed: its file could not be read or held
+  // fewer bytes than its size, the stop, or the stream's own failure.
+  bool AppendFailed(size_t i) {
+    const std::optional<TFailure>& failure = out_.Failure();
+    if (!failure) return false;
+    if (failure->Kind == TFailureKind::Unreadable) return Failed(Unreadable(i, *failure));
+    if (failure->Kind == TFailureKind::Changed) return Failed(ImageChanged(i, kChangedWhileCopied));
+    if (failure->Kind == TFailureKind::Stopped) return Failed(Interrupted());
+    return false;
+  }
+
   // A failure of image i, said as what befell it: "the listed image PATH changed ...".
   TFailure ImageFailure(size_t i, TFailureKind kind, int systemCode, const std::string& what) const {
     return {kind, systemCode, "the listed image " + paths_[i] + " " + what};
   }
   TFailure ImageChanged(size_t i, std::string_view what) const {
     return ImageFailure(i, TFailureKind::Changed, 0, std::string(what));
+  }
+  TFailure Unreadable(size_t i, const TFailure& read) const {
+    return ImageFailure(i, TFailureKind::System, read.SystemCode, "could not be read: " + read.Reason);
   }
 
   bool Failed(TFailure failure) {
@@ -403,7 +407,7 @@ TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TConvertOpti
 [[nodiscard]] TResult<uint64_t> WriteDocumentInto(platform::TFileHandle file, const std::vector<std::string>& paths,
                                                   TDocumentPlan& plan, const TConvertOptions& options,
                                                   uint64_t documentSize) {
-  TFileOutputStream out(file);
+  TFileOutputStream out(file, options.StopRequested);
   TDocumentWriter writer(out, paths, plan, options, documentSize);
   if (TResult<void> written = writer.Write(); !written) return written.Failure();
   return out.Position();

@@ -16,9 +16,9 @@ bool TOutputStream::Write(std::string_view bytes) {
   return true;
 }
 
-bool TOutputStream::CopyFromFile(platform::TFileHandle file, uint64_t count) {
+bool TOutputStream::AppendFileBytes(platform::TFileHandle file, uint64_t offset, uint64_t count) {
   if (!good_) return false;
-  if (!PutFileBytes(file, count)) {
+  if (!PutFileBytes(file, offset, count)) {
     good_ = false;
     return false;
   }
@@ -31,10 +31,10 @@ bool TMemoryStream::PutBytes(const char* data, size_t size) {
   return true;
 }
 
-bool TMemoryStream::PutFileBytes(platform::TFileHandle file, uint64_t count) {
+bool TMemoryStream::PutFileBytes(platform::TFileHandle file, uint64_t offset, uint64_t count) {
   size_t start = bytes_.size();
   bytes_.resize(start + count);
-  const platform::TResult<size_t> read = platform::ReadAt(file, 0, bytes_.data() + start, count);
+  const platform::TResult<size_t> read = platform::ReadAt(file, offset, bytes_.data() + start, count);
   if (read && *read == count) return true;
   bytes_.resize(start);
   return false;

@@ -19,9 +19,10 @@ class TOutputStream {
 
   // Appends bytes; false when they could not all be written.
   bool Write(std::string_view bytes);
-  // Appends exactly count bytes read from the open file, starting at its
-  // offset 0; false when the file holds fewer bytes or the write fails.
-  bool CopyFromFile(platform::TFileHandle file, uint64_t count);
+  // Appends exactly count bytes of the open file, from its offset offset;
+  // false when the file holds fewer bytes or the write fails. The stream may
+  // take them later, or never read them at all (see platform::TOutputFile).
+  bool AppendFileBytes(platform::TFileHandle file, uint64_t offset, uint64_t count);
   // Offset of the next byte to be written, counted from the first byte.
   uint64_t Position() const { return position_; }
   // False once any write or copy has failed.
@@ -31,7 +32,7 @@ class TOutputStream {
 
  protected:
   virtual bool PutBytes(const char* data, size_t size) = 0;
-  virtual bool PutFileBytes(platform::TFileHandle file, uint64_t count) = 0;
+  virtual bool PutFileBytes(platform::TFileHandle file, uint64_t offset, uint64_t count) = 0;
 
  private:
   uint64_t position_ = 0;
@@ -45,7 +46,7 @@ class TMemoryStream final : public TOutputStream {
 
  protected:
   bool PutBytes(const char* data, size_t size) override;
-  bool PutFileBytes(platform::TFileHandle file, uint64_t count) override;
+  bool PutFileBytes(platform::TFileHandle file, uint64_t offset, uint64_t count) override;
 
  private:
   std::string bytes_;

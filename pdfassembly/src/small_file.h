@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "platform/output_file.h"
+
 namespace pdfassembly {
 
 // A file up to this size is read whole by the check's first read (the check
@@ -13,6 +15,6 @@ namespace pdfassembly {
 // the buffer with the texts around it. The run counts on both at once: a
 // small photo opened again for its copy is read right after the opening
 // found it unchanged, so that it needs no look once copied.
-inline constexpr size_t kSmallFileSize = 32 * 1024;
+inline constexpr size_t kSmallFileSize = platform::kWholeAppendSize;
 
 }  // namespace pdfassembly

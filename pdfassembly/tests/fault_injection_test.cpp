@@ -159,7 +159,6 @@ class TNoKeptInputs {
 TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
   const TChangeCase& c = GetParam();
   const bool sameSize = c.Fault == TInputFault::RewrittenInPlace || c.Fault == TInputFault::OverwrittenWhileCopied;
-  const bool whileCopied = c.Fault == TInputFault::OverwrittenWhileCopied || c.Fault == TInputFault::GrowsWhileCopied;
   if (sameSize && !ChangeTimesShowEveryWrite(elsewhere / "clock")) {
     GTEST_SKIP() << "this file system keeps change times to the clock tick: a rewrite at the same "
                     "size within one tick cannot be seen";
@@ -193,11 +192,13 @@ TEST_P(ChangedImage, FailsTheConversionAndLeavesTheOutputAsItWas) {
         EXPECT_EQ(FaultsStruck(), 1);
         fs::remove(secret);
         // A small image opened again was taken whole in its one read, right
-        // after its opening found it as checked, before the change. Every
-        // kept image, and every big one, is looked at again once copied: its
-        // size and times show a rewrite, and its change time that its name
-        // went, even where the copy read the very file checked.
-        if (reopened && faulted == second && whileCopied) {
+        // after its opening found it as checked, before the change; what
+        // follows its end-of-image marker may grow meanwhile, but its marker,
+        // read again once it is copied, may not change. Every kept image, and
+        // every big one, is looked at again once copied: its size and times
+        // show a rewrite, and its change time that its name went, even where
+        // the copy read the very file checked.
+        if (reopened && faulted == second && c.Fault == TInputFault::GrowsWhileCopied) {
           EXPECT_EQ(report.Result, crSuccess) << report.OutputReason;
           EXPECT_NE(ReadFile(output).find(imagesBefore[1]), std::string::npos);
           continue;

@@ -19,6 +19,7 @@ enum class TFailureKind {
   NotRegular,  // a path names something other than a regular file
   Replaced,    // a path named another file by the time it was opened
   Changed,     // a file is no longer as it was when it was checked
+  Unreadable,  // a file read from, not the one written, failed; SystemCode says how
   Stopped,     // a stop was asked for before the step
   Refused,     // a rule of the program's own refuses what was asked
 };

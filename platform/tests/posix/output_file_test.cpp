@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The document's file stream: both ways of putting an image's bytes into the
-// document give the same bytes, and each fails when the file is shorter than
-// its size said. Small images go through the text buffer with the texts
-// around them; bigger ones are copied through a buffer of their own, in
-// pieces. The document is written in the input's folder or on another file
-// system.
-#include "file_output.h"
+// The output on POSIX systems: both ways of appending a file's bytes give the
+// same bytes, and each fails when the file is shorter than asked. Small
+// sources go through the text buffer with the texts around them; bigger ones
+// are copied through a buffer of their own, in pieces. The output is written
+// in the source's folder or on another file system.
+#include "platform/output_file.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -14,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 
 #include "platform/posix/owned.h"
@@ -24,7 +25,8 @@
 namespace {
 
 using namespace testsupport;
-using pdfassembly::TFileOutputStream;
+using platform::TFailureKind;
+using platform::TOutputFile;
 using platform::posix::TOwnedDescriptor;
 
 // Memory-backed shared memory: on Linux a file system of its own.
@@ -42,17 +44,20 @@ std::string Pattern(size_t size) {
   return bytes;
 }
 
-// Writes lead bytes of text, the file's first count bytes and a tail into
-// outputPath; answers the file's copy's success and leaves the bytes written.
-bool WriteThrough(const std::string& outputPath, size_t lead, const std::string& input, uint64_t count) {
+// Writes lead bytes of text, count bytes of the file from offset and a tail
+// into outputPath; answers how the append went (or the first failure after)
+// and leaves the bytes written.
+platform::TResult<void> WriteThrough(const std::string& outputPath, size_t lead, const std::string& input,
+                                     uint64_t count, uint64_t offset = 0) {
   TOwnedDescriptor out(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   TOwnedDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!out.IsOpen() || !in.IsOpen()) return false;
-  TFileOutputStream stream(out.Get());
-  stream.Write(std::string(lead, 't'));
-  bool copied = stream.CopyFromFile(in.Get(), count);
-  stream.Write("tail");
-  return stream.Flush() && copied;
+  if (!out.IsOpen() || !in.IsOpen()) return platform::Failure(TFailureKind::System, "cannot open");
+  TOutputFile output(out.Get());
+  const std::string text(lead, 't');
+  if (platform::TResult<void> written = output.Write(text.data(), text.size()); !written) return written;
+  if (platform::TResult<void> appended = output.Append(in.Get(), offset, count); !appended) return appended;
+  if (platform::TResult<void> written = output.Write("tail", 4); !written) return written;
+  return output.Flush();
 }
 
 class FileOutput : public ::testing::TestWithParam<bool> {
@@ -88,6 +93,9 @@ TEST_P(FileOutput, EveryWayGivesTheSameBytes) {
       const std::string output = folder + "/out.pdf";
       ASSERT_TRUE(WriteThrough(output, lead, input, size)) << size << " after " << lead;
       EXPECT_TRUE(ReadFile(output) == std::string(lead, 't') + bytes + "tail") << size << " after " << lead;
+      // From an offset: the rest of the file, up to its end.
+      ASSERT_TRUE(WriteThrough(output, lead, input, size - 999, 999)) << size << " after " << lead;
+      EXPECT_TRUE(ReadFile(output) == std::string(lead, 't') + bytes.substr(999) + "tail") << size << " after " << lead;
     }
   }
 }
@@ -100,7 +108,12 @@ TEST_P(FileOutput, FileShorterThanItsSizeFailsEveryWay) {
     const std::string input = dir / "image.jpg";
     WriteFile(input, Pattern(size));
     for (size_t lead : {size_t(page), size_t{600}}) {
-      EXPECT_FALSE(WriteThrough(folder + "/out.pdf", lead, input, size + 1)) << size << " after " << lead;
+      for (uint64_t offset : {uint64_t{0}, uint64_t{500}}) {
+        const platform::TResult<void> appended =
+            WriteThrough(folder + "/out.pdf", lead, input, size + 1 - offset, offset);
+        ASSERT_FALSE(appended) << size << " after " << lead;
+        EXPECT_EQ(appended.Failure().Kind, TFailureKind::Changed) << size << " after " << lead;
+      }
     }
   }
 }
@@ -118,14 +131,14 @@ TEST_P(FileOutput, ManySmallImagesKeepTheirOrder) {
   {
     TOwnedDescriptor out(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     TOwnedDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
-    TFileOutputStream stream(out.Get());
+    TOutputFile output(out.Get());
     for (int i = 0; i < 40; ++i) {
       const std::string text = "image " + std::to_string(i) + "\n";
-      stream.Write(text);
-      ASSERT_TRUE(stream.CopyFromFile(in.Get(), bytes.size())) << i;
+      ASSERT_TRUE(output.Write(text.data(), text.size()));
+      ASSERT_TRUE(output.Append(in.Get(), 0, bytes.size())) << i;
       expected += text + bytes;
     }
-    ASSERT_TRUE(stream.Flush());
+    ASSERT_TRUE(output.Flush());
   }
   EXPECT_TRUE(ReadFile(output) == expected);
 }
@@ -139,11 +152,45 @@ TEST_P(FileOutput, FullDiskFailsEveryWay) {
   WriteFile(input, Pattern(300'000));
   for (size_t lead : {size_t(page), size_t{600}}) {
     for (rlim_t limit : {rlim_t(lead + 10'000), rlim_t(lead + 299'999)}) {
-      int answer =
-          RunWithDiskFullAt(limit, [&] { return WriteThrough(folder + "/out.pdf", lead, input, 300'000) ? 1 : 0; });
+      int answer = RunWithDiskFullAt(limit, [&] {
+        const platform::TResult<void> appended = WriteThrough(folder + "/out.pdf", lead, input, 300'000);
+        return appended ? 1 : appended.Failure().Kind == TFailureKind::System ? 0 : 2;
+      });
       EXPECT_EQ(answer, 0) << "limit " << limit << " after " << lead;
     }
   }
+}
+
+// Which side failed is told apart: a source that cannot be read fails
+// Unreadable, with the system's code, never as the output's own failure; a
+// stop asked for fails a copy in pieces before its first, and the output
+// keeps only what came before.
+TEST(OutputFile, TellsTheSourcesFailureAndTheStopApart) {
+  TTempDir dir;
+  const std::string input = dir / "image.jpg";
+  WriteFile(input, Pattern(300'000));
+  const std::string output = dir / "out.pdf";
+  for (uint64_t count : {uint64_t{1000}, uint64_t{300'000}}) {
+    TOwnedDescriptor out(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    TOwnedDescriptor folder(open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(out.IsOpen() && folder.IsOpen());
+    TOutputFile file(out.Get());
+    const platform::TResult<void> appended = file.Append(folder.Get(), 0, count);
+    ASSERT_FALSE(appended) << count;
+    EXPECT_EQ(appended.Failure().Kind, TFailureKind::Unreadable) << count;
+    EXPECT_EQ(appended.Failure().SystemCode, EISDIR) << count;
+  }
+  std::atomic<bool> stop{true};
+  {
+    TOwnedDescriptor out(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    TOwnedDescriptor in(open(input.c_str(), O_RDONLY | O_CLOEXEC));
+    TOutputFile file(out.Get(), &stop);
+    ASSERT_TRUE(file.Write("lead", 4));
+    const platform::TResult<void> appended = file.Append(in.Get(), 0, 300'000);
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.Failure().Kind, TFailureKind::Stopped);
+  }
+  EXPECT_EQ(ReadFile(output), "lead");
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FileOutput, ::testing::Values(false, true),
