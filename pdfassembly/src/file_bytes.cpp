@@ -12,6 +12,12 @@
 namespace pdfassembly {
 
 bool TFileBytes::ReadAt(uint64_t position, void* out, size_t count) const {
+  // Most of the reader's reads fall inside the window (which never reaches
+  // past the end): answered before anything else is asked.
+  if (Holds(position, count)) {
+    std::memcpy(out, block_.data() + (position - start_), count);
+    return true;
+  }
   // Past the end fails, as it does for bytes in memory, and costs no read.
   if (position > Size() || count > Size() - position) return false;
   if (!Holds(position, count) && count > kBlockSize) {

@@ -39,7 +39,8 @@ struct TOutputFile::TState {
 
   TFileHandle File;
   const std::atomic<bool>* StopRequested;
-  std::unique_ptr<char[]> Buffer = std::make_unique<char[]>(kTextBufferSize);
+  // Left uninitialised: only the Buffered bytes put there are written out.
+  std::unique_ptr<char[]> Buffer{new char[kTextBufferSize]};
   size_t Buffered = 0;
   std::vector<char> CopyBuffer;  // allocated at the first copy through a buffer, then kept
 
