@@ -116,7 +116,7 @@ TExpectedFile Expect(const std::string& path, std::string_view bytes) {
   TExpectedFile expected;
   expected.Image.Path = path;
   const TMemoryBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  const TProbeOutcome header = ReadJpegHeader(source);
+  const TJpegHeader header = ReadJpegHeader(source);
   if (header.Verdict != TProbeVerdict::Accepted) return expected;
   const std::optional<size_t> start = PlainImageStart(bytes, static_cast<size_t>(header.FrameEnd));
   if (!start) return expected;

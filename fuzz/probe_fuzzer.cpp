@@ -42,7 +42,7 @@ void CheckAnswer(const TProbeAnswer& answer, bool isCmykBefore, const char* wher
 void CheckReader(const uint8_t* data, size_t size, bool accepted) {
   using namespace pdfassembly;
   const TMemoryBytes bytes(data, size);
-  const TProbeOutcome outcome = ReadJpegHeader(bytes);
+  const TJpegHeader outcome = ReadJpegHeader(bytes);
   FUZZ_CHECK((outcome.Verdict == TProbeVerdict::Accepted) == accepted, "reader and probe disagree");
   FUZZ_CHECK(outcome.Orientation >= 1 && outcome.Orientation <= 8, "orientation %d", outcome.Orientation);
   if (outcome.Thumbnail) {
@@ -83,8 +83,8 @@ void CheckStated(const std::optional<pdfassembly::TStatedResolution>& stated, co
 void CheckMetadata(const uint8_t* data, size_t size, const std::string& path) {
   using namespace pdfassembly;
   const TMemoryBytes bytes(data, size);
-  const TProbeOutcome plain = ReadJpegHeader(bytes);
-  const TProbeOutcome asked = ReadJpegHeader(bytes, {.Resolution = true, .DateTaken = true});
+  const TJpegHeader plain = ReadJpegHeader(bytes);
+  const TJpegHeader asked = ReadJpegHeader(bytes, {.Resolution = true, .DateTaken = true});
   FUZZ_CHECK(!plain.JfifResolution && !plain.ExifResolution && plain.DateTaken.empty(), "metadata read unasked");
   FUZZ_CHECK(plain.Verdict == asked.Verdict && plain.Orientation == asked.Orientation && plain.Width == asked.Width &&
                  plain.Height == asked.Height && plain.Components == asked.Components &&

@@ -17,6 +17,8 @@
 #include "run_failures.h"
 #include "jpeg_probe_file.h"
 #include "kept_inputs.h"
+#include "info_object.h"
+#include "outline_objects.h"
 #include "pdf_layout.h"
 #include "pdfassembly/jpeg_metadata.h"
 #include "platform/file_identity.h"
@@ -94,7 +96,7 @@ TCheck CheckImage(const std::string& path, const TConvertOptions& options, const
   TCheckedImage image;
   // The resolution is read in the same walk, only where the placement needs it.
   const bool densityFromFile = options.Placement && options.Placement->Resolution == TResolution::FromFile;
-  TProbeOutcome outcome =
+  TJpegHeader outcome =
       ProbeJpegFile(*file, image.Info, &image.ImageData, options.AcceptGreyscale, {.Resolution = densityFromFile});
   if (outcome.Verdict != TProbeVerdict::Accepted) {
     check.Reason = ProbeReason(outcome);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "output_stream.h"
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/jpeg_header.h"
 #include "platform/file_identity.h"
 #include "platform/result.h"
 

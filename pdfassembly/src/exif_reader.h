@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/jpeg_header.h"
 
 namespace pdfassembly {
 
@@ -42,7 +42,7 @@ struct TExifFacts {
   // The thumbnail's place, counted from the segment data's first byte.
   uint64_t ThumbnailOffset = 0;
   uint64_t ThumbnailLength = 0;  // 0: no thumbnail
-  // Read only when asked for, as TProbeOutcome::ExifResolution and DateTaken
+  // Read only when asked for, as TJpegHeader::ExifResolution and DateTaken
   // say.
   std::optional<TStatedResolution> Resolution;
   std::string DateTaken;

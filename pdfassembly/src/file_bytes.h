@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/byte_source.h"
 #include "platform/regular_file.h"
 #include "platform/result.h"
 #include "small_file.h"

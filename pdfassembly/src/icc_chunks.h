@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/byte_source.h"
+#include "pdfassembly/jpeg_header.h"
 
 namespace pdfassembly {
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "file_bytes.h"
+#include "pdfassembly/jpeg_reader.h"
 #include "platform/regular_file.h"
 
 namespace pdfassembly {
@@ -24,7 +25,7 @@ std::string Dismissal(const char* source, const TStatedResolution& stated) {
 
 // The header of the file at path, read with request; nothing when the file
 // cannot be opened.
-std::optional<TProbeOutcome> ReadHeader(const std::string& path, const TReadRequest& request) {
+std::optional<TJpegHeader> ReadHeader(const std::string& path, const TReadRequest& request) {
   const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
   if (!file) return std::nullopt;
   return ReadJpegHeader(TFileBytes(*file, TFileBytes::TFirstRead::FirstBlock), request);
@@ -32,7 +33,7 @@ std::optional<TProbeOutcome> ReadHeader(const std::string& path, const TReadRequ
 
 }  // namespace
 
-TImageDensity ChooseDensity(const TProbeOutcome& header, std::vector<std::string>* ignored) {
+TImageDensity ChooseDensity(const TJpegHeader& header, std::vector<std::string>* ignored) {
   for (const auto& [source, stated] :
        {std::pair{"JFIF", header.JfifResolution}, std::pair{"EXIF", header.ExifResolution}}) {
     if (!stated) continue;
@@ -45,12 +46,12 @@ TImageDensity ChooseDensity(const TProbeOutcome& header, std::vector<std::string
 }
 
 TImageDensity ReadJpegDensity(const std::string& path) {
-  const std::optional<TProbeOutcome> header = ReadHeader(path, {.Resolution = true});
+  const std::optional<TJpegHeader> header = ReadHeader(path, {.Resolution = true});
   return header ? ChooseDensity(*header) : TImageDensity{};
 }
 
 std::string ReadJpegDateTaken(const std::string& path) {
-  const std::optional<TProbeOutcome> header = ReadHeader(path, {.DateTaken = true});
+  const std::optional<TJpegHeader> header = ReadHeader(path, {.DateTaken = true});
   return header ? header->DateTaken : std::string{};
 }
 

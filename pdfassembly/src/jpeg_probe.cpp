@@ -16,7 +16,7 @@ namespace {
 // The probe's answer from what the reader found: true for an accepted frame.
 // Width and Height are written as far as the frame header was read; IsCmyk
 // only on true.
-bool Answer(const TProbeOutcome& outcome, int32_t& Width, int32_t& Height, bool& IsCmyk) {
+bool Answer(const TJpegHeader& outcome, int32_t& Width, int32_t& Height, bool& IsCmyk) {
   if (outcome.Height) Height = *outcome.Height;
   if (outcome.Width) Width = *outcome.Width;
   if (outcome.Verdict != TProbeVerdict::Accepted) return false;
@@ -26,7 +26,7 @@ bool Answer(const TProbeOutcome& outcome, int32_t& Width, int32_t& Height, bool&
 
 // An 8-bit frame of one component and both sides above 0, refused only for
 // its component count.
-bool AcceptableGreyscale(const TProbeOutcome& outcome) {
+bool AcceptableGreyscale(const TJpegHeader& outcome) {
   return outcome.Verdict == TProbeVerdict::ComponentCount && outcome.Components == 1 && outcome.Precision == 8 &&
          outcome.Width.value_or(0) > 0 && outcome.Height.value_or(0) > 0;
 }
@@ -39,10 +39,10 @@ bool ReadJpegInfoFromBytes(const uint8_t* data, size_t size, int32_t& Width, int
   return Answer(ReadJpegHeader(TMemoryBytes(data, size)), Width, Height, IsCmyk);
 }
 
-TProbeOutcome ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info, TImageData* imageData,
-                            bool acceptGreyscale, const TReadRequest& metadata) {
+TJpegHeader ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info, TImageData* imageData,
+                          bool acceptGreyscale, const TReadRequest& metadata) {
   const TFileBytes bytes(file);
-  TProbeOutcome outcome = ReadJpegHeader(bytes, metadata);
+  TJpegHeader outcome = ReadJpegHeader(bytes, metadata);
   if (acceptGreyscale && AcceptableGreyscale(outcome)) outcome.Verdict = TProbeVerdict::Accepted;
   if (outcome.Verdict == TProbeVerdict::Accepted && imageData != nullptr) {
     if (std::optional<TImageData> found = FindImageData(bytes, outcome.FrameEnd)) {

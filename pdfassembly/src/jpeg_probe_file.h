@@ -3,8 +3,7 @@
 // every refusal.
 #pragma once
 
-#include "pdfassembly/jpeg_probe.h"
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/jpeg_header.h"
 #include "platform/regular_file.h"
 
 namespace pdfassembly {
@@ -16,8 +15,8 @@ namespace pdfassembly {
 // (else NoEndOfImage); imageData learns where the data begins and ends. With
 // acceptGreyscale, an 8-bit frame of one component is accepted too. The
 // outcome holds what metadata asks for besides.
-[[nodiscard]] TProbeOutcome ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info,
-                                          TImageData* imageData = nullptr, bool acceptGreyscale = false,
-                                          const TReadRequest& metadata = {});
+[[nodiscard]] TJpegHeader ProbeJpegFile(const platform::TRegularFile& file, TJpegInfo& info,
+                                        TImageData* imageData = nullptr, bool acceptGreyscale = false,
+                                        const TReadRequest& metadata = {});
 
 }  // namespace pdfassembly

@@ -33,10 +33,6 @@ constexpr std::string_view kJfifSignature{"JFIF\0", 5};
 // for the resolution or the date.
 constexpr uint64_t kMetadataLimit = 1024 * 1024;
 
-// A source without a way of its own to pass zeros looks through them in
-// pieces this big.
-constexpr size_t kZeroPieceSize = 64 * 1024;
-
 // Reads a big-endian 16-bit value.
 bool ReadWord(const TByteSource& bytes, uint64_t position, uint16_t& value) {
   uint8_t raw[2];
@@ -70,7 +66,7 @@ class TSegmentDataIn final : public TSegmentData {
 
 // The search ended without an accepted frame header. When it passed a frame
 // header of a kind this program does not embed, that is the reason.
-TProbeOutcome Ended(TProbeOutcome outcome, TProbeVerdict verdict) {
+TJpegHeader Ended(TJpegHeader outcome, TProbeVerdict verdict) {
   outcome.Verdict = outcome.FrameMarker != 0 ? TProbeVerdict::UnacceptedFrame : verdict;
   return outcome;
 }
@@ -84,7 +80,7 @@ uint64_t PastZeroRun(uint64_t start, uint64_t end) { return start + 2 * ((end - 
 
 // Reads the frame header whose marker ends just before position: the sample
 // precision, the height, the width and the component count.
-TProbeOutcome ReadFrameHeader(const TByteSource& bytes, uint64_t position, TProbeOutcome outcome) {
+TJpegHeader ReadFrameHeader(const TByteSource& bytes, uint64_t position, TJpegHeader outcome) {
   uint16_t length = 0;
   ReadWord(bytes, position, length);
   outcome.FrameEnd = position + length;
@@ -120,7 +116,7 @@ bool SegmentStartsWith(const TSegmentDataIn& data, std::string_view signature) {
 }
 
 // Fills the orientation and thumbnail from EXIF facts.
-void TakeOrientation(const TSegmentDataIn& data, const TExifFacts& facts, TProbeOutcome& outcome) {
+void TakeOrientation(const TSegmentDataIn& data, const TExifFacts& facts, TJpegHeader& outcome) {
   outcome.Orientation = facts.Orientation;
   // A thumbnail is named only when all its bytes are there: a cut file's
   // segment may promise more than the file holds.
@@ -144,7 +140,7 @@ std::optional<TStatedResolution> JfifResolution(const TSegmentDataIn& data) {
 // What the APP0 and APP1 segments the walk passes give: the EXIF orientation
 // and thumbnail from the first EXIF block before the accepted frame header;
 // when asked, the resolution and the date taken only from the metadata
-// segments (see TProbeOutcome::JfifResolution), from the first JFIF segment
+// segments (see TJpegHeader::JfifResolution), from the first JFIF segment
 // and the first EXIF block there that hold more than their signatures.
 class TMetadataSegments {
  public:
@@ -163,14 +159,14 @@ class TMetadataSegments {
   }
 
   // A JFIF segment's density, when asked for.
-  void ReadApp0(const TSegmentDataIn& data, TProbeOutcome& outcome) {
+  void ReadApp0(const TSegmentDataIn& data, TJpegHeader& outcome) {
     if (!open_ || jfifRead_ || !request_.Resolution || !Metadata(data, kJfifSignature)) return;
     jfifRead_ = true;
     outcome.JfifResolution = JfifResolution(data);
   }
 
   // An EXIF block's orientation and thumbnail, and what is asked for.
-  void ReadApp1(const TSegmentDataIn& data, TProbeOutcome& outcome) {
+  void ReadApp1(const TSegmentDataIn& data, TJpegHeader& outcome) {
     const bool forMetadata = open_ && !exifMetadataRead_ && Metadata(data, kExifSignature);
     if (orientationRead_ && !forMetadata) return;
     const std::optional<TExifFacts> facts = ReadExif(data, forMetadata ? request_ : TReadRequest{});
@@ -200,34 +196,10 @@ class TMetadataSegments {
 
 }  // namespace
 
-uint64_t TByteSource::EndOfZeros(uint64_t position) const {
-  const uint64_t size = Size();
-  std::unique_ptr<uint8_t[]> piece(new uint8_t[kZeroPieceSize]);
-  while (position < size) {
-    const size_t count = static_cast<size_t>(std::min<uint64_t>(kZeroPieceSize, size - position));
-    if (!ReadAt(position, piece.get(), count)) return position;
-    const uint8_t* found = std::find_if(piece.get(), piece.get() + count, [](uint8_t b) { return b != 0; });
-    if (found != piece.get() + count) return position + static_cast<uint64_t>(found - piece.get());
-    position += count;
-  }
-  return size;
-}
-
-bool TMemoryBytes::ReadAt(uint64_t position, void* out, size_t count) const {
-  if (position > size_ || count > size_ - position) return false;
-  std::memcpy(out, data_ + position, count);
-  return true;
-}
-
-uint64_t TMemoryBytes::EndOfZeros(uint64_t position) const {
-  if (position >= size_) return size_;
-  return static_cast<uint64_t>(std::find_if(data_ + position, data_ + size_, [](uint8_t b) { return b != 0; }) - data_);
-}
-
 // Each pass advances by at least two bytes, so the search ends at the end of
 // the data.
-TProbeOutcome ReadJpegHeader(const TByteSource& bytes, const TReadRequest& request) {
-  TProbeOutcome outcome;
+TJpegHeader ReadJpegHeader(const TByteSource& bytes, const TReadRequest& request) {
+  TJpegHeader outcome;
   TMetadataSegments metadata(request);
   bool transformNamed = false;  // a JFIF or Adobe segment came
   TIccChunkList iccChunks;
@@ -306,29 +278,6 @@ std::optional<TImageData> FindImageData(const TByteSource& bytes, uint64_t frame
       return data;
     }
   }
-}
-
-TPageTurn PageTurn(int32_t orientation) {
-  switch (orientation) {
-    case 2: return {0, true};
-    case 3: return {180, false};
-    case 4: return {180, true};
-    case 5: return {270, true};
-    case 6: return {90, false};
-    case 7: return {90, true};
-    case 8: return {270, false};
-    default: return {0, false};
-  }
-}
-
-int32_t TurnedOrientation(int32_t orientation, int degrees) {
-  const TPageTurn turn = PageTurn(orientation);
-  const int rotate = ((turn.Rotate + degrees) % 360 + 360) % 360;
-  for (int32_t candidate = 1; candidate <= 8; ++candidate) {
-    const TPageTurn other = PageTurn(candidate);
-    if (other.Rotate == rotate && other.Mirrored == turn.Mirrored) return candidate;
-  }
-  return orientation;
 }
 
 }  // namespace pdfassembly

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/orientation.h"
 
 namespace pdfassembly {
 namespace {

@@ -3,7 +3,7 @@
 // are plain decimals except the ten-digit offsets of the cross-reference table.
 #include "pdf_layout.h"
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/orientation.h"
 
 #include <algorithm>
 #include <charconv>

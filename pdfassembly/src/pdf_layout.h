@@ -8,10 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pdfassembly/convert.h"
-#include "pdfassembly/document_info.h"
-#include "pdfassembly/jpeg_probe.h"
-#include "pdfassembly/outline.h"
+#include "pdfassembly/document_size.h"
+#include "pdfassembly/jpeg_header.h"
 #include "pdfassembly/page_placement.h"
 
 #include "output_stream.h"
@@ -89,13 +87,6 @@ bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, in
 // margins where it asks.
 bool WriteContentObject(TOutputStream& stream, const TObjectNumbers& numbers, int64_t i, const TJpegInfo& info,
                         const TPageFrame& frame);
-// Writes the information dictionary (numbers.HasInfo must be set).
-bool WriteInfoObject(TOutputStream& stream, const TObjectNumbers& numbers, const TDocumentInfo& info);
-// Writes the outline's root and items (numbers.HasOutline() must be set),
-// adding each object's offset to offsets; every item opens its page fitted
-// to the window, and every item holding others is open.
-bool WriteOutlineObjects(TOutputStream& stream, const TObjectNumbers& numbers, const TOutline& outline,
-                         std::vector<uint64_t>& offsets);
 // Writes the cross-reference section for count objects whose offsets are given.
 // Fails, writing nothing, when an offset does not fit the ten-digit field.
 bool WriteXrefTable(TOutputStream& stream, const std::vector<uint64_t>& offsets, size_t count);

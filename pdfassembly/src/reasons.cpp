@@ -17,7 +17,7 @@ std::string FrameKind(uint16_t marker) {
 
 }  // namespace
 
-std::string ProbeReason(const TProbeOutcome& outcome) {
+std::string ProbeReason(const TJpegHeader& outcome) {
   switch (outcome.Verdict) {
     case TProbeVerdict::Accepted: return {};
     case TProbeVerdict::NotJpeg: return "not a JPEG file";

@@ -10,6 +10,6 @@ namespace pdfassembly {
 
 // Why the header search refused a file, e.g. "not a JPEG file" or
 // "1 colour component (greyscale) where 3 or 4 are needed".
-std::string ProbeReason(const TProbeOutcome& outcome);
+std::string ProbeReason(const TJpegHeader& outcome);
 
 }  // namespace pdfassembly

@@ -119,7 +119,7 @@ TEST_P(ImageEnd, IsFoundByTheCheckOfAFile) {
   ASSERT_TRUE(file);
   TJpegInfo info;
   TImageData data;
-  const TProbeOutcome outcome = ProbeJpegFile(*file, info, &data);
+  const TJpegHeader outcome = ProbeJpegFile(*file, info, &data);
   EXPECT_EQ(outcome.Verdict, Expected() != 0 ? TProbeVerdict::Accepted : TProbeVerdict::NoEndOfImage);
   EXPECT_EQ(data.End, Expected());
 }

@@ -161,7 +161,7 @@ class MetadataTable : public ::testing::TestWithParam<TMetadataCase> {};
 TEST_P(MetadataTable, ReadInTheHeaderWalkWhenAsked) {
   const TMetadataCase& c = GetParam();
   const TMemoryBytes bytes(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size());
-  const TProbeOutcome asked = ReadJpegHeader(bytes, {.Resolution = true, .DateTaken = true});
+  const TJpegHeader asked = ReadJpegHeader(bytes, {.Resolution = true, .DateTaken = true});
   const TImageDensity density = ChooseDensity(asked);
   EXPECT_DOUBLE_EQ(density.AcrossDpi, c.Across);
   EXPECT_DOUBLE_EQ(density.DownDpi, c.Down);
@@ -169,7 +169,7 @@ TEST_P(MetadataTable, ReadInTheHeaderWalkWhenAsked) {
   EXPECT_EQ(asked.Orientation, c.Orientation);
 
   // Not asked, the walk reads none of it and answers all else alike.
-  const TProbeOutcome plain = ReadJpegHeader(bytes);
+  const TJpegHeader plain = ReadJpegHeader(bytes);
   EXPECT_FALSE(plain.JfifResolution);
   EXPECT_FALSE(plain.ExifResolution);
   EXPECT_EQ(plain.DateTaken, "");
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Segments, MetadataTable, ::testing::ValuesIn(MetadataCa
 
 // Resolutions no photo has are passed over, each in words, JFIF first.
 TEST(ChooseDensity, ImplausibleOnesPassedOverInOrder) {
-  TProbeOutcome header;
+  TJpegHeader header;
   header.JfifResolution = TStatedResolution{0, 72};
   header.ExifResolution = TStatedResolution{100001, 300};
   std::vector<std::string> ignored;

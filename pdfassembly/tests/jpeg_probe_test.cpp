@@ -22,8 +22,8 @@ namespace {
 using namespace testsupport;
 using pdfassembly::ReadJpegInfo;
 using pdfassembly::ReadJpegInfoFromBytes;
+using pdfassembly::TJpegHeader;
 using pdfassembly::TMemoryBytes;
-using pdfassembly::TProbeOutcome;
 
 const std::string kSoi = Bytes({0xFF, 0xD8});
 // The 640 × 480 frame header: FF C0, 00 11, 08, 01 E0, 02 80, then the component count.
@@ -300,7 +300,7 @@ TEST(Probe, SwapWordExchangesTheBytes) {
 
 // ---- What the reader learns beyond the probe's answer.
 
-TProbeOutcome ReadHeader(const std::string& bytes) {
+TJpegHeader ReadHeader(const std::string& bytes) {
   return pdfassembly::ReadJpegHeader(TMemoryBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
@@ -336,7 +336,7 @@ TEST_P(Thumbnail, PlaceIsNamedByIfd1) {
   const TThumbnailCase& c = GetParam();
   const std::string thumbnail = JpegFile(16, 12, 3, 100);
   const std::string file = kSoi + Segment(0xFFE1, c.Exif) + Sof0With(3);
-  const TProbeOutcome outcome = ReadHeader(file);
+  const TJpegHeader outcome = ReadHeader(file);
   EXPECT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
   EXPECT_EQ(outcome.Orientation, 6);
   ASSERT_EQ(outcome.Thumbnail.has_value(), c.Found);
@@ -449,7 +449,7 @@ TEST_P(Profile, IsReadOnlyWhenValid) {
   const TProfileCase& c = GetParam();
   const std::string file =
       kSoi + c.Segments + FrameHeader(0xFFC0, 64, 48, static_cast<uint8_t>(c.Components)) + c.After;
-  const TProbeOutcome outcome = ReadHeader(file);
+  const TJpegHeader outcome = ReadHeader(file);
   ASSERT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
   ASSERT_EQ(outcome.Profile.has_value(), !c.Profile.empty()) << outcome.ProfileProblem;
   EXPECT_NE(outcome.ProfileProblem.find(c.Problem), std::string::npos) << outcome.ProfileProblem;
@@ -492,7 +492,7 @@ TEST_P(ImageData, BeginsAfterTheFirstWholeScanHeader) {
   const std::string header = JpegHeader(64, 48, 3);
   const std::string file = header + c.AfterFrame;
   const TMemoryBytes bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
-  const TProbeOutcome outcome = pdfassembly::ReadJpegHeader(bytes);
+  const TJpegHeader outcome = pdfassembly::ReadJpegHeader(bytes);
   ASSERT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
   EXPECT_EQ(outcome.FrameEnd, header.size());
   const std::optional<pdfassembly::TImageData> data = pdfassembly::FindImageData(bytes, outcome.FrameEnd);

@@ -8,8 +8,8 @@
 
 #include "conversion_fixtures.h"
 #include "pdfassembly/convert.h"
-#include "pdfassembly/document_info.h"
-#include "pdfassembly/jpeg_reader.h"
+#include "pdf_text_string.h"
+#include "pdfassembly/orientation.h"
 #include "testsupport/exif_bytes.h"
 #include "testsupport/files.h"
 #include "testsupport/jpeg_bytes.h"

@@ -16,7 +16,7 @@ bool StartsAsJpeg(const pdfassembly::TByteSource& file) {
 
 // The photo's own pixel size, only to judge its thumbnail by: the frame
 // header's, or the decoder's where the library's reader found none it takes.
-TPixelSize PhotoSize(const pdfassembly::TProbeOutcome& header, TPreviewDecoder& decoder, const TJpegStream& photo) {
+TPixelSize PhotoSize(const pdfassembly::TJpegHeader& header, TPreviewDecoder& decoder, const TJpegStream& photo) {
   if (header.Width && header.Height) return {*header.Width, *header.Height};
   return decoder.SizeOf(photo);
 }
@@ -34,7 +34,7 @@ TPreviewPicture DecodePreview(std::unique_ptr<pdfassembly::TByteSource> file, TP
   if (!file || abandoned() || !StartsAsJpeg(*file)) return {};
   // The same reading of the header as the conversion's, so that the preview
   // shows what the page will.
-  const pdfassembly::TProbeOutcome header = pdfassembly::ReadJpegHeader(*file);
+  const pdfassembly::TJpegHeader header = pdfassembly::ReadJpegHeader(*file);
   const TJpegStream photo(*file, 0, file->Size(), abandoned);
 
   if (header.Thumbnail && !abandoned()) {

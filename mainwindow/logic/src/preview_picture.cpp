@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "windowlogic/preview_picture.h"
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/orientation.h"
 
 namespace windowlogic {
 

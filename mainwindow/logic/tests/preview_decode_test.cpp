@@ -54,7 +54,7 @@ class TFakeDecoder final : public windowlogic::TPreviewDecoder {
 
   TPixelSize SizeOf(const TJpegStream& stream) override {
     const std::string bytes = ReadAll(stream, 4096);
-    const pdfassembly::TProbeOutcome header = pdfassembly::ReadJpegHeader(
+    const pdfassembly::TJpegHeader header = pdfassembly::ReadJpegHeader(
         pdfassembly::TMemoryBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (header.Verdict != pdfassembly::TProbeVerdict::Accepted) return {};
     return {*header.Width, *header.Height};

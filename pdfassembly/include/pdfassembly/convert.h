@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pdfassembly/document_info.h"
+#include "pdfassembly/document_size.h"
 #include "pdfassembly/outline.h"
 #include "pdfassembly/page_placement.h"
 #include "platform/file_handle.h"
@@ -126,11 +127,6 @@ struct TConvertOptions {
 // "is not a PDF document; not replaced", "changed while the document was
 // written; not replaced".
 inline constexpr std::string_view kNotReplaced = "; not replaced";
-
-// The longest document there can be: the cross-reference table gives each
-// offset in exactly ten digits. A run whose document would be longer fails
-// (crWriteFailed, "document larger than 9,999,999,999 bytes").
-inline constexpr uint64_t kLargestDocumentSize = 9'999'999'999;
 
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
 // listed image before answering and says why each failure happened.

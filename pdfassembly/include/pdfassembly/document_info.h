@@ -24,10 +24,4 @@ struct TDocumentInfo {
   }
 };
 
-// text as a PDF text string: a literal string "(...)" when it is printable
-// ASCII, with "(", ")" and "\" escaped; otherwise a hexadecimal string of its
-// UTF-16BE code units after the byte order mark FE FF. Bytes that are not
-// UTF-8 count as U+FFFD.
-std::string PdfTextString(const std::string& text);
-
 }  // namespace pdfassembly

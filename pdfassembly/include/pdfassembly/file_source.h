@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/byte_source.h"
 #include "platform/regular_file.h"
 
 namespace pdfassembly {

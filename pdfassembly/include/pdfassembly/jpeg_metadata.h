@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/jpeg_header.h"
 #include "pdfassembly/page_placement.h"
 
 namespace pdfassembly {
@@ -17,7 +17,7 @@ namespace pdfassembly {
 // either only when both its values are plausible (TImageDensity::Known);
 // unknown (0) otherwise. A resolution stated outside the plausible ones is
 // passed over as if absent, and ignored learns of it in words when given.
-TImageDensity ChooseDensity(const TProbeOutcome& header, std::vector<std::string>* ignored = nullptr);
+TImageDensity ChooseDensity(const TJpegHeader& header, std::vector<std::string>* ignored = nullptr);
 
 // The resolution the file at path states, as ChooseDensity takes it; unknown
 // (0) when the file cannot be read.

@@ -8,19 +8,6 @@
 
 namespace pdfassembly {
 
-// What the probe learns of one JPEG file.
-struct TJpegInfo {
-  bool IsCmyk = false;  // true for four colour components, false for three
-  int32_t Width = 0;    // pixels per line, 0 to 65535
-  int32_t Height = 0;   // number of lines, 0 to 65535
-  // EXIF orientation, 1 to 8 (1: stored upright); 1 when the file has none.
-  int32_t Orientation = 1;
-  // One colour component (accepted only where a conversion asks for it).
-  bool IsGrey = false;
-  // Three components coded as RGB, not YCbCr (see TProbeOutcome::RgbCoded).
-  bool IsRgbCoded = false;
-};
-
 // Returns value with its two bytes exchanged.
 uint16_t SwapWord(uint16_t value);
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pdfassembly/jpeg_probe.h"
+#include "pdfassembly/jpeg_header.h"
 
 namespace pdfassembly {
 

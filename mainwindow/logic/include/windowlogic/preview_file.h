@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/byte_source.h"
 
 namespace windowlogic {
 

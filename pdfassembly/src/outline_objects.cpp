@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The outline's objects: a root and one dictionary per bookmark, linked to
 // their holder, their neighbours and their first and last items.
+#include "outline_objects.h"
+
 #include <string>
 
-#include "pdfassembly/document_info.h"
-#include "pdf_layout.h"
+#include "pdf_text_string.h"
 
 namespace pdfassembly {
 namespace {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// PDF text strings and the information dictionary's object.
-#include "pdfassembly/document_info.h"
+// PDF text strings: printable ASCII as a literal, anything else as UTF-16BE.
+#include "pdf_text_string.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "pdf_layout.h"
 
 namespace pdfassembly {
 namespace {
@@ -74,21 +73,6 @@ std::string PdfTextString(const std::string& text) {
     }
   }
   return hex + ">";
-}
-
-bool WriteInfoObject(TOutputStream& stream, const TObjectNumbers& numbers, const TDocumentInfo& info) {
-  std::string text = std::to_string(numbers.Info()) + " 0 obj\n<<\n";
-  const std::pair<const char*, const std::string*> entries[] = {{"/Title ", &info.Title},
-                                                                {"/Author ", &info.Author},
-                                                                {"/Subject ", &info.Subject},
-                                                                {"/Keywords ", &info.Keywords},
-                                                                {"/Producer ", &info.Producer}};
-  for (const auto& [key, value] : entries) {
-    if (!value->empty()) text += key + PdfTextString(*value) + "\n";
-  }
-  if (!info.CreationDate.empty()) text += "/CreationDate " + PdfTextString(info.CreationDate) + "\n";
-  text += ">>\nendobj\n";
-  return WriteText(stream, text);
 }
 
 }  // namespace pdfassembly
