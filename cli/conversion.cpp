@@ -13,8 +13,6 @@
 #include "messages.h"
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
-#include "platform/file_identity.h"
-#include "platform/path_facts.h"
 #include "platform/standard_streams.h"
 #include "progress_line.h"
 #include "source_date.h"
@@ -27,22 +25,12 @@ using pdfassembly::TConvertReport;
 
 // Why each unusable image cannot be used, in the report's order, as this
 // program shows it on standard error and in the JSON report alike.
-std::vector<std::string> ShownImageReasons(const TConvertReport& report, const TGatheredImages& gathered,
-                                           const TCommandLine& line) {
-  // "-o album.pdf *" run a second time lists the album among the images:
-  // "not a JPEG file" would not say why it is there.
-  std::optional<platform::TFileSnapshot> output;
-  if (line.Output != "-" && !report.UnusableImages.empty()) {
-    if (const platform::TResult<platform::TPathFacts> facts = platform::ReadPathFacts(line.Output)) {
-      output = facts->Snapshot;
-    }
-  }
+std::vector<std::string> ShownImageReasons(const TConvertReport& report) {
   std::vector<std::string> reasons;
   for (const pdfassembly::TImageProblem& problem : report.UnusableImages) {
-    const platform::TResult<platform::TPathFacts> image =
-        output ? platform::ReadPathFacts(gathered.Paths.at(problem.Position))
-               : platform::TResult<platform::TPathFacts>(platform::Failure(platform::TFailureKind::Refused, ""));
-    const bool isOutput = image && platform::SameFile(image->Snapshot, *output);
+    // "-o album.pdf *" run a second time lists the album among the images:
+    // "not a JPEG file" would not say why it is there.
+    const bool isOutput = problem.Kind == pdfassembly::TUnusableKind::IsTheOutput;
     reasons.push_back(isOutput ? "is the output named by -o, not an image" : problem.Reason);
   }
   return reasons;
@@ -141,14 +129,14 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   const std::string output = ShownOutput(line);
   // A document for standard output needs one to go to (a Windows program may
   // be started without it).
-  std::optional<platform::TFileHandle> destination;
+  pdfassembly::TDestination destination = pdfassembly::TDestination::AtPath(output);
   if (line.Output == "-") {
     const platform::TResult<platform::TFileHandle> stream = platform::StandardOutputFile();
     if (!stream) {
       ReportProblem(output, stream.Failure().Reason);
       return kExitOutputFailed;
     }
-    destination = *stream;
+    destination = pdfassembly::TDestination::IntoFile(*stream, output);
   }
   const double start = MonotonicSeconds();
   TConvertReport report;
@@ -181,7 +169,6 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     }
     // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
     options.ReplaceOnlyDocuments = !line.Force;
-    options.Destination = destination;
     if (line.Outline) options.Outline = PlanOutline(gathered);
     if (line.Json && !options.DryRun) {
       options.ConfirmPlaced = [&](const TConvertReport& placed) {
@@ -194,7 +181,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
         return written;
       };
     }
-    report = pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
+    report = pdfassembly::ConvertJpegsToPdfReporting(paths, destination, options);
     stopSignal = stop.Received();
   }
   // Stopped on request: the old output is whole and the shell learns of the
@@ -204,7 +191,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   // the old one.
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   if (line.Verbose) {
-    for (const pdfassembly::TImageProblem& note : report.Notes)
+    for (const pdfassembly::TImageNote& note : report.Notes)
       ReportProblem(gathered.Shown(paths.at(note.Position)), note.Reason);
   }
   if (lostReport) {
@@ -214,7 +201,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     return kExitOutputFailed;
   }
   if (reportedPlaced) return kExitWritten;
-  const std::vector<std::string> imageReasons = ShownImageReasons(report, gathered, line);
+  const std::vector<std::string> imageReasons = ShownImageReasons(report);
   ReportFailures(report, imageReasons, gathered, line);
   // A folder that could not be read leaves the list incomplete: nothing is
   // written whatever the images came to.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the page placement: any pixel size, EXIF orientation, resolution the
-// file states and placement options (fits, margins per side, turns). Every placement PlacementProblem takes
+// file states and placement options (fits, margins per side, turns). Every placement CheckPlacement takes
 // gives pages of 1 to 14400 points a side and finite lengths throughout, and
 // the page and content objects are written without undefined behaviour (the
 // fuzz build runs under UBSan) and with the page's sides as placed; every
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              pixels.PageHeight);
   Written(info, pixels);
 
-  if (!PlacementProblem(placement).empty()) return 0;
+  if (!CheckPlacement(placement)) return 0;
   // The page turns as the options say, as a conversion turns it.
   info.Orientation = PlacedOrientation(placement, info.Orientation);
   const TPageFrame frame = PlaceImage(placement, info, density);
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // else the placement refuses the photo, as only a fit that spills may (or
   // any fit an image without area, which is not scaled; no JPEG file the
   // probe accepts has one).
-  const bool refused = !PlacedFrameProblem(placement, frame).empty();
+  const bool refused = !CheckPlacedFrame(placement, frame);
   const bool spills = placement.HasPaper() && (placement.Fit == TFit::Fill || placement.Fit == TFit::Exact ||
                                                placement.Fit == TFit::Enlarge || info.Width == 0 || info.Height == 0);
   FUZZ_CHECK(!refused || spills, "refused a photo the fit keeps on the page: image %g x %g", frame.ImageWidth,

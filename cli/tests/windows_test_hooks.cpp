@@ -28,6 +28,7 @@ namespace {
 
 using pdfassembly::TConvertOptions;
 using pdfassembly::TConvertReport;
+using pdfassembly::TDestination;
 using TPaths = std::vector<std::string>;
 
 // Exit statuses of a run the hook could not steer.
@@ -46,15 +47,15 @@ void PressStopKey(const std::atomic<bool>* stopFlag) {
 
 }  // namespace
 
-TConvertReport RealConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options) __asm__(
+TConvertReport RealConvert(const TPaths& paths, const TDestination& output, const TConvertOptions& options) __asm__(
     "__real__ZN11pdfassembly26ConvertJpegsToPdfReportingERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_"
-    "traitsIcESaIcEEESaIS6_EERKS6_RKNS_15TConvertOptionsE");
+    "traitsIcESaIcEEESaIS6_EERKNS_12TDestinationERKNS_15TConvertOptionsE");
 
-TConvertReport HookedConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options) __asm__(
+TConvertReport HookedConvert(const TPaths& paths, const TDestination& output, const TConvertOptions& options) __asm__(
     "__wrap__ZN11pdfassembly26ConvertJpegsToPdfReportingERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_"
-    "traitsIcESaIcEEESaIS6_EERKS6_RKNS_15TConvertOptionsE");
+    "traitsIcESaIcEEESaIS6_EERKNS_12TDestinationERKNS_15TConvertOptionsE");
 
-TConvertReport HookedConvert(const TPaths& paths, const std::string& output, const TConvertOptions& options) {
+TConvertReport HookedConvert(const TPaths& paths, const TDestination& output, const TConvertOptions& options) {
   TConvertOptions hooked = options;
   if (const char* page = std::getenv("CLI_TEST_CTRL_C_AFTER_PAGE")) {
     const size_t chosen = static_cast<size_t>(std::atoi(page));

@@ -37,6 +37,11 @@ class THash {
   uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
+// A profile refused for reason.
+platform::TFailure Refused(std::string reason) {
+  return platform::Failure(platform::TFailureKind::Refused, std::move(reason));
+}
+
 }  // namespace
 
 void TIccChunkList::Add(const TByteSource& bytes, uint64_t dataStart, uint64_t dataLength) {
@@ -52,77 +57,76 @@ void TIccChunkList::Add(const TByteSource& bytes, uint64_t dataStart, uint64_t d
   chunks_.push_back({header[12], header[13], {dataStart + kChunkHeaderSize, dataLength - kChunkHeaderSize}});
 }
 
-std::optional<TIccProfile> TIccChunkList::Profile(const TByteSource& bytes, int components,
-                                                  std::string& problem) const {
-  if (chunks_.empty()) return std::nullopt;
-  problem = "its APP2 chunks are not numbered 1 to their count, each once";
-  if (tooMany_) return std::nullopt;
+platform::TResult<std::optional<TIccProfile>> TIccChunkList::Profile(const TByteSource& bytes, int components) const {
+  if (chunks_.empty()) return std::optional<TIccProfile>();
+  const platform::TFailure misnumbered = Refused("its APP2 chunks are not numbered 1 to their count, each once");
+  if (tooMany_) return misnumbered;
   const uint8_t count = chunks_.front().Count;
-  if (count == 0 || chunks_.size() != count) return std::nullopt;
+  if (count == 0 || chunks_.size() != count) return misnumbered;
   std::vector<TNumberedChunk> ordered = chunks_;
   std::sort(ordered.begin(), ordered.end(),
             [](const TNumberedChunk& a, const TNumberedChunk& b) { return a.Sequence < b.Sequence; });
   TIccProfile profile;
   for (size_t k = 0; k < ordered.size(); ++k) {
     // Sorted, the numbers 1 to count each once are exactly 1, 2, ..., count.
-    if (ordered[k].Count != count || ordered[k].Sequence != k + 1) return std::nullopt;
+    if (ordered[k].Count != count || ordered[k].Sequence != k + 1) return misnumbered;
     profile.Chunks.push_back(ordered[k].Place);
     profile.Size += ordered[k].Place.Length;
   }
-  problem = ProfileFault(bytes, profile, components);
-  if (!problem.empty()) return std::nullopt;
+  if (platform::TResult<void> checked = CheckProfile(bytes, profile, components); !checked) return checked.Failure();
   THash hash;
   uint8_t buffer[kHashPieceSize];
   if (!ForEachProfilePiece(bytes, profile, sizeof buffer, buffer, [&](const uint8_t* piece, size_t n) {
         hash.Take(piece, n);
         return true;
       })) {
-    problem = kUnreadable;
-    return std::nullopt;
+    return Refused(kUnreadable);
   }
   profile.Hash = hash.Value();
-  return profile;
+  return std::optional<TIccProfile>(std::move(profile));
 }
 
-std::string ProfileFault(const TByteSource& bytes, const TIccProfile& profile, int components) {
+platform::TResult<void> CheckProfile(const TByteSource& bytes, const TIccProfile& profile, int components) {
   if (profile.Size < kTagTableStart) {
-    return "it is " + std::to_string(profile.Size) + " bytes, too short for a profile";
+    return Refused("it is " + std::to_string(profile.Size) + " bytes, too short for a profile");
   }
   uint8_t header[kTagTableStart];
-  if (!ReadProfileBytes(bytes, profile, 0, header, sizeof header)) return kUnreadable;
+  if (!ReadProfileBytes(bytes, profile, 0, header, sizeof header)) return Refused(kUnreadable);
   const std::string_view text(reinterpret_cast<const char*>(header), sizeof header);
   const uint64_t statedSize = BigEndianLong(header);
   if (statedSize != profile.Size) {
-    return "its header gives " + std::to_string(statedSize) + " bytes, its chunks hold " + std::to_string(profile.Size);
+    return Refused("its header gives " + std::to_string(statedSize) + " bytes, its chunks hold " +
+                   std::to_string(profile.Size));
   }
-  if (text.substr(36, 4) != "acsp") return "it lacks the signature 'acsp'";
-  if (header[8] != 2 && header[8] != 4) return "version " + std::to_string(header[8]) + " (only 2 and 4 are embedded)";
+  if (text.substr(36, 4) != "acsp") return Refused("it lacks the signature 'acsp'");
+  if (header[8] != 2 && header[8] != 4)
+    return Refused("version " + std::to_string(header[8]) + " (only 2 and 4 are embedded)");
   const std::string_view deviceClass = text.substr(12, 4);
   if (deviceClass != "scnr" && deviceClass != "mntr" && deviceClass != "prtr" && deviceClass != "spac") {
-    return "device class '" + std::string(deviceClass) + "' (only scnr, mntr, prtr and spac are embedded)";
+    return Refused("device class '" + std::string(deviceClass) + "' (only scnr, mntr, prtr and spac are embedded)");
   }
   const std::string_view expected = components == 3 ? "RGB " : components == 4 ? "CMYK" : "";
   if (text.substr(16, 4) != expected) {
-    return "colour space '" + std::string(text.substr(16, 4)) + "' for a photo of " + std::to_string(components) +
-           " components";
+    return Refused("colour space '" + std::string(text.substr(16, 4)) + "' for a photo of " +
+                   std::to_string(components) + " components");
   }
   const uint64_t tagCount = BigEndianLong(header + 128);
   if (tagCount * kTagSize + kTagTableStart > profile.Size) {
-    return "its tag table of " + std::to_string(tagCount) + " tags does not fit in its " +
-           std::to_string(profile.Size) + " bytes";
+    return Refused("its tag table of " + std::to_string(tagCount) + " tags does not fit in its " +
+                   std::to_string(profile.Size) + " bytes");
   }
   // The table is read some hundreds of tags at a time.
   uint8_t tags[kTagSize * 256];
   for (uint64_t first = 0; first < tagCount;) {
     const size_t many = static_cast<size_t>(std::min<uint64_t>(256, tagCount - first));
     if (!ReadProfileBytes(bytes, profile, kTagTableStart + first * kTagSize, tags, many * kTagSize)) {
-      return kUnreadable;
+      return Refused(kUnreadable);
     }
     for (size_t k = 0; k < many; ++k) {
       const uint8_t* tag = tags + k * kTagSize;
       const uint64_t offset = BigEndianLong(tag + 4), size = BigEndianLong(tag + 8);
       if (offset + size > profile.Size) {
-        return "its tag '" + std::string(reinterpret_cast<const char*>(tag), 4) + "' lies outside the profile";
+        return Refused("its tag '" + std::string(reinterpret_cast<const char*>(tag), 4) + "' lies outside the profile");
       }
     }
     first += many;

@@ -13,6 +13,7 @@
 
 #include "pdfassembly/byte_source.h"
 #include "pdfassembly/jpeg_header.h"
+#include "platform/result.h"
 
 namespace pdfassembly {
 
@@ -24,11 +25,11 @@ class TIccChunkList {
   // dataStart; segments of other uses are let be.
   void Add(const TByteSource& bytes, uint64_t dataStart, uint64_t dataLength);
   // The profile the chunks make for a frame of `components` colour
-  // components, or nothing (with why in problem, when any chunk came) unless:
-  // every chunk gives the same count (at least 1), each sequence number 1 to
-  // count comes exactly once, and the joined bytes are a structurally valid
-  // profile (see ProfileFault).
-  std::optional<TIccProfile> Profile(const TByteSource& bytes, int components, std::string& problem) const;
+  // components; nothing when no chunk came. Fails (Refused), saying why the
+  // chunks make no profile to embed, unless every chunk gives the same count
+  // (at least 1), each sequence number 1 to count comes exactly once, and the
+  // joined bytes are a structurally valid profile (see CheckProfile).
+  [[nodiscard]] platform::TResult<std::optional<TIccProfile>> Profile(const TByteSource& bytes, int components) const;
 
  private:
   struct TNumberedChunk {
@@ -40,14 +41,15 @@ class TIccChunkList {
   bool tooMany_ = false;  // more chunks than any valid profile has
 };
 
-// Why the joined bytes of profile cannot be embedded for a frame of
-// `components` colour components, or empty when they can: the header's size
+// Fails (Refused), saying why, when the joined bytes of profile cannot be
+// embedded for a frame of `components` colour components: the header's size
 // must be the joined size, the signature "acsp", the major version 2 or 4, the
 // device class an input, display, output or colour space profile ("scnr",
 // "mntr", "prtr", "spac"), the colour space "RGB " for 3 components and "CMYK"
 // for 4, and the tag table (count x 12 + 132 bytes) must fit, with every tag's
 // data inside the profile. Readers refuse anything else and fall back.
-std::string ProfileFault(const TByteSource& bytes, const TIccProfile& profile, int components);
+[[nodiscard]] platform::TResult<void> CheckProfile(const TByteSource& bytes, const TIccProfile& profile,
+                                                   int components);
 
 // Copies count bytes of the profile from its position `at` (counted from its
 // first byte) to out; false when they cannot all be read.

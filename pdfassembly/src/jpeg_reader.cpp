@@ -216,7 +216,12 @@ TJpegHeader ReadJpegHeader(const TByteSource& bytes, const TReadRequest& request
       // Either segment tells readers how the samples are coded.
       if (transformNamed) outcome.RgbCoded = false;
       if (outcome.Verdict == TProbeVerdict::Accepted) {
-        outcome.Profile = iccChunks.Profile(bytes, outcome.Components, outcome.ProfileProblem);
+        platform::TResult<std::optional<TIccProfile>> profile = iccChunks.Profile(bytes, outcome.Components);
+        if (profile) {
+          outcome.Profile = std::move(*profile);
+        } else {
+          outcome.ProfileReason = profile.Failure().Reason;
+        }
       }
       return outcome;
     }

@@ -14,6 +14,9 @@
 namespace pdfassembly {
 namespace {
 
+// A placement refused for reason.
+platform::TFailure Refused(const char* reason) { return platform::Failure(platform::TFailureKind::Refused, reason); }
+
 constexpr double kPointsPerInch = 72;
 
 // EXIF orientations 5 to 8 turn the page a quarter: the photo as seen is the
@@ -133,27 +136,27 @@ int32_t PlacedOrientation(const TPagePlacement& placement, int32_t orientation) 
   return TurnedOrientation(placement.IgnoreOrientation ? 1 : orientation, placement.Rotate);
 }
 
-std::string PlacementProblem(const TPagePlacement& placement) {
-  if (!AllFiniteAndNotNegative(placement.Margin)) return "the margin must be 0 or more";
-  if (placement.Rotate % 90 != 0) return "pages turn by quarter turns only";
+platform::TResult<void> CheckPlacement(const TPagePlacement& placement) {
+  if (!AllFiniteAndNotNegative(placement.Margin)) return Refused("the margin must be 0 or more");
+  if (placement.Rotate % 90 != 0) return Refused("pages turn by quarter turns only");
   if (placement.Resolution == TResolution::Given &&
       !(placement.DotsPerInch >= kLeastPlausibleDpi && placement.DotsPerInch <= kMostPlausibleDpi)) {
-    return "the resolution must be 1 to 100000 dots per inch";
+    return Refused("the resolution must be 1 to 100000 dots per inch");
   }
   if (placement.PaperWidth != 0 || placement.PaperHeight != 0) {
     if (!WithinPageSide(placement.PaperWidth) || !WithinPageSide(placement.PaperHeight)) {
-      return "the paper's sides must be 1 to 14400 points";
+      return Refused("the paper's sides must be 1 to 14400 points");
     }
     if (!MarginsLeaveRoom(placement)) {
-      return "the margins leave no room for the photo";
+      return Refused("the margins leave no room for the photo");
     }
   } else if (placement.Margin.Across() >= kLargestPageSide || placement.Margin.Down() >= kLargestPageSide) {
-    return "the margins leave no room for the photo on the largest page";
+    return Refused("the margins leave no room for the photo on the largest page");
   }
   return {};
 }
 
-std::string PlacedFrameProblem(const TPagePlacement& placement, const TPageFrame& frame) {
+platform::TResult<void> CheckPlacedFrame(const TPagePlacement& placement, const TPageFrame& frame) {
   // What the content writes: the clip inside the margins, the image's
   // rectangle (from either side when mirrored).
   const double numbers[] = {frame.Margin.Left,
@@ -170,9 +173,11 @@ std::string PlacedFrameProblem(const TPagePlacement& placement, const TPageFrame
     return {};
   }
   const double longer = std::max(std::fabs(frame.ImageWidth), std::fabs(frame.ImageHeight));
-  return "fit " + std::string(FitName(placement.Fit)) + " would draw the photo " +
-         std::to_string(std::llround(std::min(longer, 1e15))) + " pt long; readers draw no more than " +
-         std::to_string(static_cast<int>(kLargestContentNumber)) + " pt";
+  return platform::Failure(platform::TFailureKind::Refused,
+                           "fit " + std::string(FitName(placement.Fit)) + " would draw the photo " +
+                               std::to_string(std::llround(std::min(longer, 1e15))) +
+                               " pt long; readers draw no more than " +
+                               std::to_string(static_cast<int>(kLargestContentNumber)) + " pt");
 }
 
 TPageFrame PixelFrame(const TJpegInfo& info) {

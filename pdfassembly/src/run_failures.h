@@ -15,6 +15,8 @@ inline constexpr std::string_view kChangedWhileCopied = "changed while it was co
 // What befell an image found otherwise than its check saw it, before its
 // copy or, for a file kept open since its check, once copied.
 inline constexpr std::string_view kChangedAfterCheck = "changed after it was checked";
+// Why a document past kLargestDocumentSize is refused.
+inline constexpr std::string_view kTooLargeReason = "document larger than 9,999,999,999 bytes";
 // Why a run stopped that was asked to stop.
 inline constexpr std::string_view kInterrupted = "interrupted";
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The conversion's answers: which position is reported for an unusable entry,
 // when the output is refused, and that a refusal writes nothing.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "pdfassembly/convert.h"
+#include "platform/posix/owned.h"
 #include "testsupport/files.h"
 #include "testsupport/jpeg_bytes.h"
 #include "testsupport/posix/pdf_readers.h"
@@ -17,6 +20,7 @@ namespace {
 
 using namespace testsupport;
 using namespace pdfassembly;
+using TOwnedFd = platform::posix::TOwnedDescriptor;
 
 // A folder of inputs of every kind, made once per test.
 class ConvertResults : public ::testing::Test {
@@ -103,6 +107,51 @@ TEST_F(ConvertResults, UnusableEntryLeavesAnExistingOutputAsItWas) {
   WriteFile(output, "the user's old document");
   EXPECT_EQ(ConvertJpegsToPdf({good, grey}, output), 1);
   EXPECT_EQ(ReadFile(output), "the user's old document");
+}
+
+// An unusable image that is the very file at the output path (a second
+// "-o old.pdf *") says so in its kind, by any spelling of either path, while
+// its reason stays the check's; another unusable image, or any image when the
+// document goes into an open file, is of the plain kind.
+TEST_F(ConvertResults, UnusableImageThatIsTheOutputSaysSoInItsKind) {
+  const std::string output = dir / "old.pdf";
+  WriteFile(output, "%PDF-1.2 the user's old document");
+  const std::string otherSpelling = dir.Path().string() + "/./old.pdf";
+  for (const std::string& listed : {output, otherSpelling}) {
+    const TConvertReport report = ConvertJpegsToPdfReporting({good, listed, png}, output);
+    ASSERT_EQ(report.UnusableImages.size(), 2u) << listed;
+    EXPECT_EQ(report.UnusableImages[0].Kind, TUnusableKind::IsTheOutput) << listed;
+    EXPECT_EQ(report.UnusableImages[0].Reason, "not a JPEG file") << listed;
+    EXPECT_EQ(report.UnusableImages[1].Kind, TUnusableKind::NotUsable) << listed;
+  }
+  const std::string into = dir / "into.pdf";
+  TOwnedFd file(open(into.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  const TConvertReport report =
+      ConvertJpegsToPdfReporting({good, output}, TDestination::IntoFile(file.Get(), "standard output"));
+  ASSERT_EQ(report.UnusableImages.size(), 1u);
+  EXPECT_EQ(report.UnusableImages[0].Kind, TUnusableKind::NotUsable);
+  EXPECT_EQ(ReadFile(output), "%PDF-1.2 the user's old document");
+}
+
+// A document for an open file is written there from where it stands, byte
+// for byte the one put at a path, and nothing else is made.
+TEST_F(ConvertResults, DocumentGoesIntoAnOpenFileFromWhereItStands) {
+  const std::string atPath = dir / "at-path.pdf";
+  ASSERT_EQ(ConvertJpegsToPdf({good, good}, atPath), crSuccess);
+  const std::string into = dir / "into.pdf";
+  {
+    TOwnedFd file(open(into.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_EQ(write(file.Get(), "lead", 4), 4);
+    const auto before = dir.Names();
+    const TDestination destination = TDestination::IntoFile(file.Get(), "standard output");
+    EXPECT_EQ(destination.ShownName(), "standard output");
+    EXPECT_EQ(destination.Path(), "");
+    const TConvertReport report = ConvertJpegsToPdfReporting({good, good}, destination);
+    ASSERT_EQ(report.Result, crSuccess) << report.OutputReason;
+    EXPECT_EQ(report.DocumentSize, ReadFile(atPath).size());
+    EXPECT_EQ(dir.Names(), before);
+  }
+  EXPECT_TRUE(ReadFile(into) == "lead" + ReadFile(atPath));
 }
 
 TEST_F(ConvertResults, EmptyOutputPathIsRefusedBeforeAnyEntryIsChecked) {

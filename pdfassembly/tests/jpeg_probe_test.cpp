@@ -451,8 +451,8 @@ TEST_P(Profile, IsReadOnlyWhenValid) {
       kSoi + c.Segments + FrameHeader(0xFFC0, 64, 48, static_cast<uint8_t>(c.Components)) + c.After;
   const TJpegHeader outcome = ReadHeader(file);
   ASSERT_EQ(outcome.Verdict, pdfassembly::TProbeVerdict::Accepted);
-  ASSERT_EQ(outcome.Profile.has_value(), !c.Profile.empty()) << outcome.ProfileProblem;
-  EXPECT_NE(outcome.ProfileProblem.find(c.Problem), std::string::npos) << outcome.ProfileProblem;
+  ASSERT_EQ(outcome.Profile.has_value(), !c.Profile.empty()) << outcome.ProfileReason;
+  EXPECT_NE(outcome.ProfileReason.find(c.Problem), std::string::npos) << outcome.ProfileReason;
   if (!outcome.Profile) return;
   EXPECT_EQ(outcome.Profile->Size, c.Profile.size());
   std::string joined(c.Profile.size(), '\0');

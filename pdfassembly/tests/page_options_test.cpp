@@ -133,7 +133,7 @@ TEST(PagesInRange, WhateverTheInputsSay) {
     ASSERT_EQ(report.Result, pdfassembly::crSuccess) << Outcome(report);
     EXPECT_NE(ReadFile(dir / "out.pdf").find("/MediaBox [ 0 0 " + c.MediaBox + " ]\n"), std::string::npos);
     std::vector<std::string> notes;
-    for (const pdfassembly::TImageProblem& note : report.Notes) notes.push_back(note.Reason);
+    for (const pdfassembly::TImageNote& note : report.Notes) notes.push_back(note.Reason);
     ASSERT_EQ(notes.size(), c.Notes.size());
     for (size_t k = 0; k < notes.size(); ++k) EXPECT_TRUE(notes[k].starts_with(c.Notes[k])) << notes[k];
     ExpectReadersAccept(dir / "out.pdf", 1);
@@ -151,10 +151,13 @@ TEST(PagesInRange, PlacementsOutsideRefused) {
       {.Resolution = pdfassembly::TResolution::Given, .DotsPerInch = 0.5},
   };
   for (const pdfassembly::TPagePlacement& placement : refused) {
-    EXPECT_NE(pdfassembly::PlacementProblem(placement), "");
+    const platform::TResult<void> checked = pdfassembly::CheckPlacement(placement);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.Failure().Kind, platform::TFailureKind::Refused);
+    EXPECT_NE(checked.Failure().Reason, "");
   }
-  EXPECT_EQ(pdfassembly::PlacementProblem({.PaperWidth = 1, .PaperHeight = 14400}), "");
-  EXPECT_EQ(pdfassembly::PlacementProblem({.Margin = 7199}), "");
+  EXPECT_TRUE(pdfassembly::CheckPlacement({.PaperWidth = 1, .PaperHeight = 14400}));
+  EXPECT_TRUE(pdfassembly::CheckPlacement({.Margin = 7199}));
 }
 
 }  // namespace

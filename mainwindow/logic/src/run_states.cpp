@@ -15,7 +15,12 @@ TRunEnding EndingOf(bool windowCloseAsked, const std::optional<pdfassembly::TCon
 TRunStates::TRunStates(std::vector<std::string> paths, std::string outputPath, TConversionRunSeams seams)
     : paths_(std::move(paths)), outputPath_(std::move(outputPath)), seams_(std::move(seams)) {
   latest_.PageCount = paths_.size();
-  if (!seams_.Convert) seams_.Convert = pdfassembly::ConvertJpegsToPdfReporting;
+  if (!seams_.Convert) {
+    seams_.Convert = [](const std::vector<std::string>& paths, const std::string& output,
+                        const pdfassembly::TConvertOptions& options) {
+      return pdfassembly::ConvertJpegsToPdfReporting(paths, output, options);
+    };
+  }
 }
 
 TRunStates::~TRunStates() {

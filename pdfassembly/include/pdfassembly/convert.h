@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pdfassembly/document_info.h"
@@ -37,10 +38,25 @@ constexpr TConvertResult crWriteFailed = -3;
 // than crSuccess the output path is left exactly as it was.
 [[nodiscard]] TConvertResult ConvertJpegsToPdf(const std::vector<std::string>& paths, const std::string& outputPath);
 
+// What kind of unusable image it is, for a caller that words some kinds its
+// own way.
+enum class TUnusableKind {
+  NotUsable,    // its Reason says why
+  IsTheOutput,  // besides, it is the very file at the output path (a second "-o album.pdf *")
+};
+
 // One listed image that cannot become a page, and why, in words a person reads.
 struct TImageProblem {
   size_t Position = 0;  // zero-based position in the list
   std::string Reason;   // e.g. "not a JPEG file", "arithmetic-coded frame (SOF9)"
+  TUnusableKind Kind = TUnusableKind::NotUsable;
+};
+
+// What the document does otherwise than one listed image's file asks, in
+// words a person reads; the document is as good without, so it is no failure.
+struct TImageNote {
+  size_t Position = 0;  // zero-based position in the list
+  std::string Reason;   // e.g. "colour profile left out: ..."
 };
 
 // What a conversion came to, with reasons beside the result code.
@@ -52,9 +68,8 @@ struct TConvertReport {
   // "No space left on device", "would overwrite the listed image PATH", ...
   std::string OutputReason;
   // What the document does otherwise than an image's file asks, one line per
-  // image and matter, in list order ("colour profile left out: ..."); the
-  // document is as good without, so these are no failures.
-  std::vector<TImageProblem> Notes;
+  // image and matter, in list order.
+  std::vector<TImageNote> Notes;
   // On success: the pages and the document's size in bytes (what a dry run
   // would have written).
   size_t PageCount = 0;
@@ -90,7 +105,7 @@ struct TConvertOptions {
   bool ReplaceOnlyDocuments = false;
   // When set, called once the document is in place with the run's report,
   // while the file it replaced is still at hand (never in a dry run, nor for
-  // a Destination). When it fails, the document is taken back, the output
+  // an open file). When it fails, the document is taken back, the output
   // path holding again what it held before, and the run answers
   // crWriteFailed with the failure's reason; should the document have to
   // stay, or another program have put a file there since (which stays),
@@ -109,15 +124,6 @@ struct TConvertOptions {
   // Bookmarks; their pages must be among the document's. Empty: none.
   TOutline Outline;
 
-  // When set, the document is written straight into this open file (a pipe,
-  // standard output) from where it stands, and outputPath only names it in
-  // reasons: nothing is replaced and nothing is put in place, so a failure
-  // leaves what was written there. A file there that is one of the listed
-  // images is refused as for outputPath (crBadOutput, "would overwrite the
-  // listed image PATH"). Unset, not a handle value of its own, so that no
-  // handle the system gives can be taken for none.
-  std::optional<platform::TFileHandle> Destination;
-
   // Checks every image and the output exactly as a run would, counts the
   // document, and answers crSuccess without writing anything.
   bool DryRun = false;
@@ -128,8 +134,44 @@ struct TConvertOptions {
 // written; not replaced".
 inline constexpr std::string_view kNotReplaced = "; not replaced";
 
+// Where the document goes, and the name shown for it.
+class TDestination {
+ public:
+  // Put at path whole, in one step, replacing any file there, as
+  // ConvertJpegsToPdf does; shown as path.
+  static TDestination AtPath(std::string path) { return TDestination(std::move(path), std::nullopt, {}); }
+  // Written straight into the open file (a pipe, standard output) from where
+  // it stands, shown as shownName: nothing is replaced and nothing is put in
+  // place, so a failure leaves what was written there. A file there that is
+  // one of the listed images is refused as a path would be (crBadOutput,
+  // "would overwrite the listed image PATH").
+  static TDestination IntoFile(platform::TFileHandle file, std::string shownName) {
+    return TDestination({}, file, std::move(shownName));
+  }
+
+  // The path the document is put at; empty for an open file.
+  const std::string& Path() const { return path_; }
+  // The open file it is written into; nothing for a path. Not a handle value
+  // of its own, so that no handle the system gives can be taken for none.
+  const std::optional<platform::TFileHandle>& File() const { return file_; }
+  // The name a person reads for it: the path, or the open file's name.
+  const std::string& ShownName() const { return file_ ? shownName_ : path_; }
+
+ private:
+  TDestination(std::string path, std::optional<platform::TFileHandle> file, std::string shownName)
+      : path_(std::move(path)), file_(file), shownName_(std::move(shownName)) {}
+
+  std::string path_;
+  std::optional<platform::TFileHandle> file_;
+  std::string shownName_;
+};
+
 // The same conversion as ConvertJpegsToPdf, byte for byte, but it checks every
 // listed image before answering and says why each failure happened.
+[[nodiscard]] TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
+                                                        const TDestination& destination,
+                                                        const TConvertOptions& options = {});
+// The same, for a document put at outputPath.
 [[nodiscard]] TConvertReport ConvertJpegsToPdfReporting(const std::vector<std::string>& paths,
                                                         const std::string& outputPath,
                                                         const TConvertOptions& options = {});

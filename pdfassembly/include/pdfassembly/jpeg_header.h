@@ -104,7 +104,7 @@ struct TJpegHeader {
   std::optional<TIccProfile> Profile;
   // Why the APP2 chunks there do not make such a profile; empty when they do
   // or there are none.
-  std::string ProfileProblem;
+  std::string ProfileReason;
   // Just past the accepted frame header's segment.
   uint64_t FrameEnd = 0;
   // Three components with the ids 'R', 'G' and 'B' and neither a JFIF (APP0)

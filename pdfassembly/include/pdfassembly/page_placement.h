@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pdfassembly/jpeg_header.h"
+#include "platform/result.h"
 
 namespace pdfassembly {
 
@@ -89,9 +90,10 @@ bool MarginsLeaveRoom(const TPagePlacement& placement);
 // stored when it ignores orientations, then turned by its Rotate.
 int32_t PlacedOrientation(const TPagePlacement& placement, int32_t orientation);
 
-// Why a placement cannot place any image (a margin that leaves no room, a size
-// or resolution that is not a positive finite number); empty when it can.
-std::string PlacementProblem(const TPagePlacement& placement);
+// Fails (Refused), saying why, when a placement cannot place any image (a
+// margin that leaves no room, a size or resolution that is not a positive
+// finite number).
+[[nodiscard]] platform::TResult<void> CheckPlacement(const TPagePlacement& placement);
 
 // An image's resolution as its file states it, in dots per inch across and
 // down; 0 where the file says none.
@@ -131,16 +133,16 @@ TPageFrame PixelFrame(const TJpegInfo& info);
 // draw nothing.
 inline constexpr double kLargestContentNumber = 32767;
 
-// Why a page placed so cannot be drawn by every reader: the photo spills so
-// far past the paper (fits Fill, Exact and Enlarge may let it) that a number
-// of its content would pass kLargestContentNumber; e.g. "fit fill would draw
-// the photo 1785827 pt long; readers draw no more than 32767 pt". Empty when
-// every number is within it.
-std::string PlacedFrameProblem(const TPagePlacement& placement, const TPageFrame& frame);
+// Fails (Refused), saying why, when a page placed so cannot be drawn by every
+// reader: the photo spills so far past the paper (fits Fill, Exact and
+// Enlarge may let it) that a number of its content would pass
+// kLargestContentNumber; e.g. "fit fill would draw the photo 1785827 pt long;
+// readers draw no more than 32767 pt".
+[[nodiscard]] platform::TResult<void> CheckPlacedFrame(const TPagePlacement& placement, const TPageFrame& frame);
 
 // The page for an image under a placement; density is what the image's file
 // says of its resolution (used only when the placement reads it from the file,
-// and only when Known). For any placement PlacementProblem accepts, the page
+// and only when Known). For any placement CheckPlacement accepts, the page
 // is kSmallestPageSide to kLargestPageSide on each side and every length finite.
 TPageFrame PlaceImage(const TPagePlacement& placement, const TJpegInfo& info, const TImageDensity& density);
 
