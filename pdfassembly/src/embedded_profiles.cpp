@@ -16,23 +16,24 @@ namespace {
 // Profiles are read a block of the file's window at a time.
 constexpr size_t kPieceSize = TFileBytes::kBlockSize;
 
-// The photo opened again, when it is still the file its check saw.
-std::optional<platform::TRegularFile> ReopenAsChecked(const TPhotoProfile& photo) {
-  platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Reopen(photo.Path);
-  if (!file || !(file->Snapshot() == photo.Snapshot)) return std::nullopt;
-  return std::move(*file);
-}
-
 // The failure of a copy that found the photo changed.
 platform::TFailure PhotoChanged(const TPhotoProfile& photo) {
   return platform::Failure(platform::TFailureKind::Changed,
                            "the listed image " + photo.Path + " " + std::string(kChangedAfterCheck));
 }
 
+// The photo opened again; fails (Changed) unless it is still the file its
+// check saw.
+platform::TResult<platform::TRegularFile> ReopenAsChecked(const TPhotoProfile& photo) {
+  platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Reopen(photo.Path);
+  if (!file || !(file->Snapshot() == photo.Snapshot)) return PhotoChanged(photo);
+  return file;
+}
+
 // Whether two profiles of the same size hold the same bytes.
 bool SameBytes(const TPhotoProfile& a, const TPhotoProfile& b) {
-  std::optional<platform::TRegularFile> fileA = ReopenAsChecked(a);
-  std::optional<platform::TRegularFile> fileB = ReopenAsChecked(b);
+  const platform::TResult<platform::TRegularFile> fileA = ReopenAsChecked(a);
+  const platform::TResult<platform::TRegularFile> fileB = ReopenAsChecked(b);
   if (!fileA || !fileB) return false;
   const TFileBytes bytesA(*fileA), bytesB(*fileB);
   uint8_t pieceA[kPieceSize], pieceB[kPieceSize];
@@ -71,8 +72,8 @@ std::vector<int64_t> FindDistinctProfiles(const std::vector<std::optional<TPhoto
 }
 
 platform::TResult<void> CopyProfile(const TPhotoProfile& photo, TOutputStream& out) {
-  std::optional<platform::TRegularFile> file = ReopenAsChecked(photo);
-  if (!file) return PhotoChanged(photo);
+  const platform::TResult<platform::TRegularFile> file = ReopenAsChecked(photo);
+  if (!file) return file.Failure();
   const TFileBytes bytes(*file);
   uint8_t piece[kPieceSize];
   if (!ForEachProfilePiece(bytes, photo.Profile, sizeof piece, piece, [&](const uint8_t* data, size_t n) {
