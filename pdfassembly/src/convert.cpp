@@ -32,8 +32,8 @@ bool StopRequested(const TConvertOptions& options) {
   return options.StopRequested != nullptr && options.StopRequested->load(std::memory_order_relaxed);
 }
 
-// The report of a run that failed with result, for reason.
-TConvertReport Failed(TConvertReport report, TConvertResult result, const platform::TFailure& failure) {
+// The report of a run that failed with result, for the failure's reason.
+TConvertReport& Failed(TConvertReport& report, TConvertResult result, const platform::TFailure& failure) {
   report.Result = result;
   report.OutputReason = failure.Reason;
   return report;
@@ -126,10 +126,10 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const TDesti
                              const TConvertOptions& options, bool checkEvery) {
   TConvertReport report;
   if (TResult<void> request = CheckRequest(paths, destination, options); !request) {
-    return Failed(std::move(report), crBadOutput, request.Failure());
+    return Failed(report, crBadOutput, request.Failure());
   }
   TResult<std::vector<TCheckedImage>> images = CheckImages(paths, options, checkEvery, report);
-  if (!images) return Failed(std::move(report), crWriteFailed, images.Failure());
+  if (!images) return Failed(report, crWriteFailed, images.Failure());
   if (!report.UnusableImages.empty()) {
     MarkTheOutput(report.UnusableImages, paths, destination);
     report.Result = PositionResult(report.UnusableImages.front().Position);
@@ -139,9 +139,9 @@ TConvertReport RunConversion(const std::vector<std::string>& paths, const TDesti
   // Every size is known: a document too large for its cross-reference table
   // is refused before anything is written.
   const TResult<uint64_t> documentSize = MeasureDocument(plan, options.OnProgress != nullptr || options.DryRun);
-  if (!documentSize) return Failed(std::move(report), crWriteFailed, documentSize.Failure());
+  if (!documentSize) return Failed(report, crWriteFailed, documentSize.Failure());
   const TResult<uint64_t> written = WriteOutput(paths, destination, options, plan, *documentSize, report);
-  if (!written) return Failed(std::move(report), report.Result, written.Failure());
+  if (!written) return Failed(report, report.Result, written.Failure());
   report.Result = crSuccess;
   report.DocumentSize = *written;
   return report;
