@@ -23,11 +23,11 @@ std::string Dismissal(const char* source, const TStatedResolution& stated) {
   return text;
 }
 
-// The header of the file at path, read with request; nothing when the file
-// cannot be opened.
-std::optional<TJpegHeader> ReadHeader(const std::string& path, const TReadRequest& request) {
+// The header of the file at path, read with request; fails as the opening
+// of the file fails.
+platform::TResult<TJpegHeader> ReadHeader(const std::string& path, const TReadRequest& request) {
   const platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
-  if (!file) return std::nullopt;
+  if (!file) return file.Failure();
   return ReadJpegHeader(TFileBytes(*file, TFileBytes::TFirstRead::FirstBlock), request);
 }
 
@@ -46,12 +46,12 @@ TImageDensity ChooseDensity(const TJpegHeader& header, std::vector<std::string>*
 }
 
 TImageDensity ReadJpegDensity(const std::string& path) {
-  const std::optional<TJpegHeader> header = ReadHeader(path, {.Resolution = true});
+  const platform::TResult<TJpegHeader> header = ReadHeader(path, {.Resolution = true});
   return header ? ChooseDensity(*header) : TImageDensity{};
 }
 
 std::string ReadJpegDateTaken(const std::string& path) {
-  const std::optional<TJpegHeader> header = ReadHeader(path, {.DateTaken = true});
+  const platform::TResult<TJpegHeader> header = ReadHeader(path, {.DateTaken = true});
   return header ? header->DateTaken : std::string{};
 }
 

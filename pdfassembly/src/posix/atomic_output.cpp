@@ -160,9 +160,9 @@ mode_t NewFileMode(int dirFd) {
   return ProbedNewFileMode(dirFd).value_or(kPrivateMode);
 }
 
-// Why an existing file at the destination must not or cannot be replaced by
-// a rename, though the user may write it; nothing when it may be.
-std::optional<TFailure> WhyNotReplaceable(int dirFd, const std::string& name, const struct stat& file) {
+// Fails, saying why, when an existing file at the destination must not or
+// cannot be replaced by a rename, though the user may write it.
+platform::TResult<void> CheckReplaceable(int dirFd, const std::string& name, const struct stat& file) {
   struct stat folder {};
   if (fstat(dirFd, &folder) != 0) return LastSystemFailure();
   // In a sticky folder (such as /tmp) only the file's owner, the folder's
@@ -183,7 +183,7 @@ std::optional<TFailure> WhyNotReplaceable(int dirFd, const std::string& name, co
       (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
     return SystemFailure(EBUSY, "a mount point");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -253,7 +253,9 @@ TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
     if (S_ISDIR(st.st_mode)) return SystemFailure(EISDIR);
     if (!S_ISREG(st.st_mode)) return platform::NotRegularFile(platform::posix::FileKindOf(st.st_mode));
     if (faccessat(folder, where.Name.c_str(), W_OK, AT_EACCESS) != 0) return LastSystemFailure();
-    if (std::optional<TFailure> why = WhyNotReplaceable(folder, where.Name, st)) return std::move(*why);
+    if (platform::TResult<void> replaceable = CheckReplaceable(folder, where.Name, st); !replaceable) {
+      return replaceable.Failure();
+    }
     state->Replaced = SnapshotOf(st);
     state->FinalMode = st.st_mode & 0777;
   } else if (errno != ENOENT) {
