@@ -96,8 +96,9 @@ TDocumentPlan PlanDocument(std::vector<TCheckedImage> images, const TDocumentInf
 platform::TResult<uint64_t> MeasureDocument(const TDocumentPlan& plan, bool countExactly) {
   if (!countExactly && DocumentBound(plan) <= kLargestDocumentSize) return uint64_t{0};
   const uint64_t size = CountDocumentSize(plan);
-  if (size > kLargestDocumentSize)
+  if (size > kLargestDocumentSize) {
     return platform::Failure(platform::TFailureKind::Refused, std::string(kTooLargeReason));
+  }
   return size;
 }
 
