@@ -99,8 +99,9 @@ platform::TResult<void> CheckProfile(const TByteSource& bytes, const TIccProfile
                    std::to_string(profile.Size));
   }
   if (text.substr(36, 4) != "acsp") return Refused("it lacks the signature 'acsp'");
-  if (header[8] != 2 && header[8] != 4)
+  if (header[8] != 2 && header[8] != 4) {
     return Refused("version " + std::to_string(header[8]) + " (only 2 and 4 are embedded)");
+  }
   const std::string_view deviceClass = text.substr(12, 4);
   if (deviceClass != "scnr" && deviceClass != "mntr" && deviceClass != "prtr" && deviceClass != "spac") {
     return Refused("device class '" + std::string(deviceClass) + "' (only scnr, mntr, prtr and spac are embedded)");

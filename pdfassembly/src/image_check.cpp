@@ -48,8 +48,9 @@ platform::TResult<TCheckedImage> CheckImage(const std::string& path, const TChec
   const bool densityFromFile = request.Placement != nullptr && request.Placement->Resolution == TResolution::FromFile;
   const TJpegHeader header =
       ProbeJpegFile(*file, image.Info, &image.ImageData, request.AcceptGreyscale, {.Resolution = densityFromFile});
-  if (header.Verdict != TProbeVerdict::Accepted)
+  if (header.Verdict != TProbeVerdict::Accepted) {
     return platform::Failure(platform::TFailureKind::Refused, ProbeReason(header));
+  }
   platform::TResult<TPageFrame> frame = PlacePage(request, header, image.Info, notes);
   if (!frame) return frame.Failure();
   image.Frame = *frame;
