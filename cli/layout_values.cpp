@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace cli {
@@ -68,9 +69,13 @@ std::optional<double> PlainNumber(std::string_view text) {
       std::count(text.begin(), text.end(), '.') > 1 || text == ".") {
     return std::nullopt;
   }
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  // strtod, not from_chars: the C++ library of the browser build has no
+  // from_chars for doubles. It reads in the C locale, which the program never
+  // changes, and rounds correctly as from_chars does.
+  const std::string digits(text);
+  char* end = nullptr;
+  const double value = std::strtod(digits.c_str(), &end);
+  if (end != digits.c_str() + digits.size()) return std::nullopt;
   return value;
 }
 

@@ -40,7 +40,7 @@ TConvertReport& Failed(TConvertReport& report, TConvertResult result, const plat
 }
 
 // Fails when the options ask for what no document can be: no output, a
-// placement or an outline that cannot be.
+// placement, a turn or an outline that cannot be.
 TResult<void> CheckRequest(const std::vector<std::string>& paths, const TDestination& destination,
                            const TConvertOptions& options) {
   if (!destination.File() && destination.Path().empty()) {
@@ -48,6 +48,9 @@ TResult<void> CheckRequest(const std::vector<std::string>& paths, const TDestina
   }
   if (options.Placement) {
     if (TResult<void> placement = CheckPlacement(*options.Placement); !placement) return placement;
+  }
+  for (const int turn : options.Turns) {
+    if (turn % 90 != 0) return platform::Failure(TFailureKind::Refused, "pages turn by quarter turns only");
   }
   return CheckOutline(options.Outline, paths.size());
 }
@@ -57,14 +60,14 @@ TResult<void> CheckRequest(const std::vector<std::string>& paths, const TDestina
 // the notes go to the report.
 TResult<std::vector<TCheckedImage>> CheckImages(const std::vector<std::string>& paths, const TConvertOptions& options,
                                                 bool checkEvery, TConvertReport& report) {
-  const TCheckRequest request{options.Placement ? &*options.Placement : nullptr, options.AcceptGreyscale,
-                              !options.DryRun};
+  TCheckRequest request{options.Placement ? &*options.Placement : nullptr, options.AcceptGreyscale, !options.DryRun};
   const TKeptInputs kept = TKeptInputs::ForRun();
   std::vector<TCheckedImage> images;
   images.reserve(paths.size());
   std::vector<std::string> notes;
   for (size_t p = 0; p < paths.size(); ++p) {
     if (StopRequested(options)) return Interrupted();
+    request.Turn = p < options.Turns.size() ? options.Turns[p] : 0;
     TResult<TCheckedImage> image = CheckImage(paths[p], request, kept, notes);
     for (std::string& note : notes) report.Notes.push_back({p, std::move(note)});
     notes.clear();

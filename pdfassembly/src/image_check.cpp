@@ -23,10 +23,14 @@ std::string PageSizeText(const TPageFrame& frame) {
 // size). Fails when every reader could not draw it so.
 platform::TResult<TPageFrame> PlacePage(const TCheckRequest& request, const TJpegHeader& header, TJpegInfo& info,
                                         std::vector<std::string>& notes) {
-  if (request.Placement == nullptr) return PixelFrame(info);
+  if (request.Placement == nullptr) {
+    info.Orientation = TurnedOrientation(info.Orientation, request.Turn);
+    return PixelFrame(info);
+  }
   const TPagePlacement& placement = *request.Placement;
-  // The page turns as the placement says; the image data stays as stored.
-  info.Orientation = PlacedOrientation(placement, info.Orientation);
+  // The page turns as the placement says, then by the image's own turn; the
+  // image data stays as stored.
+  info.Orientation = TurnedOrientation(PlacedOrientation(placement, info.Orientation), request.Turn);
   TImageDensity density;
   if (placement.Resolution == TResolution::FromFile) density = ChooseDensity(header, &notes);
   const TPageFrame frame = PlaceImage(placement, info, density);

@@ -37,6 +37,9 @@ struct TCheckRequest {
   bool AcceptGreyscale = false;
   // The file may stay open until its copy, where kept allows (not in a dry run).
   bool MayKeep = true;
+  // The image's own turn, clockwise, after its EXIF orientation and the
+  // placement's rotation (0, 90, 180 or 270).
+  int Turn = 0;
 };
 
 // A listed path is usable when it names a regular file whose header the probe

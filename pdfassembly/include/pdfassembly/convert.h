@@ -117,6 +117,10 @@ struct TConvertOptions {
   // byte for byte the one ConvertJpegsToPdf writes.
   // Page sizes and where the images lie; none: each page its image's pixel size.
   std::optional<TPagePlacement> Placement;
+  // A further turn of each listed image's page, by position, clockwise in
+  // quarter turns (0, 90, 180 or 270), after its EXIF orientation and the
+  // placement's Rotate; images past its end turn by none. Empty: none.
+  std::vector<int> Turns;
   // Greyscale JPEGs become /DeviceGray images instead of being refused.
   bool AcceptGreyscale = false;
   // Texts for the information dictionary; all empty: none is written.

@@ -6,8 +6,11 @@
 // otherwise. Reasons are the library's own English sentences, the same words the
 // command line prints.
 //
-// This first version is a stand-in with the final shape: it answers from
-// JavaScript with plausible values so the page can be built against it.
+// The engine's folder holds engine.js and natural_order.js (these sources)
+// and the built engine-worker.js and engine-core.wasm (from build/web-engine/);
+// a page opened from disk passes the built files inlined (createEngine).
+
+import { compareNaturally } from "./natural_order.js";
 
 /**
  * A paper the page size menu offers.
@@ -20,7 +23,8 @@
 /**
  * The layout choices, from the command line's option table.
  * @typedef {object} TLayoutChoices
- * @property {TPaper[]} papers            A0-A6, B0-B6, Letter, Legal, Tabloid, Ledger.
+ * @property {TPaper[]} papers            A0-A6, B0-B6, Letter, Legal, Tabloid, Ledger: the command line's
+ *                                        words, sized by its own reading of them.
  * @property {string[]} fits              "into" (default), "fill", "exact", "shrink", "enlarge".
  * @property {string[]} orientations      "auto" (default: the page turns with the photo), "portrait", "landscape".
  * @property {number[]} turns             0, 90, 180, 270 (degrees clockwise).
@@ -110,74 +114,183 @@ export const kMaxSelectionBytes = 9_999_999_999;
 /** The reason given for a file whose size or date differs from when it was picked, or that cannot be read. */
 export const kChangedReason = "changed since it was picked";
 
-const kPapers = [
-  ["A0", 2384, 3370], ["A1", 1684, 2384], ["A2", 1191, 1684], ["A3", 842, 1191], ["A4", 595, 842],
-  ["A5", 420, 595], ["A6", 298, 420], ["B0", 2835, 4008], ["B1", 2004, 2835], ["B2", 1417, 2004],
-  ["B3", 1001, 1417], ["B4", 709, 1001], ["B5", 499, 709], ["B6", 354, 499], ["Letter", 612, 792],
-  ["Legal", 612, 1008], ["Tabloid", 792, 1224], ["Ledger", 1224, 792],
-].map(([name, width, height]) => ({ name, width, height }));
+// The engine's built files (`cmake --build --preset web` leaves them in
+// build/web-engine/): the worker's one script, and the library it fetches.
+const kWorkerFile = "engine-worker.js";
+const kWasmFile = "engine-core.wasm";
 
-const kDefaults = Object.freeze({
-  pageSize: null, orientation: "auto", fit: "into", margins: [0, 0, 0, 0], dpi: "auto", rotate: 0,
-  ignoreOrientation: false,
-});
+/** The library's reason for a document past kMaxSelectionBytes. */
+const kTooLargeReason = "document larger than 9,999,999,999 bytes";
 
-function throwIfAborted(signal) {
-  if (signal?.aborted) throw new DOMException("The run was cancelled.", "AbortError");
+function abortError() {
+  return new DOMException("The run was cancelled.", "AbortError");
+}
+
+/** The command line's words for a layout: its layout options, as arguments. */
+function layoutArguments(layout = {}, info = {}) {
+  const args = [];
+  if (layout.pageSize) {
+    const pin = layout.orientation && layout.orientation !== "auto" ? `-${layout.orientation}` : "";
+    args.push(`--page-size=${layout.pageSize}${pin}`);
+  }
+  if (layout.fit && layout.pageSize) args.push(`--fit=${layout.fit}`);
+  if (layout.margin !== undefined && layout.margin !== null && layout.margin !== "") {
+    const points = (value) => `${value}pt`;
+    const margin = typeof layout.margin === "number" ? points(layout.margin)
+      : Array.isArray(layout.margin) ? layout.margin.map(points).join(",") : String(layout.margin);
+    args.push(`--margin=${margin}`);
+  }
+  if (layout.dpi !== undefined && layout.dpi !== null && layout.dpi !== "") args.push(`--dpi=${layout.dpi}`);
+  if (layout.rotate) args.push(`--rotate=${((layout.rotate % 360) + 360) % 360}`);
+  if (layout.ignoreOrientation) args.push("--ignore-orientation");
+  for (const field of ["title", "author", "subject", "keywords"]) {
+    if (info[field]) args.push(`--${field}=${info[field]}`);
+  }
+  if (info.outline) args.push("--outline");
+  return args;
+}
+
+/** A quarter turn as 0, 90, 180 or 270. */
+function quarterTurn(degrees = 0) {
+  return ((Math.round(degrees / 90) * 90) % 360 + 360) % 360;
+}
+
+/** text (base64) as bytes. */
+function decodeBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let k = 0; k < binary.length; ++k) bytes[k] = binary.charCodeAt(k);
+  return bytes;
+}
+
+/**
+ * Starts the worker: from the inlined files where the page has them (a page
+ * opened from disk may start a worker only from a blob: URL, and fetch
+ * nothing), else from engine-worker.js beside this module, which fetches
+ * engine-core.wasm beside itself.
+ */
+function startWorker(base, inlinedFiles) {
+  if (inlinedFiles?.[kWorkerFile] && inlinedFiles?.[kWasmFile]) {
+    const source = new TextDecoder().decode(decodeBase64(inlinedFiles[kWorkerFile]));
+    const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+    try {
+      const worker = new Worker(url);
+      const wasm = decodeBase64(inlinedFiles[kWasmFile]).buffer;
+      worker.postMessage({ wasm }, [wasm]);
+      return worker;
+    } finally {
+      URL.revokeObjectURL(url);
+    }
+  }
+  const worker = new Worker(new URL(kWorkerFile, base ?? import.meta.url));
+  worker.postMessage({ wasm: null });
+  return worker;
 }
 
 /**
  * The engine. Make one with createEngine().
  */
 class TEngine {
+  constructor(base, inlinedFiles) {
+    this.base_ = base;
+    this.inlinedFiles_ = inlinedFiles;
+    this.optionTable_ = [];
+    this.papers_ = [];
+    this.worker_ = null;
+    this.nextId_ = 1;
+    this.pending_ = new Map();
+  }
+
+  /** Asks the worker; aborting ends the worker, and the next call starts another. */
+  call_(name, args, { signal, onProgress } = {}) {
+    if (signal?.aborted) return Promise.reject(abortError());
+    if (!this.worker_) {
+      this.worker_ = startWorker(this.base_, this.inlinedFiles_);
+      this.worker_.onmessage = (event) => this.answer_(event.data);
+      this.worker_.onerror = (event) => this.failAll_(new Error(event.message || "the engine stopped"));
+    }
+    const id = this.nextId_++;
+    return new Promise((resolve, reject) => {
+      const onAbort = () => {
+        this.failAll_(abortError());
+      };
+      signal?.addEventListener("abort", onAbort, { once: true });
+      this.pending_.set(id, { resolve, reject, onProgress, done: () => signal?.removeEventListener("abort", onAbort) });
+      this.worker_.postMessage({ id, call: name, args });
+    });
+  }
+
+  answer_(message) {
+    const pending = this.pending_.get(message.id);
+    if (!pending) return;
+    if (message.progress) {
+      pending.onProgress?.(message.progress[0], message.progress[1]);
+      return;
+    }
+    this.pending_.delete(message.id);
+    pending.done();
+    if ("error" in message) pending.reject(new Error(message.error));
+    else pending.resolve(message.result);
+  }
+
+  /** Ends the worker, failing every call in flight with error. */
+  failAll_(error) {
+    this.worker_?.terminate();
+    this.worker_ = null;
+    const pending = [...this.pending_.values()];
+    this.pending_.clear();
+    for (const call of pending) {
+      call.done();
+      call.reject(error);
+    }
+  }
+
   /**
    * The layout choices the page offers, from the command line's option table.
    * @returns {TLayoutChoices}
    */
   layoutChoices() {
+    const option = (name) => this.optionTable_.find((entry) => entry.name === name);
+    const words = (name) => (option(name)?.words ?? "").split(" ").filter(Boolean);
+    const help = {};
+    for (const entry of this.optionTable_) help[entry.name] = entry.help.replace(/\n/g, " ");
     return {
-      papers: kPapers.map((paper) => ({ ...paper })),
-      fits: ["into", "fill", "exact", "shrink", "enlarge"],
+      papers: this.papers_.map((paper) => ({ ...paper })),
+      fits: words("fit"),
       orientations: ["auto", "portrait", "landscape"],
-      turns: [0, 90, 180, 270],
+      turns: words("rotate").map(Number),
       lengthUnits: ["mm", "cm", "in", "pt"],
-      defaults: { ...kDefaults, margins: [...kDefaults.margins] },
-      help: {},
+      defaults: { pageSize: null, orientation: "auto", fit: "into", margin: "", dpi: "", rotate: 0,
+        ignoreOrientation: false },
+      help,
     };
   }
 
   /**
-   * Reads a length as the command line does ("10mm", "0.5in", "12pt", "1cm").
-   * @param {string} text
-   * @returns {{ok:true, points:number}|{ok:false, reason:string}}
+   * Whether the command line would take this layout and these texts, and if not why, in its words
+   * ("invalid --margin '1furlong' (expected ...)", "--fit needs a --page-size").
+   * @param {TLayout} layout
+   * @param {TInfo} [info]
+   * @returns {Promise<{ok:boolean, reason:string|null}>}
    */
-  parseLength(text) {
-    const match = /^\s*(\d+(?:\.\d+)?)\s*(mm|cm|in|pt)\s*$/.exec(text);
-    if (!match) return { ok: false, reason: `'${text}' is not a length such as 10mm` };
-    const factor = { mm: 72 / 25.4, cm: 720 / 25.4, in: 72, pt: 1 }[match[2]];
-    return { ok: true, points: Number(match[1]) * factor };
+  async checkLayout(layout, info = {}) {
+    return this.call_("checkLayout", { layout: layoutArguments(layout, info) });
   }
 
   /**
    * Reads each photo's header (about its first 64 KiB and its last 2 bytes).
-   * Never rejects for a bad photo: that photo's entry says why.
+   * Never rejects for a bad photo: that photo's entry says why, in the command line's words.
    * @param {File[]} files
    * @param {TRunOptions} [options]
    * @returns {Promise<TInspected[]>} In the order given.
    */
-  async inspect(files, { signal, onProgress } = {}) {
-    const out = [];
-    for (const [i, file] of files.entries()) {
-      throwIfAborted(signal);
-      const ok = /\.jpe?g$/i.test(file.name) && file.size > 0;
-      out.push({
-        ok, name: file.name, size: file.size, lastModified: file.lastModified,
-        width: ok ? 4000 : 0, height: ok ? 3000 : 0, orientation: 1, isCmyk: false, dpiX: null, dpiY: null,
-        dateTaken: null, thumbnail: null, reason: ok ? null : "is not a JPEG image",
-      });
-      onProgress?.(i + 1, files.length);
-    }
-    return out;
+  async inspect(files, options = {}) {
+    const answers = await this.call_("inspect", { files: [...files] }, options);
+    return answers.map((answer, k) => ({
+      name: files[k].name, size: files[k].size, lastModified: files[k].lastModified,
+      width: 0, height: 0, orientation: 1, isCmyk: false, isGrey: false, dpiX: null, dpiY: null,
+      dateTaken: null, thumbnail: null, reason: null, ...answer,
+    }));
   }
 
   /**
@@ -187,68 +300,85 @@ class TEngine {
    * @returns {Promise<TPageSize[]>}
    */
   async pageSizes(pages, layout = {}) {
-    return pages.map((page) => {
+    const photos = pages.map((page) => {
       const inspected = page.inspected ?? page;
-      if (!inspected.ok) return { ok: false, width: 0, height: 0, turn: 0, mirrored: false, reason: inspected.reason };
-      const turn = ((layout.rotate ?? 0) + (page.turn ?? 0)) % 360;
-      const across = turn % 180 !== 0;
-      const width = across ? inspected.height : inspected.width;
-      const height = across ? inspected.width : inspected.height;
-      return { ok: true, width, height, turn, mirrored: false, reason: null };
+      return { ...inspected, turn: quarterTurn(page.turn) };
     });
+    const usable = photos.filter((photo) => photo.ok);
+    const sizes = usable.length ? await this.call_("pageSizes", { layout: layoutArguments(layout), photos: usable }) : [];
+    let next = 0;
+    return photos.map((photo) => (photo.ok ? sizes[next++]
+      : { ok: false, width: 0, height: 0, turn: 0, mirrored: false, reason: photo.reason }));
   }
 
   /**
    * Makes the document. Every page is checked first; if any is unusable the
-   * result names all of them and nothing is built.
+   * result names all of them and nothing is built. A selection of more than
+   * kMaxSelectionBytes is refused before anything is read.
    * @param {TPage[]} pages
    * @param {TLayout} [layout]
    * @param {TInfo} [info]
    * @param {TRunOptions} [options]
-   * @returns {Promise<{ok:true, blob:Blob, pages:number}|{ok:false, problems:TProblem[]}>}
-   *          The blob's photo bytes are slices of the Files, never copies.
+   * @returns {Promise<{ok:true, blob:Blob, pages:number}|{ok:false, problems:TProblem[], reason:string|null}>}
+   *          reason: why the document as a whole cannot be made (too large, a layout the command line
+   *          refuses), with problems empty.
    */
-  async makePdf(pages, layout = {}, info = {}, { signal, onProgress } = {}) {
+  async makePdf(pages, layout = {}, info = {}, options = {}) {
+    const files = pages.map((page) => page.file);
+    const total = files.reduce((sum, file) => sum + file.size, 0);
+    if (total > kMaxSelectionBytes) return { ok: false, problems: [], reason: kTooLargeReason };
     const problems = [];
-    let total = 0;
-    for (const [index, page] of pages.entries()) {
-      total += page.file.size;
-      if (!/\.jpe?g$/i.test(page.file.name)) problems.push({ index, name: page.file.name, reason: "is not a JPEG image" });
+    pages.forEach((page, index) => {
+      const seen = page.inspected;
+      if (seen && (seen.size !== page.file.size || seen.lastModified !== page.file.lastModified)) {
+        problems.push({ index, name: page.file.name, reason: kChangedReason });
+      }
+    });
+    if (problems.length) return { ok: false, problems, reason: null };
+    const answer = await this.call_("makePdf", {
+      files,
+      turns: pages.map((page) => quarterTurn(page.turn)),
+      layout: layoutArguments(layout, info),
+      creationSeconds: info.creationSeconds ?? Math.floor(Date.now() / 1000),
+    }, options);
+    if (answer.ok) return { ok: true, blob: answer.blob, pages: answer.pages };
+    const named = answer.problems.map(({ index, reason }) => ({ index, name: files[index].name, reason }));
+    // A photo that failed while it was copied: changed since the check read it.
+    if (!named.length && answer.failedIndex >= 0) {
+      named.push({ index: answer.failedIndex, name: files[answer.failedIndex].name, reason: kChangedReason });
     }
-    if (total > kMaxSelectionBytes) {
-      return { ok: false, problems: [{ index: -1, name: "", reason: "the photos come to more than 9,999,999,999 bytes" }] };
-    }
-    if (problems.length) return { ok: false, problems };
-    const parts = ["%PDF-1.4\n"];
-    for (const [i, page] of pages.entries()) {
-      throwIfAborted(signal);
-      parts.push(page.file.slice());
-      onProgress?.(i + 1, pages.length);
-    }
-    parts.push("%%EOF\n");
-    return { ok: true, blob: new Blob(parts, { type: "application/pdf" }), pages: pages.length };
+    return { ok: false, problems: named, reason: named.length ? null : answer.reason || null };
   }
 
   /**
-   * The command line's natural order of names ("img2" before "img10").
+   * The command line's natural order of names ("img2" before "img10"; letters without regard to case).
+   * Synchronous: it runs the command line's own comparison, copied here for the page's sorting.
    * @param {string} a
    * @param {string} b
    * @returns {number} Negative, 0 or positive.
    */
   compareNames(a, b) {
-    return a.localeCompare(b, "en", { numeric: true });
+    return compareNaturally(a, b);
   }
 
-  /** Stops the worker; the engine cannot be used after. */
-  close() {}
+  /** Stops the worker; calls in flight reject with an AbortError. */
+  close() {
+    this.failAll_(abortError());
+  }
 }
 
 /**
  * Starts the engine: loads the WebAssembly library in a worker.
  * @param {object} [options]
- * @param {string|URL} [options.base]  Where engine files are (default: this module's folder).
+ * @param {string|URL} [options.base]  Where engine-worker.js is (default: this module's folder).
+ * @param {Object<string,string>} [options.inlinedFiles]  The engine's built files by name, in base64
+ *        (the one-file page): "engine-worker.js" and "engine-core.wasm" are started from these.
  * @returns {Promise<TEngine>}
  */
 export async function createEngine(options = {}) {
-  return new TEngine(options);
+  const engine = new TEngine(options.base, options.inlinedFiles);
+  const { options: table, papers } = await engine.call_("optionTable", {});
+  engine.optionTable_ = table;
+  engine.papers_ = papers;
+  return engine;
 }

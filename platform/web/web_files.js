@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// The browser's side of the web backend: the page's File objects by path,
+// read synchronously (FileReaderSync, in a worker), and the document sinks,
+// whose parts become a Blob of text and File slices.
+//
+// The engine's worker fills Module.webFiles before each call:
+//   Module.webFiles.set(path, {file, id, head, tail})
+// where head and tail are the file's first and last bytes, read beforehand
+// (Uint8Array, possibly empty), so that a header costs no read of its own;
+// head is null when the prefetch found the file unreadable.
+// Finished documents are left in Module.webDocuments by path: {parts, size}.
+mergeInto(LibraryManager.library, {
+  $webState__postset: "webState.init();",
+  $webState: {
+    init: function () {
+      Module.webFiles = Module.webFiles || new Map();
+      Module.webDocuments = Module.webDocuments || new Map();
+      Module.webHandles = new Map();
+      Module.webNextHandle = 3;
+      Module.webReader = typeof FileReaderSync !== "undefined" ? new FileReaderSync() : null;
+      // The last file a read failed on, for the engine to name.
+      Module.webFailedPath = null;
+    },
+  },
+
+  jtp_open_file__deps: ["$webState"],
+  jtp_open_file: function (pathPtr, look) {
+    var path = UTF8ToString(pathPtr);
+    var entry = Module.webFiles.get(path);
+    if (!entry) return -1;
+    if (entry.head === null) {
+      Module.webFailedPath = path;
+      return -2;
+    }
+    var handle = Module.webNextHandle++;
+    Module.webHandles.set(handle, { kind: "file", path: path, entry: entry });
+    HEAPF64[look >> 3] = entry.file.size;
+    HEAPF64[(look >> 3) + 1] = entry.file.lastModified;
+    HEAPF64[(look >> 3) + 2] = entry.id;
+    return handle;
+  },
+
+  jtp_look__deps: ["$webState"],
+  jtp_look: function (handle, look) {
+    var open = Module.webHandles.get(handle);
+    if (!open) return -3;
+    var size = open.kind === "file" ? open.entry.file.size : open.size;
+    HEAPF64[look >> 3] = size;
+    HEAPF64[(look >> 3) + 1] = open.kind === "file" ? open.entry.file.lastModified : 0;
+    HEAPF64[(look >> 3) + 2] = open.kind === "file" ? open.entry.id : 0;
+    return 0;
+  },
+
+  jtp_read__deps: ["$webState"],
+  jtp_read: function (handle, offset, buffer, size) {
+    var open = Module.webHandles.get(handle);
+    if (!open || open.kind !== "file") return -3;
+    var entry = open.entry;
+    var fileSize = entry.file.size;
+    var end = Math.min(offset + size, fileSize);
+    if (end <= offset) return 0;
+    var count = end - offset;
+    // The header and the last bytes were read beforehand.
+    var head = entry.head;
+    if (end <= head.length) {
+      HEAPU8.set(head.subarray(offset, end), buffer);
+      return count;
+    }
+    var tail = entry.tail;
+    if (tail && offset >= fileSize - tail.length) {
+      var from = offset - (fileSize - tail.length);
+      HEAPU8.set(tail.subarray(from, from + count), buffer);
+      return count;
+    }
+    try {
+      var bytes = new Uint8Array(Module.webReader.readAsArrayBuffer(entry.file.slice(offset, end)));
+      if (bytes.length !== count) throw new Error("short read");
+      HEAPU8.set(bytes, buffer);
+      return count;
+    } catch (e) {
+      Module.webFailedPath = open.path;
+      return -2;
+    }
+  },
+
+  jtp_write__deps: ["$webState"],
+  jtp_write: function (handle, data, size) {
+    var open = Module.webHandles.get(handle);
+    if (!open || open.kind !== "sink") return -5;
+    try {
+      open.parts.push(HEAPU8.slice(data, data + size));
+      open.size += size;
+      return 0;
+    } catch (e) {
+      return -4;
+    }
+  },
+
+  jtp_append_slice__deps: ["$webState"],
+  jtp_append_slice: function (sink, file, offset, count) {
+    var out = Module.webHandles.get(sink);
+    var open = Module.webHandles.get(file);
+    if (!out || out.kind !== "sink") return -5;
+    if (!open || open.kind !== "file") return -3;
+    if (offset + count > open.entry.file.size) {
+      Module.webFailedPath = open.path;
+      return -2;
+    }
+    out.parts.push(open.entry.file.slice(offset, offset + count));
+    out.size += count;
+    return 0;
+  },
+
+  jtp_create_sink__deps: ["$webState"],
+  jtp_create_sink: function (pathPtr) {
+    var handle = Module.webNextHandle++;
+    Module.webHandles.set(handle, { kind: "sink", path: UTF8ToString(pathPtr), parts: [], size: 0 });
+    return handle;
+  },
+
+  jtp_finish_sink__deps: ["$webState"],
+  jtp_finish_sink: function (sink) {
+    var out = Module.webHandles.get(sink);
+    if (!out || out.kind !== "sink") return -5;
+    Module.webDocuments.set(out.path, { parts: out.parts, size: out.size });
+    return 0;
+  },
+
+  jtp_close__deps: ["$webState"],
+  jtp_close: function (handle) {
+    return Module.webHandles.delete(handle) ? 0 : -3;
+  },
+
+  jtp_print: function (stream, text, size) {
+    var line = UTF8ArrayToString(HEAPU8, text, size);
+    (stream === 1 ? console.log : console.error)(line);
+  },
+});

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// What the engine's tests share: the engine's sources and built files served
+// on 127.0.0.1, Debian's Chromium driven headless, a page that holds the
+// engine, and the command line's documents to compare with.
+
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
+export const engineSources = join(root, 'web', 'src', 'engine');
+export const engineBuild = resolve(process.env.JPEG_TO_PDF_WEB_ENGINE_DIR || join(root, 'build', 'web-engine'));
+export const cli = process.env.JPEG_TO_PDF_CLI || join(root, 'build', 'cli', 'cli', 'jpeg-to-pdf-cli');
+
+const kTypes = { '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm', '.html': 'text/html' };
+
+// The test page: an input to hand files in, and the engine on globalThis.
+const kPage = `<!doctype html><meta charset="utf-8"><title>engine</title>
+<input type="file" id="files" multiple>
+<script type="module">
+import * as engine from "./engine/engine.js";
+globalThis.engineModule = engine;
+globalThis.engine = await engine.createEngine();
+document.body.dataset.ready = "true";
+</script>`;
+
+// Serves the page, the engine's sources and its built files, on 127.0.0.1 only.
+function serve() {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (path === '/' || path === '/index.html') {
+      response.writeHead(200, { 'content-type': 'text/html' }).end(kPage);
+      return;
+    }
+    if (path === '/favicon.ico') {
+      response.writeHead(204).end();
+      return;
+    }
+    const name = normalize(path).replace(/^\/engine\//, '');
+    const file = [join(engineBuild, name), join(engineSources, name)].find(
+      (candidate) => path.startsWith('/engine/') && !name.includes('..') && existsSync(candidate) && statSync(candidate).isFile());
+    if (!file) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': kTypes[extname(file)] || 'application/octet-stream' });
+    createReadStream(file).pipe(response);
+  });
+  return new Promise((resolvePromise) => {
+    server.listen(0, '127.0.0.1', () => resolvePromise(server));
+  });
+}
+
+const kFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+
+// Why the engine's tests cannot run here, or false.
+export function missing() {
+  if (!existsSync(join(engineBuild, 'engine-worker.js'))) return `no engine built in ${engineBuild} (cmake --preset web)`;
+  if (!existsSync(cli)) return `no command-line program at ${cli}`;
+  return false;
+}
+
+export function temporaryFolder(t) {
+  const dir = mkdtempSync(join(tmpdir(), 'jpeg-to-pdf-engine-'));
+  t.after(() => rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
+
+// A browser with an empty profile on the engine's test page; ends with the test.
+export async function openEngine(t) {
+  const profile = mkdtempSync(join(tmpdir(), 'jpeg-to-pdf-chromium-'));
+  const args = [...kFlags];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.JPEG_TO_PDF_CHROMIUM || '/usr/bin/chromium', headless: true, args, userDataDir: profile,
+  });
+  const server = await serve();
+  t.after(async () => {
+    await browser.close();
+    await new Promise((done) => server.close(done));
+    rmSync(profile, { recursive: true, force: true });
+  });
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  t.after(() => {
+    if (errors.length) throw new Error(`the page threw: ${errors.join('; ')}`);
+  });
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.waitForSelector('body[data-ready="true"]');
+  return page;
+}
+
+// Hands files to the page's input, as a person picking them: the page's
+// globalThis.picked holds the Files, in order.
+export async function pick(page, paths) {
+  const input = await page.$('#files');
+  await page.evaluate(() => { document.querySelector('#files').value = ''; });
+  await input.uploadFile(...paths);
+  await page.evaluate(() => { globalThis.picked = [...document.querySelector('#files').files]; });
+}
+
+// The engine's document for the picked files: {ok, bytes (Buffer)} or the engine's failure.
+export async function engineDocument(page, { layout = {}, info = {}, turns = [] } = {}) {
+  const answer = await page.evaluate(async (layout, info, turns) => {
+    const pages = globalThis.picked.map((file, k) => ({ file, turn: turns[k] || 0 }));
+    const made = await globalThis.engine.makePdf(pages, layout, info);
+    if (!made.ok) return made;
+    const bytes = new Uint8Array(await made.blob.arrayBuffer());
+    let text = '';
+    for (let k = 0; k < bytes.length; k += 0x8000) text += String.fromCharCode(...bytes.subarray(k, k + 0x8000));
+    return { ok: true, pages: made.pages, base64: btoa(text) };
+  }, layout, info, turns);
+  if (answer.ok) answer.bytes = Buffer.from(answer.base64, 'base64');
+  return answer;
+}
+
+// The command line's document and report: {status, bytes|null, problems: [{index, reason}]}.
+export function cliDocument(dir, photos, options = [], env = {}) {
+  const out = join(dir, `cli-${process.hrtime.bigint()}.pdf`);
+  const run = spawnSync(cli, ['--json', ...options, '-o', out, '--', ...photos], { env: { ...process.env, ...env }, encoding: 'utf8' });
+  const report = JSON.parse(run.stdout || '{}');
+  const bytes = existsSync(out) ? execFileSync('cat', [out]) : null;
+  return { status: run.status, bytes, report };
+}

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// The engine worker: answers the page's engine (engine.js) with the library,
+// whose reads of the picked files are synchronous (FileReaderSync) here.
+//
+// Messages in: {id, call, args}; out: {id, result} | {id, error} | {id, progress: [done, total]}.
+
+// What every header needs: the first 64 KiB and the last 2 bytes of a photo,
+// read beforehand with several reads in flight (each read of a File costs
+// about as much as the library's whole look at a small photo).
+var kHeadBytes = 65536;
+var kTailBytes = 2;
+var kReadsInFlight = 8;
+var kChangedReason = "changed since it was picked";
+
+function readBytes(file, start, end) {
+  return file.slice(start, end).arrayBuffer().then(function (buffer) {
+    if (buffer.byteLength !== end - start) throw new Error("short read");
+    return new Uint8Array(buffer);
+  });
+}
+
+// The prefetched entry for file: head null when it cannot be read.
+function prefetch(file, id) {
+  var size = file.size;
+  var headEnd = Math.min(size, kHeadBytes);
+  var reads = [readBytes(file, 0, headEnd)];
+  if (size > headEnd) reads.push(readBytes(file, Math.max(headEnd, size - kTailBytes), size));
+  return Promise.all(reads).then(
+    function (parts) { return { file: file, id: id, head: parts[0], tail: parts[1] || null }; },
+    function () { return { file: file, id: id, head: null, tail: null }; });
+}
+
+// Prefetches every file, kReadsInFlight at a time, into Module.webFiles under
+// its path; answers the paths in order.
+function registerFiles(files) {
+  Module.webFiles.clear();
+  Module.webFailedPath = null;
+  var paths = files.map(function (file, k) { return "picked/" + (k + 1) + "/" + file.name; });
+  var next = 0;
+  function lane() {
+    if (next >= files.length) return Promise.resolve();
+    var k = next++;
+    return prefetch(files[k], k + 1).then(function (entry) {
+      Module.webFiles.set(paths[k], entry);
+      return lane();
+    });
+  }
+  var lanes = [];
+  for (var l = 0; l < kReadsInFlight; ++l) lanes.push(lane());
+  return Promise.all(lanes).then(function () { return paths; });
+}
+
+function call(name, types, args) {
+  return Module.ccall(name, types[0], types.slice(1), args);
+}
+
+function json(name, types, args) {
+  return JSON.parse(call(name, types, args));
+}
+
+function setLayout(argumentsList) {
+  call("jtp_clear_run", [null], []);
+  argumentsList.forEach(function (argument) { call("jtp_add_argument", [null, "string"], [argument]); });
+}
+
+var calls = {
+  optionTable: function () {
+    return json("jtp_option_table", ["string"], []);
+  },
+
+  checkLayout: function (args) {
+    setLayout(args.layout);
+    return json("jtp_check_layout", ["string"], []);
+  },
+
+  compareNames: function (args) {
+    return call("jtp_compare_names", ["number", "string", "string"], [args.a, args.b]);
+  },
+
+  inspect: function (args, progress) {
+    return registerFiles(args.files).then(function (paths) {
+      return paths.map(function (path, k) {
+        var answer = json("jtp_inspect", ["string", "string"], [path]);
+        progress(k + 1, paths.length);
+        return answer;
+      });
+    });
+  },
+
+  pageSizes: function (args) {
+    setLayout(args.layout);
+    return args.photos.map(function (photo) {
+      return json("jtp_page_size", ["string", "number", "number", "number", "number", "number", "number"],
+        [photo.width, photo.height, photo.orientation, photo.dpiX || 0, photo.dpiY || 0, photo.turn || 0]);
+    });
+  },
+
+  makePdf: function (args, progress) {
+    return registerFiles(args.files).then(function (paths) {
+      setLayout(args.layout);
+      paths.forEach(function (path, k) {
+        call("jtp_add_page", [null, "string", "number"], [path, args.turns[k] || 0]);
+      });
+      Module.webDocuments.clear();
+      Module.onProgress = progress;
+      var answer;
+      try {
+        answer = json("jtp_convert", ["string", "string", "number"], ["document.pdf", args.creationSeconds]);
+      } finally {
+        Module.onProgress = null;
+      }
+      var failed = Module.webFailedPath;
+      answer.failedIndex = failed ? paths.indexOf(failed) : -1;
+      var document = Module.webDocuments.get("document.pdf");
+      Module.webDocuments.clear();
+      Module.webFiles.clear();
+      if (answer.ok && document) {
+        answer.blob = new Blob(document.parts, { type: "application/pdf" });
+        if (answer.blob.size !== document.size) {
+          answer.ok = false;
+          answer.reason = "the browser could not keep the document";
+        }
+      }
+      return answer;
+    });
+  },
+};
+
+self.onmessage = function (event) {
+  var message = event.data;
+  // The first message says where the WebAssembly comes from (worker_prelude.js).
+  if (!message || !message.call) return;
+  var progress = function (done, total) { self.postMessage({ id: message.id, progress: [done, total] }); };
+  engineReady
+    .then(function () { return calls[message.call](message.args, progress); })
+    .then(
+      function (result) { self.postMessage({ id: message.id, result: result }); },
+      function (error) { self.postMessage({ id: message.id, error: String(error && error.stack || error) }); });
+};
