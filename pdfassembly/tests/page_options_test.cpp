@@ -15,6 +15,7 @@
 #include "testsupport/jpeg_bytes.h"
 #include "testsupport/posix/pdf_readers.h"
 #include "testsupport/posix/real_jpeg.h"
+#include "testsupport/posix/shell.h"
 #include "testsupport/temp_folder.h"
 
 namespace {
@@ -196,6 +197,48 @@ TEST(OrientationTurn, ComposesWithExif) {
   EXPECT_EQ(pdfassembly::TurnedOrientation(2, 180), 4);
   EXPECT_EQ(pdfassembly::TurnedOrientation(5, 90), 2);
   EXPECT_EQ(pdfassembly::TurnedOrientation(3, 0), 3);
+}
+
+// Each photo's own turn comes after its EXIF orientation and the placement's
+// rotation: every page turned alike is the document of that rotation, byte for
+// byte, and mixed turns turn each page as asked, as a reader shows them.
+TEST(PhotoTurns, AddToTheRotation) {
+  TTempDir dir;
+  MakeRealJpeg(dir, "a.jpg", 30, 20);
+  const std::vector<std::string> photos = {dir / "a.jpg", dir / "a.jpg", dir / "a.jpg", dir / "a.jpg"};
+  pdfassembly::TConvertOptions rotated;
+  rotated.Placement = pdfassembly::TPagePlacement{.Rotate = 90};
+  ASSERT_EQ(pdfassembly::ConvertJpegsToPdfReporting(photos, dir / "rotated.pdf", rotated).Result,
+            pdfassembly::crSuccess);
+  for (const bool placed : {false, true}) {
+    pdfassembly::TConvertOptions turned;
+    if (placed) turned.Placement = pdfassembly::TPagePlacement{};
+    turned.Turns = {90, 90, 90, 90};
+    ASSERT_EQ(pdfassembly::ConvertJpegsToPdfReporting(photos, dir / "turned.pdf", turned).Result,
+              pdfassembly::crSuccess);
+    EXPECT_EQ(ReadFile(dir / "turned.pdf"), ReadFile(dir / "rotated.pdf")) << "placed " << placed;
+  }
+  pdfassembly::TConvertOptions mixed = rotated;
+  mixed.Turns = {0, 90, -90, 180};
+  const pdfassembly::TConvertReport report = pdfassembly::ConvertJpegsToPdfReporting(photos, dir / "mixed.pdf", mixed);
+  ASSERT_EQ(report.Result, pdfassembly::crSuccess) << Outcome(report);
+  ExpectReadersAccept(dir / "mixed.pdf", 4);
+  const TCommandResult info =
+      RunCommand("pdfinfo -f 1 -l 4 " + Quoted(dir / "mixed.pdf") + " | awk '/ rot:/ {print $4}'");
+  EXPECT_EQ(info.Output, "90\n180\n0\n270\n");
+}
+
+// A turn other than a quarter turn is refused before anything is read.
+TEST(PhotoTurns, OnlyQuarterTurns) {
+  TTempDir dir;
+  MakeRealJpeg(dir, "a.jpg", 30, 20);
+  pdfassembly::TConvertOptions options;
+  options.Turns = {45};
+  const pdfassembly::TConvertReport report =
+      pdfassembly::ConvertJpegsToPdfReporting({dir / "a.jpg"}, dir / "out.pdf", options);
+  EXPECT_EQ(report.Result, pdfassembly::crBadOutput);
+  EXPECT_EQ(report.OutputReason, "pages turn by quarter turns only");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const engineSources = join(root, 'web', 'src', 'engine');
 export const engineBuild = resolve(process.env.JPEG_TO_PDF_WEB_ENGINE_DIR || join(root, 'build', 'web-engine'));
 export const cli = process.env.JPEG_TO_PDF_CLI || join(root, 'build', 'cli', 'cli', 'jpeg-to-pdf-cli');
@@ -58,11 +58,14 @@ function serve() {
 const kFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
-// Why the engine's tests cannot run here, or false.
+// Why the engine's tests cannot run here, or false; with
+// JPEG_TO_PDF_WEB_REQUIRE_ENGINE=1 (scripts/web_test.sh) nothing may be missing.
 export function missing() {
-  if (!existsSync(join(engineBuild, 'engine-worker.js'))) return `no engine built in ${engineBuild} (cmake --preset web)`;
-  if (!existsSync(cli)) return `no command-line program at ${cli}`;
-  return false;
+  let why = false;
+  if (!existsSync(join(engineBuild, 'engine-worker.js'))) why = `no engine built in ${engineBuild} (cmake --preset web)`;
+  else if (!existsSync(cli)) why = `no command-line program at ${cli}`;
+  if (why && process.env.JPEG_TO_PDF_WEB_REQUIRE_ENGINE === '1') throw new Error(why);
+  return why;
 }
 
 export function temporaryFolder(t) {
