@@ -3,8 +3,8 @@
 // on 127.0.0.1, Debian's Chromium driven headless, a page that holds the
 // engine, and the command line's documents to compare with.
 
-import { execFileSync, spawnSync } from 'node:child_process';
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
@@ -127,8 +127,8 @@ export async function engineDocument(page, { layout = {}, info = {}, turns = [] 
 // The command line's document and report: {status, bytes|null, problems: [{index, reason}]}.
 export function cliDocument(dir, photos, options = [], env = {}) {
   const out = join(dir, `cli-${process.hrtime.bigint()}.pdf`);
-  const run = spawnSync(cli, ['--json', ...options, '-o', out, '--', ...photos], { env: { ...process.env, ...env }, encoding: 'utf8' });
+  const run = spawnSync(cli, ['--json', ...options, '-o', out, '--', ...photos], { env: { ...process.env, ...env }, encoding: 'utf8', maxBuffer: 1 << 28 });
   const report = JSON.parse(run.stdout || '{}');
-  const bytes = existsSync(out) ? execFileSync('cat', [out]) : null;
+  const bytes = existsSync(out) ? readFileSync(out) : null;
   return { status: run.status, bytes, report };
 }

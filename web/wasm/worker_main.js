@@ -50,6 +50,26 @@ function registerFiles(files) {
   return Promise.all(lanes).then(function () { return paths; });
 }
 
+// The positions of the files that can no longer be read, as a saved document
+// would find them (each read's last bytes), kReadsInFlight at a time.
+function stillReadable(files) {
+  var unreadable = [];
+  var next = 0;
+  function lane() {
+    if (next >= files.length) return Promise.resolve();
+    var k = next++;
+    var size = files[k].size;
+    return readBytes(files[k], Math.max(0, size - kTailBytes), size).then(null, function () {
+      unreadable.push(k);
+    }).then(lane);
+  }
+  var lanes = [];
+  for (var l = 0; l < kReadsInFlight; ++l) lanes.push(lane());
+  return Promise.all(lanes).then(function () {
+    return unreadable.sort(function (a, b) { return a - b; });
+  });
+}
+
 function call(name, types, args) {
   return Module.ccall(name, types[0], types.slice(1), args);
 }
@@ -114,14 +134,25 @@ var calls = {
       var document = Module.webDocuments.get("document.pdf");
       Module.webDocuments.clear();
       Module.webFiles.clear();
-      if (answer.ok && document) {
-        answer.blob = new Blob(document.parts, { type: "application/pdf" });
-        if (answer.blob.size !== document.size) {
-          answer.ok = false;
-          answer.reason = "the browser could not keep the document";
-        }
+      if (!answer.ok || !document) return answer;
+      answer.blob = new Blob(document.parts, { type: "application/pdf" });
+      // The bytes the library wrote itself; the photos' are slices of their Files.
+      answer.textBytes = document.parts.reduce(function (sum, part) {
+        return sum + (part instanceof Uint8Array ? part.length : 0);
+      }, 0);
+      if (answer.blob.size !== document.size) {
+        answer.ok = false;
+        answer.reason = "the browser could not keep the document";
+        return answer;
       }
-      return answer;
+      return stillReadable(args.files).then(function (unreadable) {
+        if (unreadable.length) {
+          answer.ok = false;
+          answer.blob = null;
+          answer.problems = unreadable.map(function (index) { return { index: index, reason: kChangedReason }; });
+        }
+        return answer;
+      });
     });
   },
 };

@@ -313,13 +313,17 @@ class TEngine {
 
   /**
    * Makes the document. Every page is checked first; if any is unusable the
-   * result names all of them and nothing is built. A selection of more than
+   * result names all of them and nothing is built. Before the document is
+   * offered every photo is read once more where the saved document would read
+   * it, so that a photo changed meanwhile is named now, not found by a broken
+   * download. A selection of more than
    * kMaxSelectionBytes is refused before anything is read.
    * @param {TPage[]} pages
    * @param {TLayout} [layout]
    * @param {TInfo} [info]
    * @param {TRunOptions} [options]
-   * @returns {Promise<{ok:true, blob:Blob, pages:number}|{ok:false, problems:TProblem[], reason:string|null}>}
+   * @returns {Promise<{ok:true, blob:Blob, pages:number, textBytes:number}|{ok:false, problems:TProblem[], reason:string|null}>}
+ *          textBytes: the bytes the library wrote itself (the rest are slices of the photos' Files).
    *          reason: why the document as a whole cannot be made (too large, a layout the command line
    *          refuses), with problems empty.
    */
@@ -341,7 +345,7 @@ class TEngine {
       layout: layoutArguments(layout, info),
       creationSeconds: info.creationSeconds ?? Math.floor(Date.now() / 1000),
     }, options);
-    if (answer.ok) return { ok: true, blob: answer.blob, pages: answer.pages };
+    if (answer.ok) return { ok: true, blob: answer.blob, pages: answer.pages, textBytes: answer.textBytes };
     const named = answer.problems.map(({ index, reason }) => ({ index, name: files[index].name, reason }));
     // A photo that failed while it was copied: changed since the check read it.
     if (!named.length && answer.failedIndex >= 0) {
