@@ -14,6 +14,7 @@
 #     package  build the Debian package and check it
 #     bench    the benchmarks (bench/run.sh, bench/preview/run.sh)
 #     format   the formatter (scripts/format.sh)
+#     web      build the page and drive it in Chromium (scripts/web_page_test.sh)
 #   Without a purpose: window and test, what the README's two commands need.
 set -euo pipefail
 
@@ -35,6 +36,7 @@ packages_for() {
       echo xvfb xauth openbox          # an X server for the window tests, a window manager for those on frames
       packages_for fuzz
       echo zsh fish                    # the shell completions are tried in each shell
+      packages_for web
       ;;
     long) packages_for test; echo debootstrap ;;
     # libFuzzer with clang, and llvm-symbolizer, which names the lines of a
@@ -57,8 +59,12 @@ packages_for() {
       ;;
     bench) packages_for window; echo libjpeg-turbo-progs ;;
     format) echo clang-format ;;
+    # Chromium drives the page headless; zip packs the site; its tests make photos with ImageMagick
+    # and write their EXIF with exiftool; emscripten builds the library as WebAssembly. Node.js and
+    # npm are the machine's own (20 or later).
+    web) echo chromium zip imagemagick libimage-exiftool-perl emscripten ;;
     *)
-      echo "scripts/setup.sh: unknown purpose '$1' (cli, window, quick, test, long, fuzz, windows, package, bench, format)" >&2
+      echo "scripts/setup.sh: unknown purpose '$1' (cli, window, quick, test, long, fuzz, windows, package, bench, format, web)" >&2
       exit 2
       ;;
   esac

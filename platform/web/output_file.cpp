@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The output of a document in a browser: texts gathered and handed to the
-// sink in pieces, and every appended range of a photo a slice of its File,
-// which nobody reads here: the document's Blob refers to the photo's bytes.
+// sink in pieces, and every appended range of a photo handed over by
+// reference, for the sink to take as its File (web_files.js): nobody here
+// reads a photo's bytes.
 #include "platform/output_file.h"
 
 #include <string>
@@ -51,8 +52,8 @@ TResult<void> TOutputFile::Append(TFileHandle source, uint64_t offset, uint64_t 
     return Failure(TFailureKind::Stopped, "interrupted");
   }
   if (TResult<void> flushed = s.FlushText(); !flushed) return flushed;
-  const int appended = jtp_append_slice(static_cast<int>(s.Sink), static_cast<int>(source),
-                                        static_cast<double>(offset), static_cast<double>(count));
+  const int appended = jtp_append_slice(static_cast<int>(s.Sink), static_cast<int>(source), static_cast<double>(offset),
+                                        static_cast<double>(count));
   if (appended == -web::kChanged) return Failure(TFailureKind::Changed, "held fewer bytes than its size");
   if (appended < 0) {
     TFailure failure = SystemFailure(-appended);

@@ -8,10 +8,29 @@
 // where head and tail are the file's first and last bytes, read beforehand
 // (Uint8Array, possibly empty), so that a header costs no read of its own;
 // head is null when the prefetch found the file unreadable.
-// Finished documents are left in Module.webDocuments by path: {parts, size}.
+// Finished documents are left in Module.webDocuments by path: {parts, size,
+// copiedBytes}, parts Blobs and File slices.
+//
+// A photo's range is appended as a slice of its File, never read, unless it
+// lies in the bytes read already for its header (a small photo, read whole):
+// those are copied, as the library's text is. A File appended whole is a part
+// as it is; only a part of one needs a slice. Every Blob made costs the browser
+// a registration (about a third of a millisecond), so copies are made a Blob,
+// with all parts before them, only once kHeldBytes of them are held here.
 mergeInto(LibraryManager.library, {
   $webState__postset: "webState.init();",
   $webState: {
+    kHeldBytes: 4194304,
+    takeCopy: function (sink, bytes) {
+      sink.parts.push(bytes);
+      sink.heldBytes += bytes.length;
+      sink.copiedBytes += bytes.length;
+      sink.size += bytes.length;
+      if (sink.heldBytes >= webState.kHeldBytes) {
+        sink.parts = [new Blob(sink.parts)];
+        sink.heldBytes = 0;
+      }
+    },
     init: function () {
       Module.webFiles = Module.webFiles || new Map();
       Module.webDocuments = Module.webDocuments || new Map();
@@ -88,8 +107,7 @@ mergeInto(LibraryManager.library, {
     var open = Module.webHandles.get(handle);
     if (!open || open.kind !== "sink") return -5;
     try {
-      open.parts.push(HEAPU8.slice(data, data + size));
-      open.size += size;
+      webState.takeCopy(open, HEAPU8.slice(data, data + size));
       return 0;
     } catch (e) {
       return -4;
@@ -102,19 +120,30 @@ mergeInto(LibraryManager.library, {
     var open = Module.webHandles.get(file);
     if (!out || out.kind !== "sink") return -5;
     if (!open || open.kind !== "file") return -3;
-    if (offset + count > open.entry.file.size) {
+    var entry = open.entry;
+    if (offset + count > entry.file.size) {
       Module.webFailedPath = open.path;
       return -2;
     }
-    out.parts.push(open.entry.file.slice(offset, offset + count));
-    out.size += count;
-    return 0;
+    try {
+      if (offset + count <= entry.head.length) {
+        webState.takeCopy(out, entry.head.slice(offset, offset + count));
+        return 0;
+      }
+      out.parts.push(offset === 0 && count === entry.file.size ? entry.file : entry.file.slice(offset, offset + count));
+      out.size += count;
+      return 0;
+    } catch (e) {
+      return -4;
+    }
   },
 
   jtp_create_sink__deps: ["$webState"],
   jtp_create_sink: function (pathPtr) {
     var handle = Module.webNextHandle++;
-    Module.webHandles.set(handle, { kind: "sink", path: UTF8ToString(pathPtr), parts: [], size: 0 });
+    Module.webHandles.set(handle, {
+      kind: "sink", path: UTF8ToString(pathPtr), parts: [], heldBytes: 0, size: 0, copiedBytes: 0,
+    });
     return handle;
   },
 
@@ -122,7 +151,7 @@ mergeInto(LibraryManager.library, {
   jtp_finish_sink: function (sink) {
     var out = Module.webHandles.get(sink);
     if (!out || out.kind !== "sink") return -5;
-    Module.webDocuments.set(out.path, { parts: out.parts, size: out.size });
+    Module.webDocuments.set(out.path, { parts: out.parts, size: out.size, copiedBytes: out.copiedBytes });
     return 0;
   },
 

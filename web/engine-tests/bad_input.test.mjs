@@ -96,11 +96,11 @@ test('the photos\' bytes are slices of their files, not copies', { skip }, async
   await pick(page, [photo, small, photo]);
   const made = await page.evaluate(async () => {
     const answer = await globalThis.engine.makePdf(globalThis.picked.map((file) => ({ file })));
-    return { ok: answer.ok, size: answer.blob.size, textBytes: answer.textBytes };
+    return { ok: answer.ok, size: answer.blob.size, copiedBytes: answer.copiedBytes };
   });
   assert.ok(made.ok);
   const photoBytes = Number(execFileSync('stat', ['-c', '%s', photo], { encoding: 'utf8' }));
   assert.ok(photoBytes > 1000000, `${photoBytes}`);
-  // The document's own text is a few KB whatever the photos weigh.
-  assert.ok(made.textBytes < 16384, `${made.textBytes} bytes of ${made.size} written by the library`);
+  // The document's own text and the small photo are a few KB whatever the large one weighs.
+  assert.ok(made.copiedBytes < 16384, `${made.copiedBytes} bytes of ${made.size} held as copies`);
 });

@@ -5,11 +5,12 @@
 // Messages in: {id, call, args}; out: {id, result} | {id, error} | {id, progress: [done, total]}.
 
 // What every header needs: the first 64 KiB and the last 2 bytes of a photo,
-// read beforehand with several reads in flight (each read of a File costs
-// about as much as the library's whole look at a small photo).
+// read beforehand with many reads in flight (each read of a File costs about
+// as much as the library's whole look at a small photo; measured, 32 in
+// flight take a fifth less time than 8 over 100 photos of 3 MB).
 var kHeadBytes = 65536;
 var kTailBytes = 2;
-var kReadsInFlight = 8;
+var kReadsInFlight = 32;
 var kChangedReason = "changed since it was picked";
 
 function readBytes(file, start, end) {
@@ -50,24 +51,22 @@ function registerFiles(files) {
   return Promise.all(lanes).then(function () { return paths; });
 }
 
-// The positions of the files that can no longer be read, as a saved document
-// would find them (each read's last bytes), kReadsInFlight at a time.
-function stillReadable(files) {
-  var unreadable = [];
-  var next = 0;
-  function lane() {
-    if (next >= files.length) return Promise.resolve();
-    var k = next++;
-    var size = files[k].size;
-    return readBytes(files[k], Math.max(0, size - kTailBytes), size).then(null, function () {
-      unreadable.push(k);
-    }).then(lane);
-  }
-  var lanes = [];
-  for (var l = 0; l < kReadsInFlight; ++l) lanes.push(lane());
-  return Promise.all(lanes).then(function () {
-    return unreadable.sort(function (a, b) { return a - b; });
+// The Files the engine has handed over, by its number for each: a File is
+// sent once (each costs the browser a registration), then named by number.
+var knownFiles = new Map();
+
+// The files of a call, in order: {ids, added} as the engine sends them. The
+// Files no longer named are let go.
+function filesOf(list) {
+  var known = new Map();
+  var files = list.ids.map(function (id) {
+    var file = list.added[id] || knownFiles.get(id);
+    if (!file) throw new Error("the engine named a file it never sent");
+    known.set(id, file);
+    return file;
   });
+  knownFiles = known;
+  return files;
 }
 
 function call(name, types, args) {
@@ -98,7 +97,7 @@ var calls = {
   },
 
   inspect: function (args, progress) {
-    return registerFiles(args.files).then(function (paths) {
+    return registerFiles(filesOf(args.files)).then(function (paths) {
       return paths.map(function (path, k) {
         var answer = json("jtp_inspect", ["string", "string"], [path]);
         progress(k + 1, paths.length);
@@ -116,7 +115,7 @@ var calls = {
   },
 
   makePdf: function (args, progress) {
-    return registerFiles(args.files).then(function (paths) {
+    return registerFiles(filesOf(args.files)).then(function (paths) {
       setLayout(args.layout);
       paths.forEach(function (path, k) {
         call("jtp_add_page", [null, "string", "number"], [path, args.turns[k] || 0]);
@@ -136,23 +135,13 @@ var calls = {
       Module.webFiles.clear();
       if (!answer.ok || !document) return answer;
       answer.blob = new Blob(document.parts, { type: "application/pdf" });
-      // The bytes the library wrote itself; the photos' are slices of their Files.
-      answer.textBytes = document.parts.reduce(function (sum, part) {
-        return sum + (part instanceof Uint8Array ? part.length : 0);
-      }, 0);
+      answer.copiedBytes = document.copiedBytes;
       if (answer.blob.size !== document.size) {
         answer.ok = false;
         answer.reason = "the browser could not keep the document";
         return answer;
       }
-      return stillReadable(args.files).then(function (unreadable) {
-        if (unreadable.length) {
-          answer.ok = false;
-          answer.blob = null;
-          answer.problems = unreadable.map(function (index) { return { index: index, reason: kChangedReason }; });
-        }
-        return answer;
-      });
+      return answer;
     });
   },
 };

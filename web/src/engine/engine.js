@@ -199,6 +199,29 @@ class TEngine {
     this.worker_ = null;
     this.nextId_ = 1;
     this.pending_ = new Map();
+    // Each File's number, and those the worker holds now: a File is sent once.
+    this.fileIds_ = new WeakMap();
+    this.nextFileId_ = 1;
+    this.workerFiles_ = new Set();
+  }
+
+  /** files as the worker takes them: their numbers, and the Files it does not hold yet. */
+  files_(files) {
+    const ids = [];
+    const added = {};
+    // A worker yet to start holds none.
+    const held = this.worker_ ? this.workerFiles_ : new Set();
+    for (const file of files) {
+      let id = this.fileIds_.get(file);
+      if (id === undefined) {
+        id = this.nextFileId_++;
+        this.fileIds_.set(file, id);
+      }
+      if (!held.has(id)) added[id] = file;
+      ids.push(id);
+    }
+    this.workerFiles_ = new Set(ids);
+    return { ids, added };
   }
 
   /** Asks the worker; aborting ends the worker, and the next call starts another. */
@@ -285,7 +308,8 @@ class TEngine {
    * @returns {Promise<TInspected[]>} In the order given.
    */
   async inspect(files, options = {}) {
-    const answers = await this.call_("inspect", { files: [...files] }, options);
+    if (options.signal?.aborted) throw abortError();
+    const answers = await this.call_("inspect", { files: this.files_(files) }, options);
     return answers.map((answer, k) => ({
       name: files[k].name, size: files[k].size, lastModified: files[k].lastModified,
       width: 0, height: 0, orientation: 1, isCmyk: false, isGrey: false, dpiX: null, dpiY: null,
@@ -313,17 +337,18 @@ class TEngine {
 
   /**
    * Makes the document. Every page is checked first; if any is unusable the
-   * result names all of them and nothing is built. Before the document is
-   * offered every photo is read once more where the saved document would read
-   * it, so that a photo changed meanwhile is named now, not found by a broken
-   * download. A selection of more than
+   * result names all of them and nothing is built. Every photo is read at the
+   * start (its header and its last bytes), so one changed since it was picked
+   * is named then; the document's Blob refers to the photos' Files, so one
+   * changed after that fails the save itself (say so when the save fails). A selection of more than
    * kMaxSelectionBytes is refused before anything is read.
    * @param {TPage[]} pages
    * @param {TLayout} [layout]
    * @param {TInfo} [info]
    * @param {TRunOptions} [options]
-   * @returns {Promise<{ok:true, blob:Blob, pages:number, textBytes:number}|{ok:false, problems:TProblem[], reason:string|null}>}
- *          textBytes: the bytes the library wrote itself (the rest are slices of the photos' Files).
+   * @returns {Promise<{ok:true, blob:Blob, pages:number, copiedBytes:number}|{ok:false, problems:TProblem[], reason:string|null}>}
+ *          copiedBytes: the document's bytes held as copies: the library's text, and photos small enough
+ *          to have been read whole for their headers; the rest are slices of the photos' Files.
    *          reason: why the document as a whole cannot be made (too large, a layout the command line
    *          refuses), with problems empty.
    */
@@ -339,13 +364,14 @@ class TEngine {
       }
     });
     if (problems.length) return { ok: false, problems, reason: null };
+    if (options.signal?.aborted) throw abortError();
     const answer = await this.call_("makePdf", {
-      files,
+      files: this.files_(files),
       turns: pages.map((page) => quarterTurn(page.turn)),
       layout: layoutArguments(layout, info),
       creationSeconds: info.creationSeconds ?? Math.floor(Date.now() / 1000),
     }, options);
-    if (answer.ok) return { ok: true, blob: answer.blob, pages: answer.pages, textBytes: answer.textBytes };
+    if (answer.ok) return { ok: true, blob: answer.blob, pages: answer.pages, copiedBytes: answer.copiedBytes };
     const named = answer.problems.map(({ index, reason }) => ({ index, name: files[index].name, reason }));
     // A photo that failed while it was copied: changed since the check read it.
     if (!named.length && answer.failedIndex >= 0) {

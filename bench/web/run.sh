@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The engine's benchmark (bench/web/bench.mjs): builds the engine and a
+# release command line, then prints the figures.
+#   bash bench/web/run.sh [--runs N]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+bash scripts/web_engine.sh
+[ -f build/cli/CMakeCache.txt ] || cmake --preset cli >/dev/null
+cmake --build --preset cli -j "${JOBS:-6}" >/dev/null
+if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/dev/null; then
+  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp web/package-lock.json web/node_modules/.package-lock-source.json
+fi
+JPEG_TO_PDF_CLI=$root/build/cli/cli/jpeg-to-pdf-cli exec node bench/web/bench.mjs "$@"
