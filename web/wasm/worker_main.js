@@ -92,8 +92,11 @@ var calls = {
     return json("jtp_check_layout", ["string"], []);
   },
 
-  compareNames: function (args) {
-    return call("jtp_compare_names", ["number", "string", "string"], [args.a, args.b]);
+  naturalOrder: function (args) {
+    var names = args.names;
+    return names.map(function (_, k) { return k; }).sort(function (a, b) {
+      return call("jtp_compare_names", ["number", "string", "string"], [names[a], names[b]]);
+    });
   },
 
   inspect: function (args, progress) {

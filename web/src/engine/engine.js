@@ -391,6 +391,17 @@ class TEngine {
     return compareNaturally(a, b);
   }
 
+  /**
+   * The order of names by the command line's own comparison, run in the worker:
+   * the positions of names, sorted (stable). compareNames() gives the same order
+   * at once, for sorting in the page.
+   * @param {string[]} names
+   * @returns {Promise<number[]>}
+   */
+  async naturalOrder(names) {
+    return this.call_("naturalOrder", { names: [...names] });
+  }
+
   /** Stops the worker; calls in flight reject with an AbortError. */
   close() {
     this.failAll_(abortError());
