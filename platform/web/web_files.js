@@ -155,6 +155,14 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  jtp_discard_document__deps: ["$webState"],
+  jtp_discard_document: function (sink) {
+    var out = Module.webHandles.get(sink);
+    if (!out || out.kind !== "sink") return -5;
+    Module.webDocuments.delete(out.path);
+    return 0;
+  },
+
   jtp_close__deps: ["$webState"],
   jtp_close: function (handle) {
     return Module.webHandles.delete(handle) ? 0 : -3;

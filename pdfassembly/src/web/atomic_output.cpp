@@ -39,13 +39,21 @@ const std::optional<platform::TFileSnapshot>& TAtomicOutput::ReplacedFile() cons
 
 TResult<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition&) { return std::string(); }
 
-TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested) {
+// A sink replaces nothing, so there is nothing to keep for an undo.
+TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested, bool) {
   if (stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed)) {
     return Interrupted();
   }
   if (const int finished = jtp_finish_sink(static_cast<int>(state_->Sink.Get())); finished < 0) {
     return SystemFailure(-finished);
   }
+  return {};
+}
+
+// Taking the document back: the engine discards a sink it does not offer.
+TResult<void> TAtomicOutput::Undo() {
+  const int closed = jtp_discard_document(static_cast<int>(state_->Sink.Get()));
+  if (closed < 0) return SystemFailure(-closed);
   return {};
 }
 

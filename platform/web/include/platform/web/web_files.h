@@ -48,6 +48,8 @@ int jtp_append_slice(int sink, int file, double offset, double count);
 int jtp_create_sink(const char* path);
 // Marks the sink complete, its Blob the document's: 0 or a negated code.
 int jtp_finish_sink(int sink);
+// Takes back the document a sink finished: 0 or a negated code.
+int jtp_discard_document(int sink);
 int jtp_close(int handle);
 // Writes UTF-8 text to the console (1: output, 2: error).
 void jtp_print(int stream, const char* text, double size);
