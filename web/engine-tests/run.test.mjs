@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// A run's progress and its cancelling: progress counts the photos up to the
+// whole, Cancel rejects the run at once with an AbortError, and the engine
+// makes the next document as if nothing had happened.
+
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { cliDocument, engineDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
+import { makeJpeg } from './fixtures.mjs';
+
+const skip = missing();
+
+test('progress counts up to every photo, and a cancelled run leaves the engine whole', { skip }, async (t) => {
+  const dir = temporaryFolder(t);
+  const page = await openEngine(t);
+  const paths = ['a.jpg', 'b.jpg', 'c.jpg'].map((name, k) => makeJpeg(join(dir, name), { width: 32 + 16 * k }));
+  await pick(page, paths);
+  const answer = await page.evaluate(async () => {
+    const pages = globalThis.picked.map((file) => ({ file }));
+    const steps = [];
+    const inspectSteps = [];
+    await globalThis.engine.inspect(globalThis.picked, { onProgress: (done, total) => inspectSteps.push([done, total]) });
+    const made = await globalThis.engine.makePdf(pages, {}, {}, { onProgress: (done, total) => steps.push([done, total]) });
+    // Cancelled as soon as it starts, and before: both reject, neither leaves anything behind.
+    const outcomes = [];
+    for (const early of [false, true]) {
+      const stop = new AbortController();
+      if (early) stop.abort();
+      const run = globalThis.engine.makePdf(pages, {}, {}, { signal: stop.signal });
+      stop.abort();
+      outcomes.push(await run.then(() => 'made', (error) => error.name));
+    }
+    return { ok: made.ok, steps, inspectSteps, outcomes };
+  });
+  assert.ok(answer.ok);
+  assert.deepEqual(answer.inspectSteps, [[1, 3], [2, 3], [3, 3]]);
+  assert.deepEqual(answer.steps.at(-1), [3, 3]);
+  assert.ok(answer.steps.every(([done, total], k) => total === 3 && (k === 0 || done >= answer.steps[k - 1][0])));
+  assert.deepEqual(answer.outcomes, ['AbortError', 'AbortError']);
+  const made = await engineDocument(page);
+  assert.ok(made.ok);
+  assert.ok(made.bytes.equals(cliDocument(dir, paths).bytes));
+});
