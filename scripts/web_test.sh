@@ -16,7 +16,7 @@ if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/
   (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
   cp web/package-lock.json web/node_modules/.package-lock-source.json
 fi
-export JPEG_TO_PDF_CLI=${1:-${JPEG_TO_PDF_CLI:-$root/build/release/cli/jpeg-to-pdf-cli}}
+export JPEG_TO_PDF_CLI=$(realpath -m "${1:-${JPEG_TO_PDF_CLI:-$root/build/release/cli/jpeg-to-pdf-cli}}")
 export JPEG_TO_PDF_WEB_ENGINE_DIR=$root/build/web-engine
 export JPEG_TO_PDF_WEB_REQUIRE_ENGINE=1
 cd web
