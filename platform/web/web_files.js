@@ -7,7 +7,8 @@
 //   Module.webFiles.set(path, {file, id, head, tail})
 // where head and tail are the file's first and last bytes, read beforehand
 // (Uint8Array, possibly empty), so that a header costs no read of its own;
-// head is null when the prefetch found the file unreadable.
+// head is null when the prefetch found the file unreadable, and empty with
+// lazy set when it was left to be read when the library asks for it.
 // Finished documents are left in Module.webDocuments by path: {parts, size,
 // copiedBytes}, parts Blobs and File slices.
 //
@@ -21,6 +22,10 @@ mergeInto(LibraryManager.library, {
   $webState__postset: "webState.init();",
   $webState: {
     kHeldBytes: 4194304,
+    // A header read when the library asks (the engine did not read it
+    // beforehand): this many bytes, and this many such headers held at once.
+    kLazyHeadBytes: 65536,
+    kLazyHeadsHeld: 8,
     takeCopy: function (sink, bytes) {
       sink.parts.push(bytes);
       sink.heldBytes += bytes.length;
@@ -39,6 +44,8 @@ mergeInto(LibraryManager.library, {
       Module.webReader = typeof FileReaderSync !== "undefined" ? new FileReaderSync() : null;
       // The last file a read failed on, for the engine to name.
       Module.webFailedPath = null;
+      // The headers read when asked, the oldest first.
+      Module.webLazyHeads = [];
     },
   },
 
@@ -92,6 +99,21 @@ mergeInto(LibraryManager.library, {
       return count;
     }
     try {
+      // A header left to be read when asked: read now, and held with a few others.
+      if (entry.lazy && offset < webState.kLazyHeadBytes) {
+        entry.head = new Uint8Array(Module.webReader.readAsArrayBuffer(entry.file.slice(0, Math.min(fileSize, webState.kLazyHeadBytes))));
+        entry.lazy = false;
+        Module.webLazyHeads.push(entry);
+        if (Module.webLazyHeads.length > webState.kLazyHeadsHeld) {
+          var old = Module.webLazyHeads.shift();
+          old.head = new Uint8Array(0);
+          old.lazy = true;
+        }
+        if (end <= entry.head.length) {
+          HEAPU8.set(entry.head.subarray(offset, end), buffer);
+          return count;
+        }
+      }
       var bytes = new Uint8Array(Module.webReader.readAsArrayBuffer(entry.file.slice(offset, end)));
       if (bytes.length !== count) throw new Error("short read");
       HEAPU8.set(bytes, buffer);

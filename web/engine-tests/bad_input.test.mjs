@@ -6,10 +6,10 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, utimesSync } from 'node:fs';
+import { copyFileSync, mkdirSync, statSync, utimesSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { cliDocument, engineDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
+import { cliDocument, engineDigest, engineDocument, missing, openEngine, pick, sha256, temporaryFolder } from './engine_browser.mjs';
 import { makeJpeg } from './fixtures.mjs';
 
 const skip = missing();
@@ -62,6 +62,32 @@ test('ten thousand photos make the command line\'s document', { skip, timeout: 2
   assert.equal(made.pages, 10000);
   const expected = cliDocument(dir, paths);
   assert.ok(made.bytes.equals(expected.bytes));
+});
+
+// Past 64 MiB of headers the engine reads the rest when the library asks,
+// holding a few: the documents and the answers stay the command line's.
+test('more photos than the headers held at once make the command line\'s document', { skip, timeout: 240000 }, async (t) => {
+  const dir = temporaryFolder(t);
+  const page = await openEngine(t);
+  const one = makeJpeg(join(dir, 'one.jpg'), { width: 400, height: 200, args: ['+noise', 'Random'] });
+  assert.ok(statSync(one).size > 65536, `${statSync(one).size}`);
+  mkdirSync(join(dir, 'many'));
+  const paths = [];
+  for (let k = 0; k < 1100; ++k) {
+    paths.push(join(dir, 'many', `photo ${k}.jpg`));
+    copyFileSync(one, paths[k]);
+  }
+  await pick(page, paths);
+  // The last photos are past the budget: one of them rewritten is still named.
+  makeJpeg(paths[1090], { width: 40 });
+  const made = await engineDocument(page);
+  assert.deepEqual(made.problems, [{ index: 1090, name: 'photo 1090.jpg', reason: 'changed since it was picked' }]);
+  await pick(page, paths);
+  const remade = await engineDigest(page);
+  assert.ok(remade.ok, JSON.stringify(remade).slice(0, 300));
+  assert.equal(remade.sha256, sha256(cliDocument(dir, paths).bytes));
+  const widths = await page.evaluate(async () => (await globalThis.engine.inspect(globalThis.picked)).map((p) => p.width));
+  assert.deepEqual(widths, paths.map((_, k) => (k === 1090 ? 40 : 400)));
 });
 
 test('names with every Unicode oddity are the bookmarks the command line makes', { skip }, async (t) => {

@@ -4,6 +4,7 @@
 // engine, and the command line's documents to compare with.
 
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -122,6 +123,22 @@ export async function engineDocument(page, { layout = {}, info = {}, turns = [] 
   }, layout, info, turns);
   if (answer.ok) answer.bytes = Buffer.from(answer.base64, 'base64');
   return answer;
+}
+
+// The SHA-256 of the engine's document for the picked files, for documents
+// too large to hand over whole: {ok, sha256, size} or the engine's failure.
+export async function engineDigest(page, { layout = {}, info = {}, turns = [] } = {}) {
+  return page.evaluate(async (layout, info, turns) => {
+    const pages = globalThis.picked.map((file, k) => ({ file, turn: turns[k] || 0 }));
+    const made = await globalThis.engine.makePdf(pages, layout, info);
+    if (!made.ok) return made;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await made.blob.arrayBuffer()));
+    return { ok: true, size: made.blob.size, sha256: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('') };
+  }, layout, info, turns);
+}
+
+export function sha256(bytes) {
+  return createHash('sha256').update(bytes).digest('hex');
 }
 
 // The command line's document and report: {status, bytes|null, problems: [{index, reason}]}.

@@ -12,6 +12,7 @@ var kHeadBytes = 65536;
 var kTailBytes = 2;
 var kReadsInFlight = 32;
 var kChangedReason = "changed since it was picked";
+var kInspectBatch = 256;
 
 function readBytes(file, start, end) {
   return file.slice(start, end).arrayBuffer().then(function (buffer) {
@@ -20,28 +21,45 @@ function readBytes(file, start, end) {
   });
 }
 
-// The prefetched entry for file: head null when it cannot be read.
-function prefetch(file, id) {
+// The headers held at once: past this, a photo's last bytes are still read
+// beforehand (which also finds it unreadable), but its header only when the
+// library asks for it, synchronously, a few held at a time (web_files.js), so
+// that 10,000 photos never hold 640 MB of headers.
+var kPrefetchBudget = 64 * 1024 * 1024;
+
+// The prefetched entry for file: head null when it cannot be read; with
+// withHead false, an empty head marked lazy, read when the library asks.
+function prefetch(file, id, withHead) {
   var size = file.size;
   var headEnd = Math.min(size, kHeadBytes);
-  var reads = [readBytes(file, 0, headEnd)];
-  if (size > headEnd) reads.push(readBytes(file, Math.max(headEnd, size - kTailBytes), size));
+  var reads = [withHead ? readBytes(file, 0, headEnd) : Promise.resolve(new Uint8Array(0))];
+  if (size > headEnd || !withHead) reads.push(readBytes(file, Math.max(withHead ? headEnd : 0, size - kTailBytes), size));
   return Promise.all(reads).then(
-    function (parts) { return { file: file, id: id, head: parts[0], tail: parts[1] || null }; },
-    function () { return { file: file, id: id, head: null, tail: null }; });
+    function (parts) { return { file: file, id: id, head: parts[0], tail: parts[1] || null, lazy: !withHead }; },
+    function () { return { file: file, id: id, head: null, tail: null, lazy: false }; });
 }
 
-// Prefetches every file, kReadsInFlight at a time, into Module.webFiles under
-// its path; answers the paths in order.
-function registerFiles(files) {
+// Prefetches files[first..end) (all by default), kReadsInFlight at a time,
+// into Module.webFiles under their paths (each named by its place in files),
+// in place of any before; answers the paths in order.
+function registerFiles(files, first, end) {
+  first = first || 0;
+  end = end === undefined ? files.length : end;
   Module.webFiles.clear();
   Module.webFailedPath = null;
-  var paths = files.map(function (file, k) { return "picked/" + (k + 1) + "/" + file.name; });
+  var paths = [];
+  var withHead = [];
+  var held = 0;
+  for (var k = first; k < end; ++k) {
+    paths.push("picked/" + (k + 1) + "/" + files[k].name);
+    held += Math.min(files[k].size, kHeadBytes);
+    withHead.push(held <= kPrefetchBudget);
+  }
   var next = 0;
   function lane() {
-    if (next >= files.length) return Promise.resolve();
+    if (next >= paths.length) return Promise.resolve();
     var k = next++;
-    return prefetch(files[k], k + 1).then(function (entry) {
+    return prefetch(files[first + k], first + k + 1, withHead[k]).then(function (entry) {
       Module.webFiles.set(paths[k], entry);
       return lane();
     });
@@ -99,14 +117,24 @@ var calls = {
     });
   },
 
+  // A few hundred photos at a time, each looked at as soon as they are read,
+  // so that the headers held stay few however many photos there are.
   inspect: function (args, progress) {
-    return registerFiles(filesOf(args.files)).then(function (paths) {
-      return paths.map(function (path, k) {
-        var answer = json("jtp_inspect", ["string", "string"], [path]);
-        progress(k + 1, paths.length);
-        return answer;
+    var files = filesOf(args.files);
+    var answers = [];
+    function from(first) {
+      if (first >= files.length) return Promise.resolve(answers);
+      var end = Math.min(files.length, first + kInspectBatch);
+      return registerFiles(files, first, end).then(function (paths) {
+        paths.forEach(function (path) {
+          answers.push(json("jtp_inspect", ["string", "string"], [path]));
+          progress(answers.length, files.length);
+        });
+        Module.webFiles.clear();
+        return from(end);
       });
-    });
+    }
+    return from(0);
   },
 
   pageSizes: function (args) {
