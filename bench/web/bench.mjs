@@ -73,7 +73,7 @@ try {
   ];
   const page = await openEngine(context);
   console.log(`runs: ${runs} each, A/B alternating; medians`);
-  console.log('workload                  engine    inspect   floor     engine/floor  command line');
+  console.log('workload                  engine    inspect   floor     engine/floor        command line');
   for (const { name, paths } of workloads) {
     await pick(page, paths);
     const engine = [];
@@ -121,8 +121,12 @@ try {
     });
     const cat = timedProcess('sh', ['-c', 'cat "$@" > /dev/null', 'cat', ...paths]);
     const allowedHeap = 8 * 1024 * 1024 + 2048 * paths.length;
+    // The ratio run by run (floor and engine of one run side by side), so that a drift of the machine's speed
+    // moves both: its median, and the spread.
+    const ratios = engine.map((seconds, k) => seconds / floor[k]);
+    const spread = `${Math.min(...ratios).toFixed(2)}-${Math.max(...ratios).toFixed(2)}`;
     console.log(`${name.padEnd(26)}${ms(median(engine)).padEnd(10)}${ms(median(inspect)).padEnd(10)}${ms(median(floor)).padEnd(10)}` +
-      `${(median(engine) / median(floor)).toFixed(2).padEnd(14)}${ms(median(cliTimes.slice(1)))}`);
+      `${`${median(ratios).toFixed(2)} (${spread})`.padEnd(20)}${ms(median(cliTimes.slice(1)))}`);
     console.log(`  JS heap when ready: ${(heap / 1048576).toFixed(2)} MiB (allowed ${(allowedHeap / 1048576).toFixed(2)} MiB)`);
     console.log(`  save (the Blob streamed, ${(save.bytes / 1e6).toFixed(1)} MB): ${ms(save.seconds)}; cat of the photos: ${ms(cat)}`);
     await page.evaluate(() => { globalThis.made = null; });
