@@ -29,12 +29,32 @@ globalThis.engine = await engine.createEngine();
 document.body.dataset.ready = "true";
 </script>`;
 
+// The same page with the engine's built files inlined, as the one-file page
+// has them, and a policy that lets it fetch nothing: the worker must start
+// from a blob: URL and take the WebAssembly it is handed.
+function inlinedPage() {
+  const files = {};
+  for (const name of ['engine-worker.js', 'engine-core.wasm']) files[name] = readFileSync(join(engineBuild, name)).toString('base64');
+  return kPage
+    .replace('<meta charset="utf-8">', `<meta charset="utf-8"><meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; worker-src blob:; connect-src 'none'">`)
+    .replace('await engine.createEngine()', `await engine.createEngine({ inlinedFiles: ${JSON.stringify(files)} })`);
+}
+
 // Serves the page, the engine's sources and its built files, on 127.0.0.1 only.
 function serve() {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     if (path === '/' || path === '/index.html') {
       response.writeHead(200, { 'content-type': 'text/html' }).end(kPage);
+      return;
+    }
+    if (path === '/inlined.html') {
+      response.writeHead(200, { 'content-type': 'text/html' }).end(inlinedPage());
+      return;
+    }
+    // The inlined page may fetch only the engine's own modules.
+    if (request.headers.referer?.endsWith('/inlined.html') && /^\/engine\/engine-(worker\.js|core\.wasm)$/.test(path)) {
+      response.writeHead(403).end();
       return;
     }
     if (path === '/favicon.ico') {
@@ -75,8 +95,9 @@ export function temporaryFolder(t) {
   return dir;
 }
 
-// A browser with an empty profile on the engine's test page; ends with the test.
-export async function openEngine(t) {
+// A browser with an empty profile on the engine's test page (inlined: the
+// one with the engine's files inlined); ends with the test.
+export async function openEngine(t, { inlined = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'jpeg-to-pdf-chromium-'));
   const args = [...kFlags];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -96,7 +117,10 @@ export async function openEngine(t) {
   t.after(() => {
     if (errors.length) throw new Error(`the page threw: ${errors.join('; ')}`);
   });
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  page.on('request', (request) => {
+    if (inlined && /engine-(worker\.js|core\.wasm)$/.test(request.url())) errors.push(`fetched ${request.url()}`);
+  });
+  await page.goto(`http://127.0.0.1:${server.address().port}/${inlined ? 'inlined.html' : ''}`);
   await page.waitForSelector('body[data-ready="true"]');
   return page;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A run's progress and its cancelling: progress counts the photos up to the
 // whole, Cancel rejects the run at once with an AbortError, and the engine
-// makes the next document as if nothing had happened.
+// makes the next document as if nothing had happened; and the engine started
+// as the one-file page starts it, from its inlined files.
 
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -41,4 +42,14 @@ test('progress counts up to every photo, and a cancelled run leaves the engine w
   const made = await engineDocument(page);
   assert.ok(made.ok);
   assert.ok(made.bytes.equals(cliDocument(dir, paths).bytes));
+});
+
+test('the engine starts from its inlined files, fetching nothing, and makes the same document', { skip }, async (t) => {
+  const dir = temporaryFolder(t);
+  const page = await openEngine(t, { inlined: true });
+  const paths = ['a.jpg', 'b.jpg'].map((name, k) => makeJpeg(join(dir, name), { width: 32 + 16 * k, orientation: 6 * k }));
+  await pick(page, paths);
+  const made = await engineDocument(page, { layout: { pageSize: 'A5' } });
+  assert.ok(made.ok, JSON.stringify(made));
+  assert.ok(made.bytes.equals(cliDocument(dir, paths, ['--page-size=A5']).bytes));
 });
