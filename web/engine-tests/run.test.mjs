@@ -5,6 +5,7 @@
 // as the one-file page starts it, from its inlined files.
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { cliDocument, engineDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
@@ -52,4 +53,25 @@ test('the engine starts from its inlined files, fetching nothing, and makes the 
   const made = await engineDocument(page, { layout: { pageSize: 'A5' } });
   assert.ok(made.ok, JSON.stringify(made));
   assert.ok(made.bytes.equals(cliDocument(dir, paths, ['--page-size=A5']).bytes));
+});
+
+test('calls made while another runs are answered in turn, each as if alone', { skip }, async (t) => {
+  const dir = temporaryFolder(t);
+  const page = await openEngine(t);
+  const first = ['a.jpg', 'b.jpg'].map((name) => makeJpeg(join(dir, name)));
+  const second = ['c.jpg', 'picture.png'].map((name) => join(dir, name));
+  makeJpeg(second[0], { width: 80, height: 40 });
+  execFileSync('sh', ['-c', 'printf "not a JPEG" > "$0"', second[1]]);
+  await pick(page, first);
+  await page.evaluate(() => { globalThis.first = globalThis.picked; });
+  await pick(page, second);
+  const answer = await page.evaluate(async () => {
+    const [made, inspected, again] = await Promise.all([
+      globalThis.engine.makePdf(globalThis.first.map((file) => ({ file }))),
+      globalThis.engine.inspect(globalThis.picked),
+      globalThis.engine.inspect(globalThis.first),
+    ]);
+    return { made: made.ok, inspected: inspected.map((p) => [p.width, p.reason]), again: again.map((p) => p.width) };
+  });
+  assert.deepEqual(answer, { made: true, inspected: [[80, null], [0, 'not a JPEG file']], again: [64, 64] });
 });

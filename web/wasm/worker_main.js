@@ -177,12 +177,17 @@ var calls = {
   },
 };
 
+// One call at a time, in the order they came: each call's files replace the
+// last call's in Module.webFiles, so a call must not start while another reads.
+var queue = Promise.resolve();
+
 self.onmessage = function (event) {
   var message = event.data;
   // The first message says where the WebAssembly comes from (worker_prelude.js).
   if (!message || !message.call) return;
   var progress = function (done, total) { self.postMessage({ id: message.id, progress: [done, total] }); };
-  engineReady
+  queue = queue
+    .then(function () { return engineReady; })
     .then(function () { return calls[message.call](message.args, progress); })
     .then(
       function (result) { self.postMessage({ id: message.id, result: result }); },
