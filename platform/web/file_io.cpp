@@ -7,14 +7,14 @@
 namespace platform {
 
 TResult<size_t> ReadAt(TFileHandle file, uint64_t offset, void* buffer, size_t size) {
-  const double read = jtp_read(static_cast<int>(file), static_cast<double>(offset), buffer, static_cast<double>(size));
+  const double read = WebRead(static_cast<int>(file), static_cast<double>(offset), buffer, static_cast<double>(size));
   if (read < 0) return SystemFailure(static_cast<int>(-read));
   return static_cast<size_t>(read);
 }
 
 TResult<void> WriteAll(TFileHandle file, const char* data, size_t size) {
   if (size == 0) return {};
-  const int written = jtp_write(static_cast<int>(file), data, static_cast<double>(size));
+  const int written = WebWrite(static_cast<int>(file), data, static_cast<double>(size));
   if (written < 0) return SystemFailure(-written);
   return {};
 }

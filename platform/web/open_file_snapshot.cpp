@@ -8,7 +8,7 @@ namespace platform {
 
 TResult<std::optional<TFileSnapshot>> RegularFileSnapshot(TFileHandle file) {
   web::TWebLook look;
-  if (const int looked = jtp_look(static_cast<int>(file), &look); looked < 0) return SystemFailure(-looked);
+  if (const int looked = WebLook(static_cast<int>(file), &look); looked < 0) return SystemFailure(-looked);
   if (look.Id == 0) return std::optional<TFileSnapshot>();
   return std::optional<TFileSnapshot>(web::SnapshotOf(look));
 }

@@ -27,7 +27,7 @@ struct TOutputFile::TState {
 
   TResult<void> FlushText() {
     if (Text.empty()) return {};
-    const int written = jtp_write(static_cast<int>(Sink), Text.data(), static_cast<double>(Text.size()));
+    const int written = WebWrite(static_cast<int>(Sink), Text.data(), static_cast<double>(Text.size()));
     if (written < 0) return SystemFailure(-written);
     Text.clear();
     return {};
@@ -52,8 +52,8 @@ TResult<void> TOutputFile::Append(TFileHandle source, uint64_t offset, uint64_t 
     return Failure(TFailureKind::Stopped, "interrupted");
   }
   if (TResult<void> flushed = s.FlushText(); !flushed) return flushed;
-  const int appended = jtp_append_slice(static_cast<int>(s.Sink), static_cast<int>(source), static_cast<double>(offset),
-                                        static_cast<double>(count));
+  const int appended = WebAppendSlice(static_cast<int>(s.Sink), static_cast<int>(source), static_cast<double>(offset),
+                                      static_cast<double>(count));
   if (appended == -web::kChanged) return Failure(TFailureKind::Changed, "held fewer bytes than its size");
   if (appended < 0) {
     TFailure failure = SystemFailure(-appended);

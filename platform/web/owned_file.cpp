@@ -6,6 +6,6 @@
 
 namespace platform {
 
-bool TFileCloser::Close(TValue file) { return jtp_close(static_cast<int>(file)) == 0; }
+bool TFileCloser::Close(TValue file) { return WebClose(static_cast<int>(file)) == 0; }
 
 }  // namespace platform

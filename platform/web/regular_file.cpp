@@ -23,7 +23,7 @@ TFileSnapshot SnapshotOf(const TWebLook& look) {
 // No other program holds a picked file open here, whatever the mode.
 TResult<TRegularFile> TRegularFile::Open(const std::string& path, TOpenMode) {
   web::TWebLook look;
-  const int handle = jtp_open_file(path.c_str(), &look);
+  const int handle = WebOpenFile(path.c_str(), &look);
   if (handle < 0) return SystemFailure(-handle);
   return TRegularFile(TOwnedFile(handle), web::SnapshotOf(look));
 }
@@ -32,7 +32,7 @@ TResult<TRegularFile> TRegularFile::Reopen(const std::string& path) { return Ope
 
 TResult<TFileSnapshot> TRegularFile::SnapshotNow() const {
   web::TWebLook look;
-  if (const int looked = jtp_look(static_cast<int>(Handle()), &look); looked < 0) return SystemFailure(-looked);
+  if (const int looked = WebLook(static_cast<int>(Handle()), &look); looked < 0) return SystemFailure(-looked);
   return web::SnapshotOf(look);
 }
 

@@ -7,7 +7,7 @@
 namespace platform {
 
 TResult<void> WriteAll(TStream stream, std::string_view text) {
-  jtp_print(stream == TStream::Output ? 1 : 2, text.data(), static_cast<double>(text.size()));
+  WebPrint(stream == TStream::Output ? 1 : 2, text.data(), static_cast<double>(text.size()));
   return {};
 }
 

@@ -49,8 +49,8 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  jtp_open_file__deps: ["$webState"],
-  jtp_open_file: function (pathPtr, look) {
+  WebOpenFile__deps: ["$webState"],
+  WebOpenFile: function (pathPtr, look) {
     var path = UTF8ToString(pathPtr);
     var entry = Module.webFiles.get(path);
     if (!entry) return -1;
@@ -66,8 +66,8 @@ mergeInto(LibraryManager.library, {
     return handle;
   },
 
-  jtp_look__deps: ["$webState"],
-  jtp_look: function (handle, look) {
+  WebLook__deps: ["$webState"],
+  WebLook: function (handle, look) {
     var open = Module.webHandles.get(handle);
     if (!open) return -3;
     var size = open.kind === "file" ? open.entry.file.size : open.size;
@@ -77,8 +77,8 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  jtp_read__deps: ["$webState"],
-  jtp_read: function (handle, offset, buffer, size) {
+  WebRead__deps: ["$webState"],
+  WebRead: function (handle, offset, buffer, size) {
     var open = Module.webHandles.get(handle);
     if (!open || open.kind !== "file") return -3;
     var entry = open.entry;
@@ -124,8 +124,8 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  jtp_write__deps: ["$webState"],
-  jtp_write: function (handle, data, size) {
+  WebWrite__deps: ["$webState"],
+  WebWrite: function (handle, data, size) {
     var open = Module.webHandles.get(handle);
     if (!open || open.kind !== "sink") return -5;
     try {
@@ -136,8 +136,8 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  jtp_append_slice__deps: ["$webState"],
-  jtp_append_slice: function (sink, file, offset, count) {
+  WebAppendSlice__deps: ["$webState"],
+  WebAppendSlice: function (sink, file, offset, count) {
     var out = Module.webHandles.get(sink);
     var open = Module.webHandles.get(file);
     if (!out || out.kind !== "sink") return -5;
@@ -160,8 +160,8 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  jtp_create_sink__deps: ["$webState"],
-  jtp_create_sink: function (pathPtr) {
+  WebCreateSink__deps: ["$webState"],
+  WebCreateSink: function (pathPtr) {
     var handle = Module.webNextHandle++;
     Module.webHandles.set(handle, {
       kind: "sink", path: UTF8ToString(pathPtr), parts: [], heldBytes: 0, size: 0, copiedBytes: 0,
@@ -169,28 +169,28 @@ mergeInto(LibraryManager.library, {
     return handle;
   },
 
-  jtp_finish_sink__deps: ["$webState"],
-  jtp_finish_sink: function (sink) {
+  WebFinishSink__deps: ["$webState"],
+  WebFinishSink: function (sink) {
     var out = Module.webHandles.get(sink);
     if (!out || out.kind !== "sink") return -5;
     Module.webDocuments.set(out.path, { parts: out.parts, size: out.size, copiedBytes: out.copiedBytes });
     return 0;
   },
 
-  jtp_discard_document__deps: ["$webState"],
-  jtp_discard_document: function (sink) {
+  WebDiscardDocument__deps: ["$webState"],
+  WebDiscardDocument: function (sink) {
     var out = Module.webHandles.get(sink);
     if (!out || out.kind !== "sink") return -5;
     Module.webDocuments.delete(out.path);
     return 0;
   },
 
-  jtp_close__deps: ["$webState"],
-  jtp_close: function (handle) {
+  WebClose__deps: ["$webState"],
+  WebClose: function (handle) {
     return Module.webHandles.delete(handle) ? 0 : -3;
   },
 
-  jtp_print: function (stream, text, size) {
+  WebPrint: function (stream, text, size) {
     var line = UTF8ArrayToString(HEAPU8, text, size);
     (stream === 1 ? console.log : console.error)(line);
   },

@@ -4,9 +4,9 @@
 // the same unusable photos are refused with the same reasons.
 
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { test } from 'node:test';
-import { cliDocument, engineDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
+import { cli, cliDocument, engineDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
 import { makePhotos } from './fixtures.mjs';
 
 const skip = missing();
@@ -93,4 +93,17 @@ test('mixed turns turn each page as asked', { skip }, async (t) => {
   const rotations = [...info.matchAll(/Page\s+\d+ rot:\s+(\d+)/g)].map((m) => Number(m[1]));
   // orientation 6 shows the photo turned 90 degrees already.
   assert.deepEqual(rotations, [0, 90, 270, 270]);
+});
+
+test('what the document does otherwise than a photo asks is said, as --verbose says it', { skip }, async (t) => {
+  const dir = temporaryFolder(t);
+  const photos = makePhotos(dir);
+  const page = await openEngine(t);
+  const paths = [photos.plain, photos.dense];
+  await pick(page, paths);
+  const notes = await page.evaluate(async () => (await globalThis.engine.makePdf(globalThis.picked.map((file) => ({ file })), { dpi: 1 })).notes);
+  const run = spawnSync(cli, ['--verbose', '--dpi=1', '-o', `${dir}/verbose.pdf`, '--', ...paths], { encoding: 'utf8' });
+  const said = run.stderr.split('\n').filter((line) => line.includes(': page resized'));
+  assert.ok(notes.length > 0);
+  assert.deepEqual(notes.map(({ name, reason }) => `jpeg-to-pdf-cli: ${dir}/${name}: ${reason}`), said);
 });

@@ -20,7 +20,7 @@
 #include "pdfassembly/jpeg_reader.h"
 #include "platform/regular_file.h"
 
-EM_JS(void, jtp_report_progress, (double done, double total), {
+EM_JS(void, WebReportProgress, (double done, double total), {
   if (Module.onProgress) Module.onProgress(done, total);
 });
 
@@ -122,20 +122,20 @@ using engine::TJsonObject;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void jtp_clear_run() { Run() = {}; }
+EMSCRIPTEN_KEEPALIVE void WebClearRun() { Run() = {}; }
 
 // One argument of the command line's layout and document options
 // ("--page-size=A4", "--title=Holiday").
-EMSCRIPTEN_KEEPALIVE void jtp_add_argument(const char* argument) { Run().Arguments.emplace_back(argument); }
+EMSCRIPTEN_KEEPALIVE void WebAddArgument(const char* argument) { Run().Arguments.emplace_back(argument); }
 
-EMSCRIPTEN_KEEPALIVE void jtp_add_page(const char* path, int turn) {
+EMSCRIPTEN_KEEPALIVE void WebAddPage(const char* path, int turn) {
   Run().Paths.emplace_back(path);
   Run().Turns.push_back(turn);
 }
 
 // {"ok":true} when the layout arguments are what the command line takes,
 // else {"ok":false,"reason":...} with its words.
-EMSCRIPTEN_KEEPALIVE const char* jtp_check_layout() {
+EMSCRIPTEN_KEEPALIVE const char* WebCheckLayout() {
   const cli::TParsedCommandLine parsed = engine::ParsedLayout("document.pdf");
   if (!parsed.CommandLine) return Answer(TJsonObject().Add("ok", false).Add("reason", parsed.Error).Text());
   return Answer(TJsonObject().Add("ok", true).AddNull("reason").Text());
@@ -143,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE const char* jtp_check_layout() {
 
 // The command line's option table, each option's name, value name, help and
 // the words it takes, and its papers with their sizes.
-EMSCRIPTEN_KEEPALIVE const char* jtp_option_table() {
+EMSCRIPTEN_KEEPALIVE const char* WebOptionTable() {
   std::string list = "[";
   for (const cli::TOptionSpec& option : cli::Options()) {
     if (list.size() > 1) list += ',';
@@ -160,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE const char* jtp_option_table() {
 
 // What the library reads of the photo at path, and why it cannot be a page
 // (as the command line would say), from its header alone.
-EMSCRIPTEN_KEEPALIVE const char* jtp_inspect(const char* path) {
+EMSCRIPTEN_KEEPALIVE const char* WebInspect(const char* path) {
   TConvertOptions options;
   options.DryRun = true;
   options.AcceptGreyscale = true;
@@ -204,8 +204,8 @@ EMSCRIPTEN_KEEPALIVE const char* jtp_inspect(const char* path) {
 // none) makes under the layout arguments with its own turn, as the document
 // will have it: its size as seen, and how the photo is turned and mirrored
 // on it.
-EMSCRIPTEN_KEEPALIVE const char* jtp_page_size(double width, double height, int orientation, double dpiX, double dpiY,
-                                               int turn) {
+EMSCRIPTEN_KEEPALIVE const char* WebPageSize(double width, double height, int orientation, double dpiX, double dpiY,
+                                             int turn) {
   const cli::TParsedCommandLine parsed = engine::ParsedLayout("document.pdf");
   if (!parsed.CommandLine) return Answer(TJsonObject().Add("ok", false).Add("reason", parsed.Error).Text());
   const std::optional<pdfassembly::TPagePlacement>& placement = parsed.CommandLine->Placement;
@@ -235,8 +235,10 @@ EMSCRIPTEN_KEEPALIVE const char* jtp_page_size(double width, double height, int 
 
 // Makes the document of the pages added, under the layout arguments, into
 // the sink named output; creationSeconds (since 1970, UTC) dates it when it
-// has texts. Answers {"ok", "pages", "size", "problems", "reason"}.
-EMSCRIPTEN_KEEPALIVE const char* jtp_convert(const char* output, double creationSeconds) {
+// has texts. Answers {"ok", "pages", "size", "problems", "notes", "reason"}:
+// notes are what the document does otherwise than a photo asks, which the
+// command line says with --verbose ("colour profile left out: ...").
+EMSCRIPTEN_KEEPALIVE const char* WebConvert(const char* output, double creationSeconds) {
   const cli::TParsedCommandLine parsed = engine::ParsedLayout(output);
   if (!parsed.CommandLine) {
     return Answer(TJsonObject().Add("ok", false).AddRaw("problems", "[]").Add("reason", parsed.Error).Text());
@@ -260,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE const char* jtp_convert(const char* output, double creation
     }
   }
   options.OnProgress = [](const pdfassembly::TConvertProgress& progress) {
-    jtp_report_progress(static_cast<double>(progress.PagesWritten), static_cast<double>(progress.PageCount));
+    WebReportProgress(static_cast<double>(progress.PagesWritten), static_cast<double>(progress.PageCount));
   };
   const TConvertReport report = pdfassembly::ConvertJpegsToPdfReporting(Run().Paths, output, options);
   return Answer(TJsonObject()
@@ -268,13 +270,14 @@ EMSCRIPTEN_KEEPALIVE const char* jtp_convert(const char* output, double creation
                     .Add("pages", static_cast<double>(report.PageCount))
                     .Add("size", static_cast<double>(report.DocumentSize))
                     .AddRaw("problems", engine::ProblemsJson(report.UnusableImages))
+                    .AddRaw("notes", engine::ProblemsJson(report.Notes))
                     .Add("reason", report.OutputReason)
                     .Text());
 }
 
 // Negative, 0 or positive as a comes before, with or after b in the command
 // line's natural order of names.
-EMSCRIPTEN_KEEPALIVE int jtp_compare_names(const char* a, const char* b) {
+EMSCRIPTEN_KEEPALIVE int WebCompareNames(const char* a, const char* b) {
   if (cli::NaturalLess(a, b)) return -1;
   if (cli::NaturalLess(b, a)) return 1;
   return 0;

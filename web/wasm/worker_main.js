@@ -96,24 +96,24 @@ function json(name, types, args) {
 }
 
 function setLayout(argumentsList) {
-  call("jtp_clear_run", [null], []);
-  argumentsList.forEach(function (argument) { call("jtp_add_argument", [null, "string"], [argument]); });
+  call("WebClearRun", [null], []);
+  argumentsList.forEach(function (argument) { call("WebAddArgument", [null, "string"], [argument]); });
 }
 
 var calls = {
   optionTable: function () {
-    return json("jtp_option_table", ["string"], []);
+    return json("WebOptionTable", ["string"], []);
   },
 
   checkLayout: function (args) {
     setLayout(args.layout);
-    return json("jtp_check_layout", ["string"], []);
+    return json("WebCheckLayout", ["string"], []);
   },
 
   naturalOrder: function (args) {
     var names = args.names;
     return names.map(function (_, k) { return k; }).sort(function (a, b) {
-      return call("jtp_compare_names", ["number", "string", "string"], [names[a], names[b]]);
+      return call("WebCompareNames", ["number", "string", "string"], [names[a], names[b]]);
     });
   },
 
@@ -127,7 +127,7 @@ var calls = {
       var end = Math.min(files.length, first + kInspectBatch);
       return registerFiles(files, first, end).then(function (paths) {
         paths.forEach(function (path) {
-          answers.push(json("jtp_inspect", ["string", "string"], [path]));
+          answers.push(json("WebInspect", ["string", "string"], [path]));
           progress(answers.length, files.length);
         });
         Module.webFiles.clear();
@@ -140,7 +140,7 @@ var calls = {
   pageSizes: function (args) {
     setLayout(args.layout);
     return args.photos.map(function (photo) {
-      return json("jtp_page_size", ["string", "number", "number", "number", "number", "number", "number"],
+      return json("WebPageSize", ["string", "number", "number", "number", "number", "number", "number"],
         [photo.width, photo.height, photo.orientation, photo.dpiX || 0, photo.dpiY || 0, photo.turn || 0]);
     });
   },
@@ -149,13 +149,13 @@ var calls = {
     return registerFiles(filesOf(args.files)).then(function (paths) {
       setLayout(args.layout);
       paths.forEach(function (path, k) {
-        call("jtp_add_page", [null, "string", "number"], [path, args.turns[k] || 0]);
+        call("WebAddPage", [null, "string", "number"], [path, args.turns[k] || 0]);
       });
       Module.webDocuments.clear();
       Module.onProgress = progress;
       var answer;
       try {
-        answer = json("jtp_convert", ["string", "string", "number"], ["document.pdf", args.creationSeconds]);
+        answer = json("WebConvert", ["string", "string", "number"], ["document.pdf", args.creationSeconds]);
       } finally {
         Module.onProgress = null;
       }

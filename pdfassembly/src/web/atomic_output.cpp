@@ -26,7 +26,7 @@ TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept = default;
 TAtomicOutput::~TAtomicOutput() = default;
 
 TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
-  const int sink = jtp_create_sink(outputPath.c_str());
+  const int sink = WebCreateSink(outputPath.c_str());
   if (sink < 0) return SystemFailure(-sink);
   auto state = std::make_unique<TState>();
   state->Sink = platform::TOwnedFile(sink);
@@ -44,7 +44,7 @@ TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested, bool
   if (stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed)) {
     return Interrupted();
   }
-  if (const int finished = jtp_finish_sink(static_cast<int>(state_->Sink.Get())); finished < 0) {
+  if (const int finished = WebFinishSink(static_cast<int>(state_->Sink.Get())); finished < 0) {
     return SystemFailure(-finished);
   }
   return {};
@@ -52,7 +52,7 @@ TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested, bool
 
 // Taking the document back: the engine discards a sink it does not offer.
 TResult<void> TAtomicOutput::Undo() {
-  const int closed = jtp_discard_document(static_cast<int>(state_->Sink.Get()));
+  const int closed = WebDiscardDocument(static_cast<int>(state_->Sink.Get()));
   if (closed < 0) return SystemFailure(-closed);
   return {};
 }

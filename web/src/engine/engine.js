@@ -346,7 +346,9 @@ class TEngine {
    * @param {TLayout} [layout]
    * @param {TInfo} [info]
    * @param {TRunOptions} [options]
-   * @returns {Promise<{ok:true, blob:Blob, pages:number, copiedBytes:number}|{ok:false, problems:TProblem[], reason:string|null}>}
+   * @returns {Promise<{ok:true, blob:Blob, pages:number, copiedBytes:number, notes:TProblem[]}|{ok:false, problems:TProblem[], reason:string|null}>}
+ *          notes: what the document does otherwise than a photo asks, no failure (the command line's
+ *          --verbose lines: "colour profile left out: ...", "page resized to ...").
  *          copiedBytes: the document's bytes held as copies: the library's text, and photos small enough
  *          to have been read whole for their headers; the rest are slices of the photos' Files.
    *          reason: why the document as a whole cannot be made (too large, a layout the command line
@@ -371,7 +373,8 @@ class TEngine {
       layout: layoutArguments(layout, info),
       creationSeconds: info.creationSeconds ?? Math.floor(Date.now() / 1000),
     }, options);
-    if (answer.ok) return { ok: true, blob: answer.blob, pages: answer.pages, copiedBytes: answer.copiedBytes };
+    const notes = (answer.notes ?? []).map(({ index, reason }) => ({ index, name: files[index].name, reason }));
+    if (answer.ok) return { ok: true, blob: answer.blob, pages: answer.pages, copiedBytes: answer.copiedBytes, notes };
     const named = answer.problems.map(({ index, reason }) => ({ index, name: files[index].name, reason }));
     // A photo that failed while it was copied: changed since the check read it.
     if (!named.length && answer.failedIndex >= 0) {

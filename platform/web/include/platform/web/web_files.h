@@ -34,23 +34,23 @@ TFileSnapshot SnapshotOf(const TWebLook& look);
 
 extern "C" {
 // Opens the page's file at path: a handle of 3 and up, or a negated code.
-int jtp_open_file(const char* path, platform::web::TWebLook* look);
+int WebOpenFile(const char* path, platform::web::TWebLook* look);
 // Looks at an open handle again: 0, or a negated code; a sink answers Id 0.
-int jtp_look(int handle, platform::web::TWebLook* look);
+int WebLook(int handle, platform::web::TWebLook* look);
 // Reads up to size bytes at offset: the number read, or a negated code.
-double jtp_read(int handle, double offset, void* buffer, double size);
+double WebRead(int handle, double offset, void* buffer, double size);
 // Appends size bytes to a sink: 0 or a negated code.
-int jtp_write(int handle, const void* data, double size);
+int WebWrite(int handle, const void* data, double size);
 // Appends count bytes of an open file, from offset, to a sink, as a slice of
 // the File (never a copy): 0 or a negated code.
-int jtp_append_slice(int sink, int file, double offset, double count);
+int WebAppendSlice(int sink, int file, double offset, double count);
 // Opens a new sink for the document named path: a handle, or a negated code.
-int jtp_create_sink(const char* path);
+int WebCreateSink(const char* path);
 // Marks the sink complete, its Blob the document's: 0 or a negated code.
-int jtp_finish_sink(int sink);
+int WebFinishSink(int sink);
 // Takes back the document a sink finished: 0 or a negated code.
-int jtp_discard_document(int sink);
-int jtp_close(int handle);
+int WebDiscardDocument(int sink);
+int WebClose(int handle);
 // Writes UTF-8 text to the console (1: output, 2: error).
-void jtp_print(int stream, const char* text, double size);
+void WebPrint(int stream, const char* text, double size);
 }
