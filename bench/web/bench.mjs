@@ -5,7 +5,7 @@
 // bytes with 8 reads in flight in the same page (nothing less can decide the
 // pages); the command line's time on the same files; the JS heap when the
 // document is ready; the save (the document's Blob streamed) beside cat of the
-// same bytes; what the engine loads before the first photo, gzipped.
+// same bytes; what the engine loads before the first photo and with it, gzipped.
 //   node bench/web/bench.mjs [--runs N] [--keep DIR]
 
 import { spawnSync } from 'node:child_process';
@@ -131,12 +131,12 @@ try {
     console.log(`  save (the Blob streamed, ${(save.bytes / 1e6).toFixed(1)} MB): ${ms(save.seconds)}; cat of the photos: ${ms(cat)}`);
     await page.evaluate(() => { globalThis.made = null; });
   }
-  let loaded = 0;
-  for (const [folder, name] of [[engineSources, 'engine.js'], [engineSources, 'natural_order.js'],
-    [engineBuild, 'engine-worker.js'], [engineBuild, 'engine-core.wasm']]) {
-    loaded += gzipSync(readFileSync(join(folder, name)), { level: 9 }).length;
-  }
-  console.log(`the engine's files, gzipped: ${(loaded / 1024).toFixed(1)} KiB`);
+  const gzipped = (folder, name) => gzipSync(readFileSync(join(folder, name)), { level: 9 }).length;
+  const before = gzipped(engineSources, 'engine.js') + gzipped(engineSources, 'natural_order.js') +
+    gzipped(engineBuild, 'engine-options.js');
+  const withPhoto = gzipped(engineBuild, 'engine-worker.js') + gzipped(engineBuild, 'engine-core.wasm');
+  console.log(`the engine's files, gzipped: ${(before / 1024).toFixed(1)} KiB before the first photo, ` +
+    `${(withPhoto / 1024).toFixed(1)} KiB more with it (the worker and the WebAssembly)`);
 } finally {
   for (const cleanup of cleanups.reverse()) await cleanup();
   if (!process.argv.includes('--keep')) rmSync(dir, { recursive: true, force: true });

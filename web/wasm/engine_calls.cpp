@@ -11,7 +11,6 @@
 
 #include "command_line.h"
 #include "json_text.h"
-#include "layout_values.h"
 #include "natural_order.h"
 #include "option_table.h"
 #include "pdfassembly/convert.h"
@@ -87,24 +86,6 @@ std::string ProblemsJson(const std::vector<pdfassembly::TImageProblem>& problems
   return list + "]";
 }
 
-// The papers --page-size names, each as the command line reads it, unpinned.
-std::string PapersJson() {
-  std::string list = "[";
-  const cli::TOptionSpec* pageSize = cli::FindLongOption("page-size");
-  std::string_view words = pageSize->Words;
-  while (!words.empty()) {
-    const size_t blank = words.find(' ');
-    const std::string word(words.substr(0, blank));
-    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
-    if (word.find('-') != std::string::npos) continue;
-    const std::optional<cli::TPaper> paper = cli::ParsePaper(word);
-    if (!paper) continue;
-    if (list.size() > 1) list += ',';
-    list += TJsonObject().Add("name", word).Add("width", paper->Width).Add("height", paper->Height).Text();
-  }
-  return list + "]";
-}
-
 // "2024:07:01 18:30:05" as "2024-07-01T18:30:05".
 std::string IsoDate(std::string exif) {
   if (exif.size() != 19) return exif;
@@ -139,23 +120,6 @@ EMSCRIPTEN_KEEPALIVE const char* WebCheckLayout() {
   const cli::TParsedCommandLine parsed = engine::ParsedLayout("document.pdf");
   if (!parsed.CommandLine) return Answer(TJsonObject().Add("ok", false).Add("reason", parsed.Error).Text());
   return Answer(TJsonObject().Add("ok", true).AddNull("reason").Text());
-}
-
-// The command line's option table, each option's name, value name, help and
-// the words it takes, and its papers with their sizes.
-EMSCRIPTEN_KEEPALIVE const char* WebOptionTable() {
-  std::string list = "[";
-  for (const cli::TOptionSpec& option : cli::Options()) {
-    if (list.size() > 1) list += ',';
-    TJsonObject entry;
-    entry.Add("name", option.Long).Add("help", option.Help);
-    if (option.ValueName) entry.Add("value", option.ValueName);
-    else entry.AddNull("value");
-    if (option.Words) entry.Add("words", option.Words);
-    else entry.AddNull("words");
-    list += entry.Text();
-  }
-  return Answer(TJsonObject().AddRaw("options", list + "]").AddRaw("papers", engine::PapersJson()).Text());
 }
 
 // What the library reads of the photo at path, and why it cannot be a page

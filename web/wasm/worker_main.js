@@ -101,10 +101,6 @@ function setLayout(argumentsList) {
 }
 
 var calls = {
-  optionTable: function () {
-    return json("WebOptionTable", ["string"], []);
-  },
-
   checkLayout: function (args) {
     setLayout(args.layout);
     return json("WebCheckLayout", ["string"], []);

@@ -7,9 +7,11 @@
 // command line prints.
 //
 // The engine's folder holds engine.js and natural_order.js (these sources)
-// and the built engine-worker.js and engine-core.wasm (from build/web-engine/);
-// a page opened from disk passes the built files inlined (createEngine).
+// and the built engine-options.js, engine-worker.js and engine-core.wasm (from
+// build/web-engine/); a page opened from disk passes the last two inlined
+// (createEngine).
 
+import { kOptionTable } from "./engine-options.js";
 import { compareNaturally } from "./natural_order.js";
 
 /**
@@ -412,7 +414,9 @@ class TEngine {
 }
 
 /**
- * Starts the engine: loads the WebAssembly library in a worker.
+ * Makes the engine. Its worker, and the WebAssembly library in it, start with
+ * the first call that needs them (the first photo's inspect()), so that a page
+ * loads nothing of them before; the layout choices are at hand at once.
  * @param {object} [options]
  * @param {string|URL} [options.base]  Where engine-worker.js is (default: this module's folder).
  * @param {Object<string,string>} [options.inlinedFiles]  The engine's built files by name, in base64
@@ -421,8 +425,7 @@ class TEngine {
  */
 export async function createEngine(options = {}) {
   const engine = new TEngine(options.base, options.inlinedFiles);
-  const { options: table, papers } = await engine.call_("optionTable", {});
-  engine.optionTable_ = table;
-  engine.papers_ = papers;
+  engine.optionTable_ = kOptionTable.options;
+  engine.papers_ = kOptionTable.papers;
   return engine;
 }
