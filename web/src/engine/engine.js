@@ -18,8 +18,8 @@ import { compareNaturally } from "./natural_order.js";
  * A paper the page size menu offers.
  * @typedef {object} TPaper
  * @property {string} name     The command line's word for it ("A4", "Letter").
- * @property {number} width    Portrait width in points.
- * @property {number} height   Portrait height in points.
+ * @property {number} width    In points, as the command line reads the name (portrait, but Ledger landscape);
+ * @property {number} height   the orientation option turns it.
  */
 
 /**
