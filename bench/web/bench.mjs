@@ -120,6 +120,25 @@ try {
       return { seconds: (performance.now() - start) / 1000, bytes };
     });
     const cat = timedProcess('sh', ['-c', 'cat "$@" > /dev/null', 'cat', ...paths]);
+    // The save as a person makes it: the document downloaded into a folder, against cat of the photos
+    // into a file there.
+    const saved = join(dir, `saved-${name.length}`);
+    mkdirSync(saved);
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: saved, eventsEnabled: true });
+    const downloaded = new Promise((resolve) => {
+      session.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(process.hrtime.bigint()); });
+    });
+    const saveStart = process.hrtime.bigint();
+    await page.evaluate(() => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(globalThis.made.blob);
+      link.download = 'document.pdf';
+      link.click();
+    });
+    const download = Number((await downloaded) - saveStart) / 1e9;
+    const catToFile = timedProcess('sh', ['-c', 'f=$1; shift; cat "$@" > "$f"', 'cat', join(saved, 'cat.pdf'), ...paths]);
+    rmSync(saved, { recursive: true, force: true });
     const allowedHeap = 8 * 1024 * 1024 + 2048 * paths.length;
     // The ratio run by run (floor and engine of one run side by side), so that a drift of the machine's speed
     // moves both: its median, and the spread.
@@ -129,6 +148,7 @@ try {
       `${`${median(ratios).toFixed(2)} (${spread})`.padEnd(20)}${ms(median(cliTimes.slice(1)))}`);
     console.log(`  JS heap when ready: ${(heap / 1048576).toFixed(2)} MiB (allowed ${(allowedHeap / 1048576).toFixed(2)} MiB)`);
     console.log(`  save (the Blob streamed, ${(save.bytes / 1e6).toFixed(1)} MB): ${ms(save.seconds)}; cat of the photos: ${ms(cat)}`);
+    console.log(`  save (downloaded into a folder): ${ms(download)}; cat of the photos into a file there: ${ms(catToFile)}`);
     await page.evaluate(() => { globalThis.made = null; });
   }
   const gzipped = (folder, name) => gzipSync(readFileSync(join(folder, name)), { level: 9 }).length;
