@@ -8,10 +8,10 @@
 
 #include "platform/file_identity.h"
 
-// Answers of the calls below that are no handle or count: the negated codes.
 namespace platform::web {
 
-// The backend's own error codes (SystemReason says them in words).
+// The backend's own error codes (SystemReason says them in words); the calls
+// below answer them negated where they answer no handle or count.
 enum TWebCode : int {
   kNoSuchFile = 1,   // a path the page gave no file for
   kChanged = 2,      // the file cannot be read as it was when it was picked
