@@ -293,7 +293,7 @@ class TEngine {
 
   /**
    * Whether the command line would take this layout and these texts, and if not why, in its words
-   * ("invalid --margin '1furlong' (expected ...)", "--fit needs a --page-size").
+   * ("invalid --margin '1furlong' (expected ...)", "the margin leaves no room for the photos on the page").
    * @param {TLayout} layout
    * @param {TInfo} [info]
    * @returns {Promise<{ok:boolean, reason:string|null}>}
