@@ -7,6 +7,7 @@
 
 #include "jpeg_probe_file.h"
 #include "pdfassembly/jpeg_metadata.h"
+#include "pdfassembly/orientation.h"
 #include "reasons.h"
 
 namespace pdfassembly {

@@ -17,6 +17,7 @@
 #include "pdfassembly/file_source.h"
 #include "pdfassembly/jpeg_metadata.h"
 #include "pdfassembly/jpeg_reader.h"
+#include "pdfassembly/orientation.h"
 #include "platform/regular_file.h"
 
 EM_JS(void, WebReportProgress, (double done, double total), {
@@ -77,9 +78,11 @@ std::string PdfDate(int64_t seconds) {
   return text;
 }
 
-std::string ProblemsJson(const std::vector<pdfassembly::TImageProblem>& problems) {
+// Problems or notes, each of one listed image: [{"index", "reason"}].
+template <typename TEntry>
+std::string ProblemsJson(const std::vector<TEntry>& problems) {
   std::string list = "[";
-  for (const pdfassembly::TImageProblem& problem : problems) {
+  for (const TEntry& problem : problems) {
     if (list.size() > 1) list += ',';
     list += TJsonObject().Add("index", static_cast<double>(problem.Position)).Add("reason", problem.Reason).Text();
   }
@@ -140,8 +143,7 @@ EMSCRIPTEN_KEEPALIVE const char* WebInspect(const char* path) {
   platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path);
   if (!file) return Answer(TJsonObject().Add("ok", false).Add("reason", file.Failure().Reason).Text());
   const std::unique_ptr<pdfassembly::TByteSource> bytes = pdfassembly::FileSource(std::move(*file));
-  const pdfassembly::TProbeOutcome header =
-      pdfassembly::ReadJpegHeader(*bytes, {.Resolution = true, .DateTaken = true});
+  const pdfassembly::TJpegHeader header = pdfassembly::ReadJpegHeader(*bytes, {.Resolution = true, .DateTaken = true});
   const pdfassembly::TImageDensity density = pdfassembly::ChooseDensity(header);
   answer.AddNull("reason")
       .Add("width", static_cast<double>(header.Width.value_or(0)))
