@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// Thumbnails decoded small and only while in view: a few decodes at once, a bounded number kept drawn.
+
+import { placementOf } from './orientation.js';
+
+const kSide = 160; // the longer side of a thumbnail, in canvas pixels
+const kDecodesAtOnce = 4;
+const kKeptDrawn = 300; // canvases beyond this many, the longest out of view first, are emptied
+
+export class TThumbnails {
+  constructor(root) {
+    this.queue = []; // tiles waiting to be drawn, the latest seen first
+    this.running = 0;
+    this.drawn = new Map(); // tile -> key it was drawn for, in the order drawn (oldest first)
+    this.visible = new Set();
+    this.observer = new IntersectionObserver((seen) => this.seen(seen), { root, rootMargin: '200px' });
+  }
+
+  // Watches a tile: tile.canvas is drawn from tile.page when it comes into view.
+  watch(tile) {
+    this.observer.observe(tile.element);
+    tile.element.thumbnailTile = tile;
+  }
+
+  unwatch(tile) {
+    this.observer.unobserve(tile.element);
+    this.visible.delete(tile);
+    this.drawn.delete(tile);
+  }
+
+  // The page under a tile changed its turn: draw again if in view.
+  refresh(tile) {
+    this.drawn.delete(tile);
+    if (this.visible.has(tile)) this.request(tile);
+  }
+
+  seen(entries) {
+    for (const entry of entries) {
+      const tile = entry.target.thumbnailTile;
+      if (!tile) continue;
+      if (entry.isIntersecting) {
+        this.visible.add(tile);
+        this.request(tile);
+      } else {
+        this.visible.delete(tile);
+      }
+    }
+  }
+
+  request(tile) {
+    if (this.drawn.get(tile) === keyOf(tile.page)) return;
+    if (!this.queue.includes(tile)) this.queue.unshift(tile);
+    this.pump();
+  }
+
+  pump() {
+    while (this.running < kDecodesAtOnce && this.queue.length > 0) {
+      const tile = this.queue.shift();
+      if (!this.visible.has(tile)) continue;
+      this.running += 1;
+      draw(tile)
+        .then((drawn) => {
+          if (drawn) this.keep(tile);
+        })
+        .finally(() => {
+          this.running -= 1;
+          this.pump();
+        });
+    }
+  }
+
+  keep(tile) {
+    this.drawn.delete(tile);
+    this.drawn.set(tile, keyOf(tile.page));
+    for (const old of this.drawn.keys()) {
+      if (this.drawn.size <= kKeptDrawn) break;
+      if (this.visible.has(old)) continue;
+      this.drawn.delete(old);
+      old.canvas.width = 0;
+      old.canvas.height = 0;
+    }
+  }
+}
+
+function keyOf(page) {
+  return `${page.id}:${page.turn}`;
+}
+
+// Decodes the EXIF thumbnail where there is one, else the photo, at thumbnail size, and draws it
+// upright by the library's reading of the orientation, then turned as the page is.
+async function draw(tile) {
+  const { page, canvas } = tile;
+  const info = page.info;
+  const key = keyOf(page);
+  let source = page.file;
+  if (info.thumbnail && info.thumbnail.length > 0) {
+    source = page.file.slice(info.thumbnail.offset, info.thumbnail.offset + info.thumbnail.length, 'image/jpeg');
+  }
+  // An EXIF thumbnail is small: decoded whole. A photo is decoded straight to thumbnail size.
+  let bitmap = source !== page.file ? await decode(source, null) : null;
+  if (!bitmap) bitmap = await decode(page.file, info);
+  if (!bitmap) return false;
+  if (keyOf(tile.page) !== key) {
+    bitmap.close();
+    return false;
+  }
+  const place = placementOf(bitmap.width, bitmap.height, info.orientation || 1, page.turn || 0);
+  canvas.width = Math.round(place.width);
+  canvas.height = Math.round(place.height);
+  const context = canvas.getContext('2d');
+  context.setTransform(...place.transform);
+  context.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  return true;
+}
+
+async function decode(blob, info) {
+  // As stored: the orientation is the library's to read, not the browser's.
+  const options = { imageOrientation: 'none', resizeQuality: 'medium' };
+  try {
+    if (info && info.width > 0 && info.height > 0) {
+      const scale = Math.min(1, kSide / Math.max(info.width, info.height));
+      return await createImageBitmap(blob, {
+        ...options,
+        resizeWidth: Math.max(1, Math.round(info.width * scale)),
+        resizeHeight: Math.max(1, Math.round(info.height * scale)),
+      });
+    }
+    const whole = await createImageBitmap(blob, options);
+    if (whole.width <= kSide && whole.height <= kSide) return whole;
+    const scale = kSide / Math.max(whole.width, whole.height);
+    const small = await createImageBitmap(whole, {
+      ...options,
+      resizeWidth: Math.max(1, Math.round(whole.width * scale)),
+      resizeHeight: Math.max(1, Math.round(whole.height * scale)),
+    });
+    whole.close();
+    return small;
+  } catch {
+    return null;
+  }
+}
