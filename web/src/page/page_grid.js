@@ -53,8 +53,11 @@ export class TPageGrid {
     size.className = 'size';
     const problem = this.d.createElement('span');
     problem.className = 'page-problem';
-    element.append(frame, handle, number, name, size, problem);
-    tile = { id, element, canvas, number, name, size, problem, page: null, turn: null };
+    // Read aloud, not shown: the thumbnail shows the turn.
+    const turn = this.d.createElement('span');
+    turn.className = 'visually-hidden';
+    element.append(frame, handle, number, name, size, turn, problem);
+    tile = { id, element, canvas, number, name, size, problem, turn, page: null };
     this.tiles.set(id, tile);
     this.thumbnails.watch(tile);
     return tile;
@@ -93,21 +96,17 @@ export class TPageGrid {
     list.order.forEach((id, index) => {
       const tile = this.tileOf(id);
       const page = list.page(id);
-      const turned = tile.page && tile.page.turn !== page.turn;
+      const turned = tile.page !== null && tile.page.turn !== page.turn;
       tile.page = page;
       const name = page.name;
       const sizeText = this.sizeText(id);
       const problem = this.problems.get(id) || '';
-      setText(tile.number, String(index + 1));
+      setNumber(tile.number, `${strings.page} `, String(index + 1), ` / ${total}: `);
       setText(tile.name, name);
-      setText(tile.size, sizeText);
-      setText(tile.problem, problem);
+      setNumber(tile.size, sizeText ? ', ' : '', sizeText, '');
+      setText(tile.turn, page.turn ? `, ${strings.turned(page.turn)}` : '');
+      setNumber(tile.problem, problem ? ', ' : '', problem, '');
       tile.element.title = name;
-      const parts = [`${strings.page} ${index + 1} / ${total}: ${name}`];
-      if (sizeText) parts.push(sizeText);
-      if (page.turn) parts.push(strings.turned(page.turn));
-      if (problem) parts.push(problem);
-      tile.element.setAttribute('aria-label', parts.join(', '));
       tile.element.setAttribute('aria-selected', list.selected.has(id) ? 'true' : 'false');
       tile.element.classList.toggle('focused', list.focus === id);
       tile.element.classList.toggle('has-problem', Boolean(problem));
@@ -209,6 +208,11 @@ export class TPageGrid {
         if (!this.list.selected.has(id)) this.list.select(id);
         this.root.classList.add('dragging');
       }
+      // Near the window's top or bottom edge the page scrolls, to reach pages out of view.
+      const edge = 48;
+      const view = this.d.defaultView;
+      if (e.clientY < edge) view.scrollBy(0, -24);
+      else if (e.clientY > view.innerHeight - edge) view.scrollBy(0, 24);
       press.target = this.dropIndex(e.clientX, e.clientY);
     };
     const up = (e) => {
@@ -250,6 +254,20 @@ export class TPageGrid {
     this.marked = element;
     if (element) element.classList.add(after ? 'drop-after' : 'drop-before');
   }
+}
+
+// A text as shown, with the words around it that only a screen reader says.
+function setNumber(element, before, shown, after) {
+  if (element.dataset.text === before + shown + after) return;
+  element.dataset.text = before + shown + after;
+  const d = element.ownerDocument;
+  const hidden = (text) => {
+    const span = d.createElement('span');
+    span.className = 'visually-hidden';
+    span.textContent = text;
+    return span;
+  };
+  element.replaceChildren(hidden(before), d.createTextNode(shown), hidden(after));
 }
 
 function setText(element, text) {

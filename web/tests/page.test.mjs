@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+// The page driven as a person would, in Debian's Chromium: photos added and dropped, reordered by
+// mouse and keys, removed, turned, undone; the saved document against the command line's.
+
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, test } from 'node:test';
+import {
+  addByInput,
+  cliDocument,
+  downloadsTo,
+  drop,
+  makeJpeg,
+  needsCli,
+  needsEngine,
+  openBrowser,
+  openPage,
+  pagesOf,
+  temporaryFolder,
+} from './browser.mjs';
+
+async function tileCenter(page, index) {
+  const tiles = await page.$$('#grid .tile');
+  const box = await tiles[index].boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function dragTile(page, from, to, side = 'after') {
+  const start = await tileCenter(page, from);
+  const tiles = await page.$$('#grid .tile');
+  const box = await tiles[to].boundingBox();
+  const end = { x: box.x + (side === 'after' ? box.width * 0.8 : box.width * 0.2), y: box.y + box.height / 2 };
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  await page.mouse.move(start.x + 10, start.y + 10, { steps: 2 });
+  await page.mouse.move(end.x, end.y, { steps: 5 });
+  await page.mouse.up();
+}
+
+async function makeAndSave(page, nextDownload) {
+  await page.click('aria/Make PDF[role="button"]');
+  await page.waitForSelector('#save-pdf:not([disabled]), #problems:not([hidden])');
+  const saved = nextDownload();
+  await page.click('aria/Save PDF[role="button"]');
+  return saved;
+}
+
+describe('the page', () => {
+  test('adds photos from the input and from a drop, names what is not a JPEG and leaves it out', async (t) => {
+    const dir = temporaryFolder(t);
+    const a = makeJpeg(join(dir, 'a.jpg'));
+    const b = makeJpeg(join(dir, 'b.jpg'));
+    const notJpeg = join(dir, 'notes.png');
+    makeJpeg(notJpeg);
+    const folder = join(dir, 'holiday');
+    mkdirSync(folder);
+    makeJpeg(join(folder, 'img10.jpg'));
+    makeJpeg(join(folder, 'img2.jpg'));
+    writeFileSync(join(folder, '.hidden.jpg'), 'not seen');
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, [a, notJpeg], 1);
+    assert.deepEqual(await pagesOf(page), ['a.jpg']);
+    const leftOut = await page.$eval('#left-out', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(leftOut, /notes\.png: /);
+    await drop(page, [b, folder]);
+    await page.waitForFunction(() => document.querySelectorAll('#grid .tile').length === 4);
+    assert.deepEqual(await pagesOf(page), ['a.jpg', 'b.jpg', 'holiday/img2.jpg', 'holiday/img10.jpg']);
+    const names = await page.$$eval('button', (buttons) => buttons.map((b) => b.textContent));
+    for (const name of ['Add photos', 'Make PDF', 'Save PDF']) assert.ok(names.includes(name), name);
+  });
+
+  test('reorders by mouse and by keys, removes, turns, undoes and redoes each change', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = ['p1', 'p2', 'p3', 'p4'].map((n) => makeJpeg(join(dir, `${n}.jpg`)));
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, photos, 4);
+    const steps = [];
+    const note = async () => steps.push((await pagesOf(page)).join(' '));
+    await note();
+    await dragTile(page, 0, 2, 'after');
+    await note();
+    assert.equal(steps.at(-1), 'p2.jpg p3.jpg p1.jpg p4.jpg');
+    // Shift-click selects a range; the drag moves the whole selection.
+    await page.click('#grid .tile:nth-child(1)');
+    await page.keyboard.down('Shift');
+    await page.click('#grid .tile:nth-child(2)');
+    await page.keyboard.up('Shift');
+    await dragTile(page, 0, 3, 'after');
+    await note();
+    assert.equal(steps.at(-1), 'p1.jpg p4.jpg p2.jpg p3.jpg');
+    // Keys: to the first page, Alt+Right twice moves it two on; Ctrl+Space adds the last one.
+    await page.focus('#grid');
+    await page.keyboard.press('Home');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Alt');
+    await note();
+    assert.equal(steps.at(-1), 'p4.jpg p1.jpg p2.jpg p3.jpg');
+    await page.keyboard.press(']');
+    await note();
+    assert.equal(steps.at(-1), 'p4.jpg p1.jpg@90 p2.jpg p3.jpg');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Shift');
+    await page.keyboard.press('[');
+    await note();
+    assert.equal(steps.at(-1), 'p4.jpg p1.jpg p2.jpg@270 p3.jpg');
+    await page.keyboard.press('Delete');
+    await note();
+    assert.equal(steps.at(-1), 'p4.jpg p3.jpg');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.click('aria/Turn right[role="button"]');
+    await note();
+    assert.equal(steps.at(-1), 'p4.jpg@90 p3.jpg@90');
+    await page.click('aria/Sort by name[role="button"]');
+    await note();
+    assert.equal(steps.at(-1), 'p3.jpg@90 p4.jpg@90');
+    // Undo walks back through every step, redo forward again.
+    for (let i = steps.length - 2; i >= 0; i -= 1) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('z');
+      await page.keyboard.up('Control');
+      assert.equal((await pagesOf(page)).join(' '), steps[i], `undo to step ${i}`);
+    }
+    for (let i = 1; i < steps.length; i += 1) {
+      await page.click('aria/Redo[role="button"]');
+      assert.equal((await pagesOf(page)).join(' '), steps[i], `redo to step ${i}`);
+    }
+  });
+
+  test('the saved download is the command line\'s document for the same list, order and turns', { skip: needsCli() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const downloads = join(dir, 'downloads');
+    mkdirSync(downloads);
+    const photos = [
+      makeJpeg(join(dir, 'wide.jpg'), { width: 80, height: 40 }),
+      makeJpeg(join(dir, 'turned.jpg'), { orientation: 6, thumbnail: true }),
+      makeJpeg(join(dir, 'mirrored.jpg'), { orientation: 2 }),
+    ];
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    const nextDownload = await downloadsTo(opened, downloads);
+    await addByInput(page, photos, 3);
+    // Reordered: the last first; then every page turned alike, as --rotate does.
+    await dragTile(page, 2, 0, 'before');
+    assert.deepEqual(await pagesOf(page), ['mirrored.jpg', 'wide.jpg', 'turned.jpg']);
+    const order = [photos[2], photos[0], photos[1]];
+    let saved = await makeAndSave(page, nextDownload);
+    assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, order))), 'the default document');
+    await page.focus('#grid');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.press(']');
+    await page.keyboard.press(']');
+    await page.select('#page-size', 'A4');
+    await page.select('#fit', 'fill');
+    await page.$eval('#margin-top', (e) => {
+      e.value = '10';
+      e.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.type('#doc-title', 'Holiday, ŞəçĞ');
+    await page.click('#outline');
+    saved = await makeAndSave(page, nextDownload);
+    const cliOptions = ['--rotate', '180', '--page-size', 'A4', '--fit', 'fill', '--margin', '10mm,0mm,0mm,0mm', '--title', 'Holiday, ŞəçĞ', '--outline'];
+    assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, order, cliOptions))), 'turned, on A4, with a title');
+  });
+
+  test('draws each thumbnail upright by the library\'s orientation, then as turned', { skip: needsEngine() }, async (t) => {
+    const dir = temporaryFolder(t);
+    // Stored: red on the left, blue on the right. Orientation 6 shows it turned a quarter clockwise:
+    // red on top. With its EXIF thumbnail, the thumbnail is drawn the same way.
+    const photos = [
+      makeJpeg(join(dir, 'six.jpg'), { orientation: 6 }),
+      makeJpeg(join(dir, 'six-thumb.jpg'), { orientation: 6, thumbnail: true }),
+      makeJpeg(join(dir, 'mirror.jpg'), { orientation: 2 }),
+    ];
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, photos, 3);
+    const colours = () =>
+      page.$$eval('#grid canvas', (canvases) =>
+        canvases.map((canvas) => {
+          const c = canvas.getContext('2d');
+          const at = (x, y) => {
+            const [r, , b] = c.getImageData(Math.floor(x * canvas.width), Math.floor(y * canvas.height), 1, 1).data;
+            return r > b ? 'red' : 'blue';
+          };
+          return `${canvas.width > canvas.height ? 'wide' : 'tall'} top:${at(0.5, 0.1)} left:${at(0.1, 0.5)}`;
+        }),
+      );
+    await page.waitForFunction(() => [...document.querySelectorAll('#grid canvas')].every((c) => c.width > 0));
+    assert.deepEqual(await colours(), ['tall top:red left:red', 'tall top:red left:red', 'wide top:blue left:blue']);
+    await page.click('#grid .tile:nth-child(1)');
+    await page.keyboard.press(']');
+    await page.waitForFunction(() => document.querySelector('#grid canvas').width > document.querySelector('#grid canvas').height);
+    assert.equal((await colours())[0], 'wide top:blue left:blue');
+  });
+
+  test('refuses by name a photo rewritten after it was picked, and offers nothing to save', { skip: needsEngine() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = [makeJpeg(join(dir, 'kept.jpg')), makeJpeg(join(dir, 'rewritten.jpg'))];
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, photos, 2);
+    makeJpeg(photos[1], { width: 96, height: 48 });
+    await page.click('aria/Make PDF[role="button"]');
+    await page.waitForSelector('#problems:not([hidden])');
+    const problems = await page.$eval('#problems', (e) => e.textContent);
+    assert.match(problems, /rewritten\.jpg: changed since it was picked/);
+    assert.doesNotMatch(problems, /kept\.jpg/);
+    assert.equal(await page.$eval('#save-pdf', (e) => e.disabled), true);
+  });
+
+  test('works offline on a second visit: the server stopped, a new tab converts', async (t) => {
+    const dir = temporaryFolder(t);
+    const photo = makeJpeg(join(dir, 'a.jpg'));
+    const opened = await openBrowser(t);
+    const first = await openPage(t, opened);
+    await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await first.reload();
+    await first.waitForSelector('body[data-ready="true"]');
+    assert.equal(await first.evaluate(() => Boolean(navigator.serviceWorker.controller)), true);
+    await opened.server.close();
+    const second = await openPage(t, opened);
+    await addByInput(second, [photo], 1);
+    await second.click('aria/Make PDF[role="button"]');
+    await second.waitForSelector('#save-pdf:not([disabled])');
+    assert.match(await second.$eval('#outcome', (e) => e.textContent), /ready/);
+  });
+
+  test('the one-file page works opened from disk', async (t) => {
+    const dir = temporaryFolder(t);
+    const photo = makeJpeg(join(dir, 'a.jpg'));
+    const { onePage } = await import('./browser.mjs');
+    const copy = join(dir, 'jpeg-to-pdf.html');
+    copyFileSync(onePage, copy);
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened, { url: `file://${copy}` });
+    await addByInput(page, [photo], 1);
+    await page.click('aria/Make PDF[role="button"]');
+    await page.waitForSelector('#save-pdf:not([disabled])');
+    assert.match(await page.$eval('#outcome', (e) => e.textContent), /ready/);
+  });
+
+  test('allows no connection beyond the page\'s own files', async (t) => {
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    const other = opened.server.url.replace('127.0.0.1', 'localhost');
+    const fetched = await page.evaluate((url) => fetch(url).then(() => 'fetched', (e) => e.name), other);
+    assert.equal(fetched, 'TypeError');
+    opened.foreign.length = 0; // the refused request is the one this test made
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
+    assert.match(policy, /default-src 'none'/);
+    assert.match(policy, /connect-src 'self';/);
+    assert.match(await page.$eval('#privacy', (e) => e.textContent), /never leave this device/);
+  });
+
+  test('speaks Azerbaijani where the browser prefers it', async (t) => {
+    const opened = await openBrowser(t, { language: 'az' });
+    const page = await openPage(t, opened);
+    assert.equal(await page.$eval('html', (e) => e.lang), 'az');
+    const names = await page.$$eval('button', (buttons) => buttons.map((b) => b.textContent));
+    for (const name of ['Şəkil əlavə et', 'PDF yarat', 'PDF-i saxla']) assert.ok(names.includes(name), name);
+  });
+
+  test('fits a phone\'s screen, and a page moves by its handle under a finger', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = ['a', 'b', 'c'].map((n) => makeJpeg(join(dir, `${n}.jpg`)));
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened, { viewport: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } });
+    await addByInput(page, photos, 3);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true);
+    await page.$eval('#grid', (e) => e.scrollIntoView());
+    const handle = await (await page.$$('#grid .tile .handle'))[0].boundingBox();
+    const target = await (await page.$$('#grid .tile'))[2].boundingBox();
+    await page.touchscreen.touchStart(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.touchscreen.touchMove(handle.x + 20, handle.y + 20);
+    await page.touchscreen.touchMove(target.x + target.width * 0.8, target.y + target.height / 2);
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(await pagesOf(page), ['b.jpg', 'c.jpg', 'a.jpg']);
+  });
+});
