@@ -9,8 +9,8 @@
 #                                UBSan, a minute of fuzzing per target, then every
 #                                test in a release build (the window's against an X
 #                                server of their own, and a check of the Debian
-#                                package packed from that build), then the Windows
-#                                build's tests under Wine
+#                                package packed from that build), the page in
+#                                Chromium, then the Windows build's tests under Wine
 # With JPEG_TO_PDF_LONG_TESTS=1 the full run adds the long tests: the Windows
 # build holding 20,000 photos (JPEG_TO_PDF_LONG_WINDOWS_TESTS=1, which may also
 # be set alone) and the plain build on a pristine Debian 12
@@ -101,6 +101,10 @@ cmake --build --preset release -j "$jobs"
 window_manager_status=0
 run_window_tests_under_openbox || window_manager_status=$?
 run_ctest --preset release -j "$jobs"
+# The page: the engine (the library as WebAssembly) against this release build's command line,
+# then the page built into build/web/ and driven in Chromium as a person would.
+bash scripts/web_test.sh "$root/build/release/cli/jpeg-to-pdf-cli"
+bash scripts/web_page_test.sh "$root/build/release/cli/jpeg-to-pdf-cli"
 # The Windows build: cross-built, its tests run under Wine, its document
 # compared with this release build's.
 (unset DISPLAY; bash scripts/windows_test.sh build/release)

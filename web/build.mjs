@@ -42,7 +42,9 @@ function filesBelow(dir) {
   return found;
 }
 
-rmSync(out, { recursive: true, force: true });
+// Only what this build makes is replaced: the web preset's CMake build may share the folder.
+rmSync(site, { recursive: true, force: true });
+rmSync(join(out, 'jpeg-to-pdf.html'), { force: true });
 mkdirSync(site, { recursive: true });
 
 copy(join(webDir, 'index.html'), join(site, 'index.html'));
