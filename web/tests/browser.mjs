@@ -93,10 +93,34 @@ export async function openBrowser(t, { language = 'en-US' } = {}) {
 }
 
 // A page of the site (or url), its errors failing the test, ready once the page says so.
-export async function openPage(t, opened, { url = opened.server.url, viewport = { width: 1200, height: 900 }, bypassCsp = false } = {}) {
+export async function openPage(t, opened, { url = opened.server.url, viewport = { width: 1200, height: 900 }, bypassCsp = false, savePicker = 'none' } = {}) {
   const page = await opened.browser.newPage();
   if (bypassCsp) await page.setBypassCSP(true);
   await page.setViewport(viewport);
+  // Headless Chromium has the save picker but shows none: a page either lacks it (and downloads, as
+  // a browser without one) or is handed the test's own, which keeps what is written to it.
+  await page.evaluateOnNewDocument((picker) => {
+    if (picker === 'none') {
+      Object.defineProperty(window, 'showSaveFilePicker', { value: undefined });
+      return;
+    }
+    window.savedByPicker = [];
+    window.showSaveFilePicker = async ({ suggestedName }) => ({
+      name: suggestedName,
+      createWritable: async () => {
+        const chunks = [];
+        return new WritableStream({
+          write(chunk) {
+            if (picker === 'failing') throw new DOMException('The disk is full.', 'QuotaExceededError');
+            chunks.push(chunk);
+          },
+          close() {
+            window.savedByPicker.push(new Blob(chunks));
+          },
+        });
+      },
+    });
+  }, savePicker);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('request', (request) => opened.noteRequest(request.url()));
@@ -131,6 +155,17 @@ export async function drop(page, paths, at = { x: 600, y: 400 }) {
   await page.mouse.dragEnter(at, data);
   await page.mouse.dragOver(at, data);
   await page.mouse.drop(at, data);
+}
+
+// The bytes the test's save picker was given, the nth time.
+export async function savedByPicker(page, n = 0) {
+  const text = await page.evaluate(async (i) => {
+    const bytes = new Uint8Array(await window.savedByPicker[i].arrayBuffer());
+    let binary = '';
+    for (let j = 0; j < bytes.length; j += 0x8000) binary += String.fromCharCode(...bytes.subarray(j, j + 0x8000));
+    return btoa(binary);
+  }, n);
+  return Buffer.from(text, 'base64');
 }
 
 // The next finished download into dir: its path.

@@ -17,6 +17,7 @@ import {
   openBrowser,
   openPage,
   pagesOf,
+  savedByPicker,
   temporaryFolder,
 } from './browser.mjs';
 
@@ -169,6 +170,39 @@ describe('the page', () => {
     saved = await makeAndSave(page, nextDownload);
     const cliOptions = ['--rotate', '180', '--page-size', 'A4', '--fit', 'fill', '--margin', '10mm,0mm,0mm,0mm', '--title', 'Holiday, ŞəçĞ', '--outline'];
     assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, order, cliOptions))), 'turned, on A4, with a title');
+  });
+
+  test('saves through the save picker the bytes a download gets, and says so plainly when a save fails', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = [makeJpeg(join(dir, 'a.jpg')), makeJpeg(join(dir, 'b.jpg'), { width: 40, height: 80 })];
+    const opened = await openBrowser(t);
+    const made = {};
+    for (const picker of ['none', 'writing', 'failing']) {
+      const page = await openPage(t, opened, { savePicker: picker });
+      await addByInput(page, photos, 2);
+      await page.click('aria/Make PDF[role="button"]');
+      await page.waitForSelector('#save-pdf:not([disabled])');
+      if (picker === 'none') {
+        const downloads = join(dir, 'downloads');
+        mkdirSync(downloads);
+        const next = (await downloadsTo(opened, downloads))();
+        await page.click('aria/Save PDF[role="button"]');
+        made[picker] = readFileSync(await next);
+      } else {
+        await page.click('aria/Save PDF[role="button"]');
+        await page.waitForFunction(() => /Saved|could not/.test(document.querySelector('#outcome').textContent));
+        const outcome = await page.$eval('#outcome', (e) => e.textContent);
+        if (picker === 'failing') {
+          assert.match(outcome, /^The browser could not save the PDF: The disk is full\. Try Save PDF again\.$/);
+          assert.equal(await page.$eval('#save-pdf', (e) => e.disabled), false);
+        } else {
+          assert.equal(outcome, 'Saved as photos.pdf.');
+          made[picker] = await savedByPicker(page);
+        }
+      }
+    }
+    assert.ok(made.none.length > 0);
+    assert.ok(made.writing.equals(made.none), 'the picker got the downloaded bytes');
   });
 
   test('draws each thumbnail upright by the library\'s orientation, then as turned', { skip: needsEngine() }, async (t) => {

@@ -65,7 +65,7 @@ const english = {
   problems: 'These photos cannot be used; remove them or pick them again:',
   leftOut: 'Left out (not JPEG photos or unreadable):',
   saved: (name) => `Saved as ${name}.`,
-  saveFailed: (why) => `The browser could not save the PDF: ${why}. Try Save PDF again.`,
+  saveFailed: (why) => `The browser could not save the PDF: ${sentence(why)}. Try Save PDF again.`,
   tooLarge: 'These photos come to more than 9,999,999,999 bytes, more than one PDF can hold.',
   noPhotosToMake: 'Add photos first.',
   page: 'Page',
@@ -146,7 +146,7 @@ const azerbaijani = {
   problems: 'Bu şəkillərdən istifadə etmək mümkün deyil; onları silin və ya yenidən seçin:',
   leftOut: 'Kənarda qaldı (JPEG şəkli deyil və ya oxunmur):',
   saved: (name) => `${name} kimi saxlanıldı.`,
-  saveFailed: (why) => `Brauzer PDF-i saxlaya bilmədi: ${why}. «PDF-i saxla»nı yenidən sınayın.`,
+  saveFailed: (why) => `Brauzer PDF-i saxlaya bilmədi: ${sentence(why)}. «PDF-i saxla»nı yenidən sınayın.`,
   tooLarge: 'Bu şəkillər 9 999 999 999 baytdan çoxdur, bir PDF bu qədər saxlaya bilməz.',
   noPhotosToMake: 'Əvvəlcə şəkil əlavə edin.',
   page: 'Səhifə',
@@ -162,6 +162,11 @@ const azerbaijani = {
   removed: (n) => `${n} səhifə silindi.`,
   added: (n) => `${n} səhifə əlavə edildi.`,
 };
+
+// A reason to go inside a sentence: without its own closing full stop.
+function sentence(text) {
+  return String(text).replace(/[.\s]+$/, '');
+}
 
 function formatBytes(n, units) {
   if (n < 1000) return `${n} ${units[0]}`;
