@@ -3,7 +3,8 @@
 // mouse and keys, removed, turned, undone; the saved document against the command line's.
 
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readFileSync, utimesSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import {
@@ -203,6 +204,82 @@ describe('the page', () => {
     }
     assert.ok(made.none.length > 0);
     assert.ok(made.writing.equals(made.none), 'the picker got the downloaded bytes');
+  });
+
+  test('Cancel stops a long run: nothing made, nothing offered to save, the controls back', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = [makeJpeg(join(dir, 'a.jpg')), makeJpeg(join(dir, 'b.jpg'))];
+    const opened = await openBrowser(t);
+    const page = await opened.browser.newPage();
+    // The engine's makePdf held at a gate, after saying it began, until the run is cancelled.
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!request.url().endsWith('/src/engine/engine.js')) return request.continue();
+      return request.respond({
+        contentType: 'text/javascript',
+        body: `
+          import * as real from './engine.js?real';
+          export const kMaxSelectionBytes = real.kMaxSelectionBytes;
+          export const kChangedReason = real.kChangedReason;
+          export async function createEngine(options) {
+            const engine = await real.createEngine(options);
+            engine.makePdf = (pages, layout, info, { signal, onProgress }) => new Promise((resolve, reject) => {
+              onProgress(1, pages.length);
+              window.atGate = true;
+              signal.addEventListener('abort', () => reject(new DOMException('cancelled', 'AbortError')));
+            });
+            return engine;
+          }`,
+      });
+    });
+    await page.goto(opened.server.url);
+    await page.waitForSelector('body[data-ready="true"]');
+    await addByInput(page, photos, 2);
+    await page.click('aria/Make PDF[role="button"]');
+    await page.waitForFunction(() => window.atGate === true);
+    assert.equal(await page.$eval('#progress-box', (e) => e.hidden), false);
+    assert.equal(await page.$eval('#progress-text', (e) => e.textContent), '1 of 2');
+    assert.equal(await page.$eval('#make-pdf', (e) => e.disabled), true);
+    await page.click('aria/Cancel[role="button"]');
+    await page.waitForSelector('#progress-box[hidden]');
+    assert.equal(await page.$eval('#outcome', (e) => e.textContent), 'Stopped; nothing was made.');
+    assert.equal(await page.$eval('#save-pdf', (e) => e.disabled), true);
+    assert.equal(await page.$eval('#make-pdf', (e) => e.disabled), false);
+  });
+
+  test('sorts by name and by date taken as the command line does, and sizes pages by the layout', { skip: needsCli() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const dated = (name, date) => {
+      const path = makeJpeg(join(dir, name));
+      if (date) execFileSync('exiftool', ['-q', '-overwrite_original', `-DateTimeOriginal=${date}`, path]);
+      return path;
+    };
+    // Given in neither order; one without a date sorts by its file's time.
+    const photos = [
+      dated('img10.jpg', '2020:05:01 10:00:00'),
+      dated('img2.jpg', '2021:01:01 09:00:00'),
+      dated('img1.jpg', null),
+      dated('IMG3.jpg', '2019:12:31 23:59:59'),
+    ];
+    utimesSync(photos[2], new Date('2020-06-01T12:00:00'), new Date('2020-06-01T12:00:00'));
+    const downloads = join(dir, 'downloads');
+    mkdirSync(downloads);
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    const nextDownload = await downloadsTo(opened, downloads);
+    await addByInput(page, photos, 4);
+    for (const [button, order] of [
+      ['Sort by name', 'name'],
+      ['Sort by date taken', 'date'],
+    ]) {
+      await page.click(`aria/${button}[role="button"]`);
+      const saved = await makeAndSave(page, nextDownload);
+      assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, photos, ['--sort', order]))), order);
+    }
+    await page.select('#page-size', 'A4');
+    await page.waitForFunction(() => [...document.querySelectorAll('#grid .size')].every((e) => /210 × 297 mm/.test(e.textContent)));
+    await page.select('#orientation', 'landscape');
+    await page.waitForFunction(() => [...document.querySelectorAll('#grid .size')].every((e) => /297 × 210 mm/.test(e.textContent)));
   });
 
   test('draws each thumbnail upright by the library\'s orientation, then as turned', { skip: needsEngine() }, async (t) => {
