@@ -32,6 +32,8 @@ test('3 GB of photos make the command line\'s document', { skip: long || needsCl
   await page.waitForFunction(() => document.querySelectorAll('#grid .tile').length === 3);
   await page.click('aria/Make PDF[role="button"]');
   await page.waitForSelector('#save-pdf:not([disabled]), #problems:not([hidden])', { timeout: 20 * 60 * 1000 });
+  const problems = await page.$eval('#problems', (e) => (e.hidden ? '' : e.textContent));
+  if (problems) throw new Error(`the page refused the photos: ${problems}`);
   const saved = next();
   await page.click('aria/Save PDF[role="button"]');
   // cmp streams both files; neither is read whole into this process.

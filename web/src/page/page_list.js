@@ -150,7 +150,6 @@ export class TPageList {
     const moving = new Set(ids);
     const positions = this.order.map((id, i) => (moving.has(id) ? i : -1)).filter((i) => i >= 0);
     if (positions.length === 0) return false;
-    const rest = this.order.filter((id) => !moving.has(id));
     // Where the block starts among the other pages, one place on.
     const before = this.order.slice(0, positions[0]).filter((id) => !moving.has(id)).length;
     return this.moveTo(ids, before + step);
