@@ -88,6 +88,7 @@ export async function openBrowser(t, { language = 'en-US' } = {}) {
     await server.close();
     rmSync(profile, { recursive: true, force: true });
     if (foreign.length) throw new Error(`requests left the page's origin: ${foreign.join(' ')}`);
+    if (server.missing.length) throw new Error(`the page asked for files the site does not hold: ${server.missing.join(' ')}`);
   });
   return { browser, server, session, foreign, noteRequest };
 }

@@ -19,10 +19,11 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// Serves dir; answers { url, requests, close() } once listening.
+// Serves dir; answers { url, requests, missing, close() } once listening.
 export function serveFolder(dir, port = 0) {
   const base = resolve(dir);
   const requests = [];
+  const missing = []; // paths asked for that the folder does not hold
   const server = createServer((request, response) => {
     requests.push(request.url);
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -41,6 +42,7 @@ export function serveFolder(dir, port = 0) {
       });
       createReadStream(file).pipe(response);
     } catch {
+      missing.push(request.url);
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
     }
   });
@@ -50,6 +52,7 @@ export function serveFolder(dir, port = 0) {
       resolvePromise({
         url,
         requests,
+        missing,
         close: () => new Promise((done) => {
           server.closeAllConnections();
           server.close(done);
