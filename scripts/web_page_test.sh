@@ -18,6 +18,7 @@ if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/
 fi
 
 node web/build.mjs
-export JPEG_TO_PDF_CLI=${1:-${JPEG_TO_PDF_CLI:-$root/build/release/cli/jpeg-to-pdf-cli}}
+cli=${1:-${JPEG_TO_PDF_CLI:-$root/build/release/cli/jpeg-to-pdf-cli}}
+export JPEG_TO_PDF_CLI=$(realpath -m "$cli")
 cd web
 node --test --test-concurrency=1 tests/

@@ -50,10 +50,10 @@ describe('bad input', () => {
     const downloads = join(dir, 'downloads');
     const next = await downloadsTo(opened, (await import('node:fs')).mkdtempSync(downloads));
     await addByInput(page, [...photos, empty], photos.length);
+    assert.match(await page.$eval('#left-out', (e) => e.textContent), /empty\.jpg: /);
     await addByInput(page, [twice], 1);
     await addByInput(page, [twice], 1);
     assert.deepEqual(await pagesOf(page), [...names, 'twice.jpg', 'twice.jpg']);
-    assert.match(await page.$eval('#left-out', (e) => e.textContent), /empty\.jpg: /);
     await page.click('aria/Make PDF[role="button"]');
     await page.waitForSelector('#save-pdf:not([disabled])');
     const saved = next();

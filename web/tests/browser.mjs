@@ -94,7 +94,7 @@ export async function openBrowser(t, { language = 'en-US' } = {}) {
 }
 
 // A page of the site (or url), its errors failing the test, ready once the page says so.
-export async function openPage(t, opened, { url = opened.server.url, viewport = { width: 1200, height: 900 }, bypassCsp = false, savePicker = 'none' } = {}) {
+export async function openPage(t, opened, { url = opened.server.url, viewport = { width: 1200, height: 900 }, bypassCsp = false, savePicker = 'none', clock } = {}) {
   const page = await opened.browser.newPage();
   if (bypassCsp) await page.setBypassCSP(true);
   await page.setViewport(viewport);
@@ -122,6 +122,7 @@ export async function openPage(t, opened, { url = opened.server.url, viewport = 
       },
     });
   }, savePicker);
+  if (clock !== undefined) await stopClock(page, clock);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('request', (request) => opened.noteRequest(request.url()));
@@ -185,8 +186,19 @@ export async function downloadsTo(opened, dir) {
 }
 
 // The command line's document for the same photos, in the same order, with the same options.
-export function cliDocument(dir, photos, options = []) {
+// With epoch (seconds), the document's creation time where it records one (SOURCE_DATE_EPOCH).
+export function cliDocument(dir, photos, options = [], { epoch } = {}) {
   const out = join(dir, `cli-${Date.now()}-${Math.random().toString(16).slice(2)}.pdf`);
-  execFileSync(cli, [...options, '-o', out, ...photos], { env: { ...process.env, SOURCE_DATE_EPOCH: '' } });
+  const env = { ...process.env };
+  delete env.SOURCE_DATE_EPOCH;
+  if (epoch !== undefined) env.SOURCE_DATE_EPOCH = String(epoch);
+  execFileSync(cli, [...options, '-o', out, ...photos], { env });
   return out;
+}
+
+// The page's clock stopped at epoch (seconds), for the creation time a document with a title records.
+export async function stopClock(page, epoch) {
+  await page.evaluateOnNewDocument((ms) => {
+    Date.now = () => ms;
+  }, epoch * 1000);
 }

@@ -145,7 +145,7 @@ describe('the page', () => {
       makeJpeg(join(dir, 'mirrored.jpg'), { orientation: 2 }),
     ];
     const opened = await openBrowser(t);
-    const page = await openPage(t, opened);
+    const page = await openPage(t, opened, { clock: 1700000000 });
     const nextDownload = await downloadsTo(opened, downloads);
     await addByInput(page, photos, 3);
     // Reordered: the last first; then every page turned alike, as --rotate does.
@@ -170,7 +170,7 @@ describe('the page', () => {
     await page.click('#outline');
     saved = await makeAndSave(page, nextDownload);
     const cliOptions = ['--rotate', '180', '--page-size', 'A4', '--fit', 'fill', '--margin', '10mm,0mm,0mm,0mm', '--title', 'Holiday, ŞəçĞ', '--outline'];
-    assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, order, cliOptions))), 'turned, on A4, with a title');
+    assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, order, cliOptions, { epoch: 1700000000 }))), 'turned, on A4, with a title');
   });
 
   test('saves through the save picker the bytes a download gets, and says so plainly when a save fails', async (t) => {
@@ -276,10 +276,13 @@ describe('the page', () => {
       const saved = await makeAndSave(page, nextDownload);
       assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, photos, ['--sort', order]))), order);
     }
+    // The photos are wide: A4 turns to suit them, unless pinned upright.
+    const sizes = () => page.$$eval('#grid .size', (all) => all.map((e) => e.textContent.replace(/^, /, '')));
+    assert.deepEqual(await sizes(), Array(4).fill('23 × 11 mm'));
     await page.select('#page-size', 'A4');
-    await page.waitForFunction(() => [...document.querySelectorAll('#grid .size')].every((e) => /210 × 297 mm/.test(e.textContent)));
-    await page.select('#orientation', 'landscape');
     await page.waitForFunction(() => [...document.querySelectorAll('#grid .size')].every((e) => /297 × 210 mm/.test(e.textContent)));
+    await page.select('#orientation', 'portrait');
+    await page.waitForFunction(() => [...document.querySelectorAll('#grid .size')].every((e) => /210 × 297 mm/.test(e.textContent)));
   });
 
   test('draws each thumbnail upright by the library\'s orientation, then as turned', { skip: needsEngine() }, async (t) => {
@@ -302,15 +305,16 @@ describe('the page', () => {
             const [r, , b] = c.getImageData(Math.floor(x * canvas.width), Math.floor(y * canvas.height), 1, 1).data;
             return r > b ? 'red' : 'blue';
           };
-          return `${canvas.width > canvas.height ? 'wide' : 'tall'} top:${at(0.5, 0.1)} left:${at(0.1, 0.5)}`;
+          return `${canvas.width > canvas.height ? 'wide' : 'tall'} ${at(0.2, 0.2)} ${at(0.8, 0.8)}`;
         }),
       );
     await page.waitForFunction(() => [...document.querySelectorAll('#grid canvas')].every((c) => c.width > 0));
-    assert.deepEqual(await colours(), ['tall top:red left:red', 'tall top:red left:red', 'wide top:blue left:blue']);
+    // Each as its shape, then the colour at its top left and at its bottom right.
+    assert.deepEqual(await colours(), ['tall red blue', 'tall red blue', 'wide blue red']);
     await page.click('#grid .tile:nth-child(1)');
     await page.keyboard.press(']');
     await page.waitForFunction(() => document.querySelector('#grid canvas').width > document.querySelector('#grid canvas').height);
-    assert.equal((await colours())[0], 'wide top:blue left:blue');
+    assert.equal((await colours())[0], 'wide blue red');
   });
 
   test('refuses by name a photo rewritten after it was picked, and offers nothing to save', { skip: needsEngine() }, async (t) => {

@@ -50,12 +50,31 @@ async function start() {
     announce,
   });
 
-  function currentLayout() {
-    const read = layoutForm.read();
+  function showLayoutProblem(text) {
     const problem = byId('layout-problem');
-    problem.hidden = !read.problem;
-    problem.textContent = read.problem ? `${strings.layoutProblem} ${read.problem}` : '';
-    return read.layout || null;
+    problem.hidden = !text;
+    problem.textContent = text ? `${strings.layoutProblem} ${text}` : '';
+  }
+
+  // The layout as the engine takes it, or null when it cannot be used (and the page says why, in
+  // the command line's words where the command line refuses it).
+  async function currentLayout() {
+    const read = layoutForm.read();
+    if (read.problem) {
+      showLayoutProblem(read.problem);
+      return null;
+    }
+    const checked = engine.checkLayout ? await engine.checkLayout(read.layout, documentInfo()) : { ok: true };
+    showLayoutProblem(checked.ok ? '' : checked.reason);
+    return checked.ok ? read.layout : null;
+  }
+
+  function documentInfo() {
+    return {
+      title: byId('doc-title').value,
+      author: byId('doc-author').value,
+      outline: byId('outline').checked,
+    };
   }
 
   function forgetMade() {
@@ -88,9 +107,9 @@ async function start() {
 
   // Each page's size follows the layout; the latest request wins.
   async function refreshSizes() {
-    const layout = currentLayout();
-    if (!layout || list.length === 0) return;
     const asked = ++state.sizesAsked;
+    const layout = await currentLayout();
+    if (!layout || list.length === 0 || asked !== state.sizesAsked) return;
     const ids = [...list.order];
     const pages = ids.map((id) => {
       const page = list.page(id);
@@ -113,6 +132,7 @@ async function start() {
     refreshSizes();
   });
   for (const id of ['doc-title', 'doc-author', 'outline']) byId(id).addEventListener('input', forgetMade);
+  byId('outline').addEventListener('change', forgetMade);
 
   function removeTargets() {
     const ids = list.targets();
@@ -198,7 +218,7 @@ async function start() {
       byId('outcome').textContent = strings.noPhotosToMake;
       return;
     }
-    const layout = currentLayout();
+    const layout = await currentLayout();
     if (!layout) return;
     const ids = [...list.order];
     const pages = ids.map((id) => {
@@ -210,11 +230,7 @@ async function start() {
       byId('outcome').textContent = strings.tooLarge;
       return;
     }
-    const info = {
-      title: byId('doc-title').value,
-      author: byId('doc-author').value,
-      outline: byId('outline').checked,
-    };
+    const info = documentInfo();
     const result = await run(strings.making, (signal, onProgress) => engine.makePdf(pages, layout, info, { signal, onProgress }));
     if (!result) return;
     if (result.ok) {
@@ -235,8 +251,9 @@ async function start() {
       listed.append(item);
     }
     grid.setProblems(problems);
-    listed.hidden = false;
-    byId('outcome').textContent = strings.problems;
+    listed.hidden = result.problems.length === 0;
+    // A reason for the document as a whole (a layout refused, too large) stands alone.
+    byId('outcome').textContent = result.problems.length ? strings.problems : result.reason || strings.problems;
   }
 
   async function savePdf() {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The layout controls: filled from the engine's option table, read back as the engine's layout.
 
-const kPointsPer = { mm: 72 / 25.4, cm: 720 / 25.4, in: 72, pt: 1 };
-
 export class TLayoutForm {
   constructor(document, choices, strings) {
     this.d = document;
@@ -54,17 +52,17 @@ export class TLayoutForm {
     this.form.addEventListener('change', listener);
   }
 
-  // The engine's layout, or { problem } naming what cannot be read.
+  // The engine's layout in the command line's words ("A4", "210x297mm", "10mm,0mm,0mm,0mm"), or
+  // { problem } naming what cannot be read.
   read() {
     const e = (id) => this.element(id);
+    const number = (id) => String(e(id).value).trim();
     const layout = {};
     const paper = e('page-size').value;
     if (paper === 'custom') {
-      const unit = kPointsPer[e('custom-unit').value] || 1;
-      const width = Number(e('custom-width').value) * unit;
-      const height = Number(e('custom-height').value) * unit;
-      if (!(width > 0) || !(height > 0)) return { problem: `${this.strings.custom}: ${e('custom-width').value} × ${e('custom-height').value}` };
-      layout.pageSize = { width, height };
+      const [width, height] = [number('custom-width'), number('custom-height')];
+      if (!(Number(width) > 0) || !(Number(height) > 0)) return { problem: `${this.strings.custom}: ${width} × ${height}` };
+      layout.pageSize = `${width}x${height}${e('custom-unit').value}`;
     } else if (paper !== 'own') {
       layout.pageSize = paper;
     }
@@ -72,15 +70,17 @@ export class TLayoutForm {
       layout.orientation = e('orientation').value;
       layout.fit = e('fit').value;
     }
-    const unit = kPointsPer[e('margin-unit').value] || 1;
-    const margins = ['margin-top', 'margin-right', 'margin-bottom', 'margin-left'].map((id) => Number(e(id).value || 0) * unit);
-    if (margins.some((m) => !(m >= 0))) return { problem: this.strings.margins };
-    if (margins.some((m) => m > 0)) layout.margins = margins;
+    const unit = e('margin-unit').value;
+    const margins = ['margin-top', 'margin-right', 'margin-bottom', 'margin-left'].map((id) => number(id) || '0');
+    if (margins.some((m) => !(Number(m) >= 0))) return { problem: `${this.strings.margins}: ${margins.join(', ')}` };
+    if (margins.some((m) => Number(m) > 0)) {
+      layout.margin = margins.every((m) => m === margins[0]) ? `${margins[0]}${unit}` : margins.map((m) => `${m}${unit}`).join(',');
+    }
     const resolution = this.form.elements.resolution.value;
     if (resolution === 'auto') layout.dpi = 'auto';
     else if (resolution === 'dpi') {
-      const dpi = Number(e('dpi').value);
-      if (!(dpi >= 1 && dpi <= 100000)) return { problem: `${this.strings.resolutionDpi}: ${e('dpi').value}` };
+      const dpi = number('dpi');
+      if (!(Number(dpi) >= 1 && Number(dpi) <= 100000)) return { problem: `${this.strings.resolutionDpi}: ${dpi}` };
       layout.dpi = dpi;
     }
     return { layout };

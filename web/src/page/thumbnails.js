@@ -58,7 +58,9 @@ export class TThumbnails {
       const tile = this.queue.shift();
       if (!this.visible.has(tile)) continue;
       this.running += 1;
+      // A photo changed or gone since it was picked is drawn as nothing; making the document names it.
       draw(tile)
+        .catch(() => false)
         .then((drawn) => {
           if (drawn) this.keep(tile);
         })
@@ -96,9 +98,10 @@ async function draw(tile) {
   if (info.thumbnail && info.thumbnail.length > 0) {
     source = page.file.slice(info.thumbnail.offset, info.thumbnail.offset + info.thumbnail.length, 'image/jpeg');
   }
-  // An EXIF thumbnail is small: decoded whole. A photo is decoded straight to thumbnail size.
+  // An EXIF thumbnail is small: decoded whole. A photo is decoded straight to thumbnail size,
+  // without its EXIF blocks, so that the browser cannot turn it by its own reading.
   let bitmap = source !== page.file ? await decode(source, null) : null;
-  if (!bitmap) bitmap = await decode(page.file, info);
+  if (!bitmap) bitmap = await decode(await withoutExif(page.file), info);
   if (!bitmap) return false;
   if (keyOf(tile.page) !== key) {
     bitmap.close();
@@ -112,6 +115,37 @@ async function draw(tile) {
   context.drawImage(bitmap, 0, 0);
   bitmap.close();
   return true;
+}
+
+const kHeaderBytes = 256 * 1024;
+
+// The photo as a Blob of slices of its file that leave out its EXIF (APP1 "Exif") segments; the
+// photo itself where its segments cannot be followed.
+export async function withoutExif(file) {
+  const bytes = new Uint8Array(await file.slice(0, kHeaderBytes).arrayBuffer());
+  if (bytes[0] !== 0xff || bytes[1] !== 0xd8) return file;
+  const kept = [];
+  let start = 0;
+  let at = 2;
+  while (at + 4 <= bytes.length && bytes[at] === 0xff) {
+    const marker = bytes[at + 1];
+    if (marker === 0xff) {
+      at += 1;
+      continue;
+    }
+    if (marker === 0xda || marker === 0xd9) break; // the image data begins: no more segments
+    const length = (bytes[at + 2] << 8) | bytes[at + 3];
+    const end = at + 2 + length;
+    const exif = marker === 0xe1 && at + 10 <= bytes.length && String.fromCharCode(...bytes.subarray(at + 4, at + 10)) === 'Exif\0\0';
+    if (exif) {
+      kept.push(file.slice(start, at));
+      start = end;
+    }
+    at = end;
+  }
+  if (kept.length === 0) return file;
+  kept.push(file.slice(start));
+  return new Blob(kept, { type: 'image/jpeg' });
 }
 
 async function decode(blob, info) {
