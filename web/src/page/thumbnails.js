@@ -110,6 +110,8 @@ async function draw(tile) {
   const place = placementOf(bitmap.width, bitmap.height, info.orientation || 1, page.turn || 0);
   canvas.width = Math.round(place.width);
   canvas.height = Math.round(place.height);
+  // Shown as large as the tile's frame holds, whatever its pixels.
+  canvas.classList.toggle('tall', place.height > place.width);
   const context = canvas.getContext('2d');
   context.setTransform(...place.transform);
   context.drawImage(bitmap, 0, 0);
