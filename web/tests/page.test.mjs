@@ -135,6 +135,50 @@ describe('the page', () => {
     }
   });
 
+  test('works by keyboard alone: add, arrange, make and save', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = ['k1', 'k2', 'k3'].map((n) => makeJpeg(join(dir, `${n}.jpg`)));
+    const downloads = join(dir, 'downloads');
+    mkdirSync(downloads);
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    const nextDownload = await downloadsTo(opened, downloads);
+    // Tab until the control is reached, as a person would.
+    const tabTo = async (selector) => {
+      for (let i = 0; i < 80; i += 1) {
+        if (await page.evaluate((s) => document.activeElement && document.activeElement.matches(s), selector)) return;
+        await page.keyboard.press('Tab');
+      }
+      throw new Error(`Tab never reached ${selector}`);
+    };
+    // Enter on Add photos opens the file input's chooser, as a click would (the test then sets the
+    // files on that input: puppeteer's own wait for a chooser races with the key in headless mode).
+    await tabTo('#add-photos');
+    await page.$eval('#photo-input', (input) => {
+      input.addEventListener('click', () => (window.chooserAsked = navigator.userActivation.isActive), { once: true });
+    });
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => window.chooserAsked), true);
+    await (await page.$('#photo-input')).uploadFile(...photos);
+    await page.waitForFunction(() => document.querySelectorAll('#grid .tile').length === 3 && !document.querySelector('#add-photos').disabled);
+    await tabTo('#grid');
+    await page.keyboard.press('End');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Home');
+    await page.keyboard.up('Alt');
+    assert.deepEqual(await pagesOf(page), ['k3.jpg', 'k1.jpg', 'k2.jpg']);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Delete');
+    assert.deepEqual(await pagesOf(page), ['k3.jpg', 'k2.jpg']);
+    await tabTo('#make-pdf');
+    await page.keyboard.press('Enter');
+    // Once the document is made, the focus is on Save PDF.
+    await page.waitForFunction(() => document.activeElement === document.querySelector('#save-pdf'));
+    const saved = nextDownload();
+    await page.keyboard.press('Enter');
+    assert.ok(readFileSync(await saved).subarray(0, 5).equals(Buffer.from('%PDF-')));
+  });
+
   test('the saved download is the command line\'s document for the same list, order and turns', { skip: needsCli() }, async (t) => {
     const dir = temporaryFolder(t);
     const downloads = join(dir, 'downloads');

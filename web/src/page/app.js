@@ -266,6 +266,8 @@ async function start() {
   // The controls.
   byId('add-photos').addEventListener('click', () => byId('photo-input').click());
   byId('add-folder').addEventListener('click', () => byId('folder-input').click());
+  // Where the browser cannot pick a folder (phones), folders can still be dropped.
+  if (!('webkitdirectory' in byId('folder-input'))) byId('add-folder').hidden = true;
   for (const id of ['photo-input', 'folder-input']) {
     const input = byId(id);
     input.addEventListener('change', async () => {

@@ -149,9 +149,11 @@ export class TPageGrid {
     if (event.key in steps) {
       event.preventDefault();
       if (event.altKey) {
+        // The selection moves as the focus would: a place, a row, to the start or the end.
         const ids = list.targets();
-        const step = Math.sign(steps[event.key]);
-        if (list.moveBy(ids, step)) this.actions.announce(this.strings.moved(ids.length, list.indexOf(ids[0]) + 1));
+        const step = steps[event.key];
+        const moved = Number.isFinite(step) ? list.moveBy(ids, step) : list.moveTo(ids, step < 0 ? 0 : list.length);
+        if (moved) this.actions.announce(this.strings.moved(ids.length, list.indexOf(ids[0]) + 1));
         return;
       }
       const next = Math.max(0, Math.min(list.length - 1, index + steps[event.key]));

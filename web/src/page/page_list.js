@@ -145,7 +145,7 @@ export class TPageList {
     return true;
   }
 
-  // Moves the given pages one place earlier (step -1) or later (+1), as a block.
+  // Moves the given pages, as a block, step places earlier (negative) or later (positive).
   moveBy(ids, step) {
     const moving = new Set(ids);
     const positions = this.order.map((id, i) => (moving.has(id) ? i : -1)).filter((i) => i >= 0);

@@ -74,7 +74,7 @@ const english = {
   layoutProblem: 'The layout cannot be used:',
   keysHelp:
     'Keys: arrows move between pages, Space selects, Shift or Ctrl with a click or arrow selects more, ' +
-    'Alt with an arrow moves the selected pages, Delete removes them, [ and ] turn them, Ctrl+Z undoes.',
+    'Alt with an arrow, Home or End moves the selected pages, Delete removes them, [ and ] turn them, Ctrl+Z undoes.',
   bytes: (n) => formatBytes(n, ['bytes', 'KB', 'MB', 'GB']),
   thumbnailOf: (name) => `Page preview of ${name}`,
   moved: (n, position) => `Moved ${n === 1 ? '1 page' : `${n} pages`} to position ${position}.`,
@@ -155,7 +155,7 @@ const azerbaijani = {
   layoutProblem: 'Bu düzüm mümkün deyil:',
   keysHelp:
     'Düymələr: oxlar səhifələr arasında gəzir, Boşluq seçir, klik və ya oxla Shift və ya Ctrl daha çox seçir, ' +
-    'Alt və ox seçilmiş səhifələri köçürür, Delete silir, [ və ] döndərir, Ctrl+Z geri alır.',
+    'Alt ilə ox, Home və ya End seçilmiş səhifələri köçürür, Delete silir, [ və ] döndərir, Ctrl+Z geri alır.',
   bytes: (n) => formatBytes(n, ['bayt', 'KB', 'MB', 'GB']),
   thumbnailOf: (name) => `${name} səhifəsinin görünüşü`,
   moved: (n, position) => `${n} səhifə ${position}-ci yerə köçürüldü.`,
