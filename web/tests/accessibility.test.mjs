@@ -39,5 +39,10 @@ for (const c of cases) {
     await page.click('#make-pdf');
     await page.waitForSelector('#save-pdf:not([disabled])');
     assert.deepEqual(await violations(page), [], 'with the document ready');
+    // A photo rewritten since it was picked: the problems listed, its tile marked.
+    makeJpeg(photos[0], { width: 96, height: 48 });
+    await page.click('#make-pdf');
+    await page.waitForSelector('#problems:not([hidden])');
+    assert.deepEqual(await violations(page), [], 'with a photo named as unusable');
   });
 }

@@ -8,6 +8,8 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { addByInput, cliDocument, downloadsTo, makeJpeg, needsCli, openBrowser, openPage, pagesOf, temporaryFolder } from './browser.mjs';
 
+const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
 describe('bad input', () => {
   test('refuses a selection past 9,999,999,999 bytes before anything is built', async (t) => {
     const dir = temporaryFolder(t);
@@ -59,6 +61,43 @@ describe('bad input', () => {
     const saved = next();
     await page.click('aria/Save PDF[role="button"]');
     assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, [...photos, twice, twice]))));
+  });
+
+  test('names each unusable photo with the command line\'s own reason, and offers nothing to save', { skip: needsCli() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const good = makeJpeg(join(dir, 'good.jpg'));
+    const whole = readFileSync(makeJpeg(join(dir, 'whole.jpg'), { width: 256, height: 128, args: ['+noise', 'Random'] }));
+    // Cut in its image data: the header reads, the end-of-image marker is missing.
+    const cut = join(dir, 'cut.jpg');
+    writeFileSync(cut, whole.subarray(0, whole.length - 200));
+    const notJpeg = join(dir, 'notes.jpg');
+    writeFileSync(notJpeg, 'plain text, named as a photo\n');
+    const reasonOf = (path) => {
+      try {
+        cliDocument(dir, [path]);
+      } catch (error) {
+        return String(error.stderr).trim().replace(`jpeg-to-pdf-cli: ${path}: `, '');
+      }
+      throw new Error(`the command line took ${path}`);
+    };
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, [good, notJpeg, cut], 1);
+    const leftOut = await page.$eval('#left-out', (e) => e.textContent);
+    const problemsAtMake = async () => {
+      await page.click('aria/Make PDF[role="button"]');
+      await page.waitForSelector('#problems:not([hidden]), #save-pdf:not([disabled])');
+      return page.$eval('#problems', (e) => (e.hidden ? '' : e.textContent));
+    };
+    // A photo cut in its data may pass the look at its header; then Make PDF names it.
+    const pages = await pagesOf(page);
+    if (pages.includes('cut.jpg')) {
+      assert.match(await problemsAtMake(), new RegExp(`cut\\.jpg: ${escape(reasonOf(cut))}`));
+      assert.equal(await page.$eval('#save-pdf', (e) => e.disabled), true);
+    } else {
+      assert.ok(leftOut.includes(`cut.jpg: ${reasonOf(cut)}`), leftOut);
+    }
+    assert.ok(leftOut.includes(`notes.jpg: ${reasonOf(notJpeg)}`), leftOut);
   });
 
   test('holds 10,000 photos with a bounded number of thumbnails drawn', async (t) => {
