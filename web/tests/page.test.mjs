@@ -250,6 +250,34 @@ describe('the page', () => {
     assert.ok(made.writing.equals(made.none), 'the picker got the downloaded bytes');
   });
 
+  test('on a phone, Save PDF hands the document to the share sheet', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = [makeJpeg(join(dir, 'a.jpg'))];
+    const opened = await openBrowser(t);
+    const phone = { width: 390, height: 844, isMobile: true, hasTouch: true };
+    const page = await opened.browser.newPage();
+    // The share sheet as a phone's browser offers it: the test keeps what it is given.
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'showSaveFilePicker', { value: undefined });
+      navigator.canShare = (data) => Boolean(data.files && data.files.length === 1);
+      navigator.share = async (data) => {
+        window.shared = { name: data.files[0].name, type: data.files[0].type, size: data.files[0].size };
+      };
+    });
+    await page.setViewport(phone);
+    await page.goto(opened.server.url);
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
+    await addByInput(page, photos, 1);
+    await page.click('aria/Make PDF[role="button"]');
+    await page.waitForSelector('#save-pdf:not([disabled])');
+    await page.click('aria/Save PDF[role="button"]');
+    await page.waitForFunction(() => window.shared !== undefined);
+    const shared = await page.evaluate(() => window.shared);
+    assert.deepEqual({ name: shared.name, type: shared.type }, { name: 'photos.pdf', type: 'application/pdf' });
+    assert.match(await page.$eval('#outcome', (e) => e.textContent), /Saved as photos\.pdf/);
+  });
+
   test('Cancel stops a long run: nothing made, nothing offered to save, the controls back', async (t) => {
     const dir = temporaryFolder(t);
     const photos = [makeJpeg(join(dir, 'a.jpg')), makeJpeg(join(dir, 'b.jpg'))];
@@ -443,5 +471,13 @@ describe('the page', () => {
     await page.touchscreen.touchMove(target.x + target.width * 0.8, target.y + target.height / 2);
     await page.touchscreen.touchEnd();
     assert.deepEqual(await pagesOf(page), ['b.jpg', 'c.jpg', 'a.jpg']);
+    // The dragged page is selected; a tap elsewhere on a page adds it, another tap takes it out.
+    const selected = () => page.$$eval('#grid .tile[aria-selected="true"] .name', (names) => names.map((n) => n.textContent));
+    assert.deepEqual(await selected(), ['a.jpg']);
+    await page.tap('#grid .tile:nth-child(1) .name');
+    await page.tap('#grid .tile:nth-child(2) .name');
+    assert.deepEqual(await selected(), ['b.jpg', 'c.jpg', 'a.jpg']);
+    await page.tap('#grid .tile:nth-child(1) .name');
+    assert.deepEqual(await selected(), ['c.jpg', 'a.jpg']);
   });
 });

@@ -195,7 +195,16 @@ export class TPageGrid {
     // On a touch screen a page is dragged by its handle; elsewhere on it the finger scrolls.
     const onHandle = Boolean(event.target.closest('.handle'));
     if (event.pointerType === 'touch' && !onHandle) {
-      this.list.select(id, { toggle: true });
+      // A tap selects or unselects the page; a swipe scrolls, and the browser cancels the pointer.
+      const tap = (e) => {
+        tileElement.removeEventListener('pointerup', tap);
+        tileElement.removeEventListener('pointercancel', tap);
+        if (e.type === 'pointerup' && Math.hypot(e.clientX - event.clientX, e.clientY - event.clientY) < kDragStart) {
+          this.list.select(id, { toggle: true });
+        }
+      };
+      tileElement.addEventListener('pointerup', tap);
+      tileElement.addEventListener('pointercancel', tap);
       return;
     }
     event.preventDefault();
