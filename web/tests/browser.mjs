@@ -192,7 +192,7 @@ export function cliDocument(dir, photos, options = [], { epoch } = {}) {
   const env = { ...process.env };
   delete env.SOURCE_DATE_EPOCH;
   if (epoch !== undefined) env.SOURCE_DATE_EPOCH = String(epoch);
-  execFileSync(cli, [...options, '-o', out, ...photos], { env });
+  execFileSync(cli, [...options, '-o', out, ...photos], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   return out;
 }
 

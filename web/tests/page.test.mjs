@@ -250,6 +250,47 @@ describe('the page', () => {
     assert.ok(made.writing.equals(made.none), 'the picker got the downloaded bytes');
   });
 
+  test('a layout the command line refuses is named in its words, and nothing is made', { skip: needsCli() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const photo = makeJpeg(join(dir, 'a.jpg'));
+    const refusal = (options) => {
+      try {
+        cliDocument(dir, [photo], options);
+      } catch (error) {
+        return String(error.stderr).split('\n')[0].replace('jpeg-to-pdf-cli: ', '');
+      }
+      throw new Error(`the command line took ${options.join(' ')}`);
+    };
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, [photo], 1);
+    const setValue = (selector, value) =>
+      page.$eval(
+        selector,
+        (e, v) => {
+          e.value = v;
+          e.dispatchEvent(new Event('input', { bubbles: true }));
+        },
+        value,
+      );
+    const shown = async () => {
+      await page.waitForSelector('#layout-problem:not([hidden])');
+      return page.$eval('#layout-problem', (e) => e.textContent);
+    };
+    await page.select('#page-size', 'A6');
+    for (const side of ['top', 'right', 'bottom', 'left']) await setValue(`#margin-${side}`, '60');
+    assert.equal(await shown(), `The layout cannot be used: ${refusal(['--page-size', 'A6', '--margin', '60mm'])}`);
+    await page.click('aria/Make PDF[role="button"]');
+    assert.equal(await page.$eval('#save-pdf', (e) => e.disabled), true);
+    for (const side of ['top', 'right', 'bottom', 'left']) await setValue(`#margin-${side}`, '0');
+    await page.waitForSelector('#layout-problem[hidden]');
+    await page.select('#page-size', 'custom');
+    await setValue('#custom-width', '1');
+    await page.select('#custom-unit', 'in');
+    await setValue('#custom-height', '1000');
+    assert.equal(await shown(), `The layout cannot be used: ${refusal(['--page-size', '1x1000in'])}`);
+  });
+
   test('on a phone, Save PDF hands the document to the share sheet', async (t) => {
     const dir = temporaryFolder(t);
     const photos = [makeJpeg(join(dir, 'a.jpg'))];
