@@ -48,6 +48,40 @@ async function makeAndSave(page, nextDownload) {
   return saved;
 }
 
+// A page of the site whose engine holds makePdf at a gate, after saying it began, until the test
+// calls window.releaseGate() (then the real engine makes the document) or the run is cancelled.
+async function openGatedPage(opened) {
+  const page = await opened.browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (!request.url().endsWith('/src/engine/engine.js')) return request.continue();
+    return request.respond({
+      contentType: 'text/javascript',
+      body: `
+        import * as real from './engine.js?real';
+        export const kMaxSelectionBytes = real.kMaxSelectionBytes;
+        export const kChangedReason = real.kChangedReason;
+        export async function createEngine(options) {
+          const engine = await real.createEngine(options);
+          const make = engine.makePdf.bind(engine);
+          engine.makePdf = (pages, layout, info, run) => new Promise((resolve, reject) => {
+            run.onProgress(1, pages.length);
+            window.releaseGate = () => {
+              window.atGate = false;
+              make(pages, layout, info, run).then(resolve, reject);
+            };
+            window.atGate = true;
+            run.signal.addEventListener('abort', () => reject(new DOMException('cancelled', 'AbortError')));
+          });
+          return engine;
+        }`,
+    });
+  });
+  await page.goto(opened.server.url);
+  await page.waitForSelector('body[data-ready="true"]');
+  return page;
+}
+
 describe('the page', () => {
   test('adds photos from the input and from a drop, names what is not a JPEG and leaves it out', async (t) => {
     const dir = temporaryFolder(t);
@@ -323,30 +357,7 @@ describe('the page', () => {
     const dir = temporaryFolder(t);
     const photos = [makeJpeg(join(dir, 'a.jpg')), makeJpeg(join(dir, 'b.jpg'))];
     const opened = await openBrowser(t);
-    const page = await opened.browser.newPage();
-    // The engine's makePdf held at a gate, after saying it began, until the run is cancelled.
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (!request.url().endsWith('/src/engine/engine.js')) return request.continue();
-      return request.respond({
-        contentType: 'text/javascript',
-        body: `
-          import * as real from './engine.js?real';
-          export const kMaxSelectionBytes = real.kMaxSelectionBytes;
-          export const kChangedReason = real.kChangedReason;
-          export async function createEngine(options) {
-            const engine = await real.createEngine(options);
-            engine.makePdf = (pages, layout, info, { signal, onProgress }) => new Promise((resolve, reject) => {
-              onProgress(1, pages.length);
-              window.atGate = true;
-              signal.addEventListener('abort', () => reject(new DOMException('cancelled', 'AbortError')));
-            });
-            return engine;
-          }`,
-      });
-    });
-    await page.goto(opened.server.url);
-    await page.waitForSelector('body[data-ready="true"]');
+    const page = await openGatedPage(opened);
     await addByInput(page, photos, 2);
     await page.click('aria/Make PDF[role="button"]');
     await page.waitForFunction(() => window.atGate === true);
@@ -355,9 +366,30 @@ describe('the page', () => {
     assert.equal(await page.$eval('#make-pdf', (e) => e.disabled), true);
     await page.click('aria/Cancel[role="button"]');
     await page.waitForSelector('#progress-box[hidden]');
+    await page.waitForFunction(() => document.querySelector('#outcome').textContent !== '');
     assert.equal(await page.$eval('#outcome', (e) => e.textContent), 'Stopped; nothing was made.');
     assert.equal(await page.$eval('#save-pdf', (e) => e.disabled), true);
     assert.equal(await page.$eval('#make-pdf', (e) => e.disabled), false);
+  });
+
+  test('a document made while the list or the layout changed is not offered', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = [makeJpeg(join(dir, 'a.jpg')), makeJpeg(join(dir, 'b.jpg'))];
+    const opened = await openBrowser(t);
+    const page = await openGatedPage(opened);
+    await addByInput(page, photos, 2);
+    await page.click('aria/Make PDF[role="button"]');
+    await page.waitForFunction(() => window.atGate === true);
+    await page.select('#page-size', 'A4');
+    await page.evaluate(() => window.releaseGate());
+    await page.waitForSelector('#progress-box[hidden]');
+    await page.waitForFunction(() => document.querySelector('#outcome').textContent !== '');
+    assert.equal(await page.$eval('#outcome', (e) => e.textContent), 'The pages or the layout changed while the PDF was made: press Make PDF again.');
+    assert.equal(await page.$eval('#save-pdf', (e) => e.disabled), true);
+    await page.click('aria/Make PDF[role="button"]');
+    await page.waitForFunction(() => window.atGate === true);
+    await page.evaluate(() => window.releaseGate());
+    await page.waitForSelector('#save-pdf:not([disabled])');
   });
 
   test('sorts by name and by date taken as the command line does, and sizes pages by the layout', { skip: needsCli() }, async (t) => {

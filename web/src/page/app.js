@@ -42,7 +42,9 @@ async function start() {
   const engine = await createEngine(engineOptions);
   const list = new TPageList();
   const layoutForm = new TLayoutForm(d, engine.layoutChoices(), strings);
-  const state = { made: null, running: null, sizesAsked: 0 };
+  // version counts the changes to the list, the layout and the document's texts: a document made
+  // while one came is not the one asked for now.
+  const state = { made: null, running: null, sizesAsked: 0, version: 0 };
 
   const grid = new TPageGrid(d, list, strings, {
     remove: () => removeTargets(),
@@ -78,6 +80,7 @@ async function start() {
   }
 
   function forgetMade() {
+    state.version += 1;
     if (state.made) {
       state.made = null;
       byId('outcome').textContent = '';
@@ -231,8 +234,13 @@ async function start() {
       return;
     }
     const info = documentInfo();
+    const version = state.version;
     const result = await run(strings.making, (signal, onProgress) => engine.makePdf(pages, layout, info, { signal, onProgress }));
     if (!result) return;
+    if (version !== state.version) {
+      byId('outcome').textContent = strings.changedWhileMaking;
+      return;
+    }
     if (result.ok) {
       state.made = { blob: result.blob };
       byId('outcome').textContent = strings.ready(strings.pageCount(result.pages ?? pages.length), strings.bytes(result.blob.size));
