@@ -378,8 +378,13 @@ describe('the page', () => {
     const opened = await openBrowser(t);
     const page = await openGatedPage(opened);
     await addByInput(page, photos, 2);
+    await page.click('#grid .tile:nth-child(1)');
     await page.click('aria/Make PDF[role="button"]');
     await page.waitForFunction(() => window.atGate === true);
+    // The list stays as it is while the document is made, by keys as by the buttons.
+    await page.focus('#grid');
+    await page.keyboard.press('Delete');
+    assert.equal((await pagesOf(page)).length, 2);
     await page.select('#page-size', 'A4');
     await page.evaluate(() => window.releaseGate());
     await page.waitForSelector('#progress-box[hidden]');

@@ -50,6 +50,7 @@ async function start() {
     remove: () => removeTargets(),
     turn: (degrees) => turnTargets(degrees),
     announce,
+    busy: () => Boolean(state.running),
   });
 
   function showLayoutProblem(text) {

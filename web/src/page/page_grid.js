@@ -10,7 +10,7 @@ export class TPageGrid {
     this.d = document;
     this.list = list;
     this.strings = strings;
-    this.actions = actions; // { remove, turn, undo, redo, announce }
+    this.actions = actions; // { remove, turn, announce, busy }
     this.root = document.getElementById('grid');
     this.tiles = new Map(); // id -> tile
     this.sizes = new Map(); // id -> page size from the engine
@@ -149,6 +149,7 @@ export class TPageGrid {
     if (event.key in steps) {
       event.preventDefault();
       if (event.altKey) {
+        if (this.actions.busy()) return;
         // The selection moves as the focus would: a place, a row, to the start or the end.
         const ids = list.targets();
         const step = steps[event.key];
@@ -166,6 +167,9 @@ export class TPageGrid {
     if (event.key === ' ' || event.key === 'Spacebar') {
       event.preventDefault();
       if (list.focus !== null) list.select(list.focus, { toggle: true });
+    } else if (this.actions.busy() && ['Delete', 'Backspace', '[', ']'].includes(event.key)) {
+      // While a document is made the list stays as it is, as the buttons say.
+      event.preventDefault();
     } else if (event.key === 'Delete' || event.key === 'Backspace') {
       event.preventDefault();
       this.actions.remove();
@@ -215,6 +219,7 @@ export class TPageGrid {
       if (e.pointerId !== press.pointerId) return;
       if (!press.dragging && Math.hypot(e.clientX - press.x, e.clientY - press.y) < kDragStart) return;
       if (!press.dragging) {
+        if (this.actions.busy()) return;
         press.dragging = true;
         if (!this.list.selected.has(id)) this.list.select(id);
         this.root.classList.add('dragging');
