@@ -251,6 +251,40 @@ describe('the page', () => {
     assert.ok(readFileSync(await saved).equals(readFileSync(cliDocument(dir, order, cliOptions, { epoch: 1700000000 }))), 'turned, on A4, with a title');
   });
 
+  test('pages turned one by one are drawn as the command line draws each photo turned alike', { skip: needsCli() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const downloads = join(dir, 'downloads');
+    mkdirSync(downloads);
+    const photos = [
+      makeJpeg(join(dir, 'kept.jpg'), { width: 48, height: 32 }),
+      makeJpeg(join(dir, 'right.jpg'), { width: 48, height: 32, left: 'green' }),
+      makeJpeg(join(dir, 'left.jpg'), { orientation: 6 }),
+    ];
+    const turns = [0, 90, 270];
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    const nextDownload = await downloadsTo(opened, downloads);
+    await addByInput(page, photos, 3);
+    await page.click('#grid .tile:nth-child(2)');
+    await page.keyboard.press(']');
+    await page.click('#grid .tile:nth-child(3)');
+    await page.keyboard.press('[');
+    assert.deepEqual(await pagesOf(page), ['kept.jpg', 'right.jpg@90', 'left.jpg@270']);
+    const saved = await makeAndSave(page, nextDownload);
+    const made = join(dir, 'made.pdf');
+    copyFileSync(await saved, made);
+    // Each page drawn by a real reader, against the command line's one-page document of that photo.
+    const draw = (pdf, first, name) => {
+      const out = join(dir, name);
+      execFileSync('pdftoppm', ['-r', '36', '-f', String(first), '-l', String(first), '-png', '-singlefile', pdf, out]);
+      return readFileSync(`${out}.png`);
+    };
+    photos.forEach((photo, i) => {
+      const alone = cliDocument(dir, [photo], turns[i] ? ['--rotate', String(turns[i])] : []);
+      assert.ok(draw(made, i + 1, `page-${i}`).equals(draw(alone, 1, `alone-${i}`)), `page ${i + 1}, turned ${turns[i]}`);
+    });
+  });
+
   test('saves through the save picker the bytes a download gets, and says so plainly when a save fails', async (t) => {
     const dir = temporaryFolder(t);
     const photos = [makeJpeg(join(dir, 'a.jpg')), makeJpeg(join(dir, 'b.jpg'), { width: 40, height: 80 })];
