@@ -525,6 +525,12 @@ describe('the page', () => {
     await first.reload();
     await first.waitForSelector('body[data-ready="true"]');
     assert.equal(await first.evaluate(() => Boolean(navigator.serviceWorker.controller)), true);
+    // Installable as an app: Chromium finds nothing missing in the manifest, its icons or the worker.
+    const session = await first.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
     await opened.server.close();
     const second = await openPage(t, opened);
     await addByInput(second, [photo], 1);
