@@ -20,7 +20,7 @@ fi
 node web/build.mjs --engine build/web-engine
 # The tests that need the library fail, rather than skip, without it.
 export JPEG_TO_PDF_WEB_REQUIRE_ENGINE=1
-cli=${1:-${JPEG_TO_PDF_CLI:-$root/build/release/cli/jpeg-to-pdf-cli}}
-export JPEG_TO_PDF_CLI=$(realpath -m "$cli")
+JPEG_TO_PDF_CLI=$(realpath -m "${1:-${JPEG_TO_PDF_CLI:-$root/build/release/cli/jpeg-to-pdf-cli}}")
+export JPEG_TO_PDF_CLI
 cd web
 node --test --test-concurrency=1 tests/
