@@ -103,6 +103,15 @@ describe('the page', () => {
     await drop(page, [b, folder]);
     await page.waitForFunction(() => document.querySelectorAll('#grid .tile').length === 4);
     assert.deepEqual(await pagesOf(page), ['a.jpg', 'b.jpg', 'holiday/img2.jpg', 'holiday/img10.jpg']);
+    // Dropped on the left half of the first page: in before it; on the right half of the third, after it.
+    const tileBox = async (i) => (await page.$$('#grid .tile'))[i].boundingBox();
+    const first = await tileBox(0);
+    await drop(page, [b], { x: first.x + first.width * 0.25, y: first.y + first.height / 2 });
+    await page.waitForFunction(() => document.querySelectorAll('#grid .tile').length === 5);
+    const third = await tileBox(2);
+    await drop(page, [a], { x: third.x + third.width * 0.75, y: third.y + third.height / 2 });
+    await page.waitForFunction(() => document.querySelectorAll('#grid .tile').length === 6);
+    assert.deepEqual(await pagesOf(page), ['b.jpg', 'a.jpg', 'b.jpg', 'a.jpg', 'holiday/img2.jpg', 'holiday/img10.jpg']);
     const names = await page.$$eval('button', (buttons) => buttons.map((b) => b.textContent));
     for (const name of ['Add photos', 'Make PDF', 'Save PDF']) assert.ok(names.includes(name), name);
   });

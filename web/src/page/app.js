@@ -180,7 +180,8 @@ async function start() {
     }
   }
 
-  async function addFiles(gathered) {
+  // Adds the usable ones of gathered at index (the end by default), naming the others.
+  async function addFiles(gathered, index = list.length) {
     if (gathered.length === 0) return;
     const leftOut = byId('left-out');
     const inspected = await run(strings.reading, (signal, onProgress) =>
@@ -210,7 +211,7 @@ async function start() {
       leftOut.append(title, items);
     }
     if (usable.length) {
-      list.add(usable);
+      list.add(usable, Math.min(index, list.length));
       announce(strings.added(usable.length));
     }
   }
@@ -345,8 +346,10 @@ async function start() {
     dragDepth = 0;
     cover.hidden = true;
     if (state.running) return;
+    // Dropped on a page, the photos go before or after it; elsewhere, at the end.
+    const at = grid.insertionIndex(event.clientX, event.clientY);
     const gathered = await filesFromDrop(event.dataTransfer, (a, b) => engine.compareNames(a, b));
-    await addFiles(gathered);
+    await addFiles(gathered, at ?? list.length);
   });
 
   updateButtons();

@@ -253,6 +253,14 @@ export class TPageGrid {
     this.d.addEventListener('pointercancel', up);
   }
 
+  // Where pages dropped at (x, y) go: before the page there or after it, by the half; null off the pages.
+  insertionIndex(x, y) {
+    const over = this.tileAt(x, y);
+    if (over === null) return null;
+    const box = this.tiles.get(over).element.getBoundingClientRect();
+    return this.list.indexOf(over) + (x > box.left + box.width / 2 ? 1 : 0);
+  }
+
   // Where a drop at (x, y) puts the dragged pages: an index into the whole list, shown by a marker.
   dropIndex(x, y) {
     const over = this.tileAt(x, y);
