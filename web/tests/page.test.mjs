@@ -3,12 +3,13 @@
 // mouse and keys, removed, turned, undone; the saved document against the command line's.
 
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, utimesSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import {
   addByInput,
+  cli,
   cliDocument,
   downloadsTo,
   drop,
@@ -325,6 +326,26 @@ describe('the page', () => {
     }
     assert.ok(made.none.length > 0);
     assert.ok(made.writing.equals(made.none), 'the picker got the downloaded bytes');
+  });
+
+  test('says what the document does otherwise than a photo asks, as the command line\'s --verbose does', { skip: needsCli() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const photo = makeJpeg(join(dir, 'large.jpg'), { width: 400, height: 200 });
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, [photo], 1);
+    await page.click('#layout-form input[name="resolution"][value="dpi"]');
+    await page.$eval('#dpi', (e) => {
+      e.value = '1';
+      e.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.click('aria/Make PDF[role="button"]');
+    await page.waitForSelector('#save-pdf:not([disabled])');
+    const notes = await page.$$eval('#notes li', (items) => items.map((i) => i.textContent));
+    const verbose = spawnSync(cli, ['--verbose', '--dpi=1', '-o', join(dir, 'verbose.pdf'), photo], { encoding: 'utf8' });
+    const said = verbose.stderr.split('\n').filter((line) => line.startsWith(`jpeg-to-pdf-cli: ${photo}: `));
+    assert.ok(said.length > 0);
+    assert.deepEqual(notes.map((n) => `jpeg-to-pdf-cli: ${dir}/${n}`), said);
   });
 
   test('a layout the command line refuses is named in its words, and nothing is made', { skip: needsCli() }, async (t) => {

@@ -82,6 +82,7 @@ async function start() {
 
   function forgetMade() {
     state.version += 1;
+    byId('notes').hidden = true;
     if (state.made) {
       state.made = null;
       byId('outcome').textContent = '';
@@ -219,6 +220,7 @@ async function start() {
   async function makePdf() {
     byId('problems').hidden = true;
     byId('problems').replaceChildren();
+    byId('notes').hidden = true;
     if (list.length === 0) {
       byId('outcome').textContent = strings.noPhotosToMake;
       return;
@@ -245,6 +247,16 @@ async function start() {
     }
     if (result.ok) {
       state.made = { blob: result.blob };
+      // What the document does otherwise than a photo asks (a page resized to fit the limits).
+      const notes = byId('notes');
+      notes.replaceChildren(
+        ...(result.notes || []).map((note) => {
+          const item = d.createElement('li');
+          item.textContent = `${note.name}: ${note.reason}`;
+          return item;
+        }),
+      );
+      notes.hidden = notes.childElementCount === 0;
       byId('outcome').textContent = strings.ready(strings.pageCount(result.pages ?? pages.length), strings.bytes(result.blob.size));
       updateButtons();
       byId('save-pdf').focus();
