@@ -16,7 +16,6 @@ export class TPageGrid {
     this.sizes = new Map(); // id -> page size from the engine
     this.problems = new Map(); // id -> reason
     this.thumbnails = new TThumbnails(null);
-    this.drag = null;
     this.marked = null; // the tile that shows where a drop lands
     this.root.addEventListener('pointerdown', (event) => this.pointerDown(event));
     this.root.addEventListener('keydown', (event) => this.keyDown(event));
