@@ -169,7 +169,8 @@ TEST(WindowsPaths, DevicePrefixedDrivePathsAreFiles) {
 
 // The help is the manual as Windows has it: its shells' examples, Ctrl+C,
 // Windows' own reasons and where the programs are; no Unix signal, tool,
-// folder or manual page.
+// folder or manual page, and no outcome of a photo read from standard input,
+// which Windows refuses.
 TEST(WindowsHelp, SpeaksOfWindows) {
   const TProgramRun run = RunProgram({.Args = {"--help"}});
   EXPECT_EQ(run.ExitStatus, 0);
@@ -181,8 +182,9 @@ TEST(WindowsHelp, SpeaksOfWindows) {
   }
   EXPECT_FALSE(std::regex_search(text, std::regex("SIG[A-Z]+"))) << "a Unix signal";
   EXPECT_FALSE(std::regex_search(text, std::regex("[a-z-]+\\([0-9]\\)"))) << "a manual page";
-  for (const char* unix : {"find -print0", "find scans", "xargs", "sort -z", "shell shows status", "TMPDIR", "/tmp",
-                           "share/", "terminal", "No such file or directory"}) {
+  for (const char* unix :
+       {"find -print0", "find scans", "xargs", "sort -z", "shell shows status", "TMPDIR", "/tmp", "share/", "terminal",
+        "No such file or directory", "photo from standard input that is no JPEG", "its copy in the temporary folder"}) {
     EXPECT_EQ(text.find(unix), std::string::npos) << unix;
   }
 }
