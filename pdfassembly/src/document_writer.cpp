@@ -78,7 +78,10 @@ class TDocumentWriter {
   // is spared the look (a system call per image, 5 % of a run of small
   // images): its opening has just found it unchanged, and its single read
   // followed at once. The end-of-image marker the check found must still be
-  // there, read from the file again.
+  // there. A kept file's marker is the one its check read from this very
+  // opening, which the look has just found unchanged since; a file opened
+  // again is read again for its two bytes, since nothing here sees what was
+  // copied.
   bool StillAsChecked(size_t i, const TRegularFile& file, bool kept) {
     const TCheckedImage& image = plan_.Images[i];
     if (kept || image.Snapshot.Size > kSmallFileSize) {
@@ -88,6 +91,7 @@ class TDocumentWriter {
         return Failed(ImageChanged(i, kept ? kChangedAfterCheck : kChangedWhileCopied));
       }
     }
+    if (kept) return true;
     const TResult<bool> marker = EndMarkerStillAt(file, image.ImageData.End);
     if (!marker) return Failed(Unreadable(i, marker.Failure()));
     if (!*marker) return Failed(ImageChanged(i, kChangedAfterCheck));
