@@ -10,6 +10,7 @@
 #include "document_objects.h"
 #include "end_marker_check.h"
 #include "file_output.h"
+#include "kept_inputs.h"
 #include "platform/regular_file.h"
 #include "run_failures.h"
 #include "small_file.h"
@@ -79,9 +80,9 @@ class TDocumentWriter {
   // images): its opening has just found it unchanged, and its single read
   // followed at once. The end-of-image marker the check found must still be
   // there. A kept file's marker is the one its check read from this very
-  // opening, which the look has just found unchanged since; a file opened
-  // again is read again for its two bytes, since nothing here sees what was
-  // copied.
+  // opening, where the look has just found it unchanged since; a file opened
+  // again (or kept where the look cannot tell) is read again for its two
+  // bytes, since nothing here sees what was copied.
   bool StillAsChecked(size_t i, const TRegularFile& file, bool kept) {
     const TCheckedImage& image = plan_.Images[i];
     if (kept || image.Snapshot.Size > kSmallFileSize) {
@@ -91,7 +92,7 @@ class TDocumentWriter {
         return Failed(ImageChanged(i, kept ? kChangedAfterCheck : kChangedWhileCopied));
       }
     }
-    if (kept) return true;
+    if (kept && TKeptInputs::LookShowsChanges()) return true;
     const TResult<bool> marker = EndMarkerStillAt(file, image.ImageData.End);
     if (!marker) return Failed(Unreadable(i, marker.Failure()));
     if (!*marker) return Failed(ImageChanged(i, kChangedAfterCheck));

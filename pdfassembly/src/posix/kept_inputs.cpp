@@ -29,4 +29,6 @@ bool TKeptInputs::MayKeep(const platform::TRegularFile& file) const {
   return static_cast<uint64_t>(file.Handle()) < below_;
 }
 
+bool TKeptInputs::LookShowsChanges() { return true; }
+
 }  // namespace pdfassembly

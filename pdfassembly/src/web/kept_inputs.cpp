@@ -9,4 +9,6 @@ TKeptInputs TKeptInputs::ForRun() { return TKeptInputs(UINT64_MAX); }
 
 bool TKeptInputs::MayKeep(const platform::TRegularFile&) const { return below_ != 0; }
 
+bool TKeptInputs::LookShowsChanges() { return false; }
+
 }  // namespace pdfassembly
