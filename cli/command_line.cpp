@@ -15,7 +15,9 @@ using pdfassembly::TFit;
 using pdfassembly::TPagePlacement;
 using pdfassembly::TResolution;
 
-TParsedCommandLine Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+platform::TFailure Refused(std::string reason) {
+  return platform::Failure(platform::TFailureKind::Refused, std::move(reason));
+}
 
 std::string Shown(const TOptionSpec& option) { return std::string("--") + option.Long; }
 
@@ -24,9 +26,9 @@ class TParser {
  public:
   explicit TParser(const std::vector<std::string>& args) : args_(args) {}
 
-  TParsedCommandLine Run() {
+  platform::TResult<TCommandLine> Run() {
     bool optionsEnded = false;
-    for (next_ = 0; next_ < args_.size() && error_.empty() && line_.Action == TAction::Convert;) {
+    for (next_ = 0; next_ < args_.size() && reason_.empty() && line_.Action == TAction::Convert;) {
       const std::string& arg = args_[next_++];
       if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
         line_.Sources.push_back({false, arg});
@@ -38,18 +40,18 @@ class TParser {
         ShortOptions(std::string_view(arg).substr(1));
       }
     }
-    if (!error_.empty()) return Refused(error_);
-    if (line_.Action != TAction::Convert) return {line_, {}};
+    if (!reason_.empty()) return Refused(reason_);
+    if (line_.Action != TAction::Convert) return line_;
     if (outputCount_ == 0) return Refused("no output file named (-o OUTPUT.pdf)");
     if (outputCount_ > 1) return Refused("the output file is named more than once");
     if (line_.Output.empty()) return Refused("the output file name is empty");
     if (line_.Sources.empty()) return Refused("no images named");
-    if (std::string problem = StandardInputProblem(); !problem.empty()) return Refused(problem);
+    if (platform::TResult<void> input = CheckStandardInput(); !input) return input.Failure();
     if (line_.Json && line_.Output == "-" && !line_.DryRun) {
       return Refused("--json and the document cannot both go to standard output");
     }
-    if (std::string problem = FinishPlacement(); !problem.empty()) return Refused(problem);
-    return {line_, {}};
+    if (platform::TResult<void> placement = FinishPlacement(); !placement) return placement.Failure();
+    return line_;
   }
 
  private:
@@ -58,13 +60,13 @@ class TParser {
     const std::string_view name = text.substr(0, equals);
     const TOptionSpec* option = FindLongOption(name);
     if (option == nullptr) {
-      error_ = "unknown option '--" + std::string(name) + "'";
-      if (const TOptionSpec* nearest = NearestLongOption(name)) error_ += "; did you mean '" + Shown(*nearest) + "'?";
+      reason_ = "unknown option '--" + std::string(name) + "'";
+      if (const TOptionSpec* nearest = NearestLongOption(name)) reason_ += "; did you mean '" + Shown(*nearest) + "'?";
       return;
     }
     if (equals != std::string_view::npos) {
       if (option->ValueName == nullptr) {
-        error_ = "option '" + Shown(*option) + "' takes no value";
+        reason_ = "option '" + Shown(*option) + "' takes no value";
       } else {
         Apply(*option, std::string(text.substr(equals + 1)));
       }
@@ -78,10 +80,10 @@ class TParser {
   }
 
   void ShortOptions(std::string_view letters) {
-    for (size_t i = 0; i < letters.size() && error_.empty(); ++i) {
+    for (size_t i = 0; i < letters.size() && reason_.empty(); ++i) {
       const TOptionSpec* option = FindShortOption(letters[i]);
       if (option == nullptr) {
-        error_ = "unknown option '-" + std::string(1, letters[i]) + "'";
+        reason_ = "unknown option '-" + std::string(1, letters[i]) + "'";
         return;
       }
       if (option->ValueName == nullptr) {
@@ -134,7 +136,7 @@ class TParser {
   // A document text must be UTF-8: other bytes could only be guessed at.
   void SetText(const TOptionSpec& option, const std::string& value, std::string& text) {
     if (!IsUtf8(value)) {
-      error_ = "invalid " + Shown(option) + ": the text is not valid UTF-8";
+      reason_ = "invalid " + Shown(option) + ": the text is not valid UTF-8";
       return;
     }
     text = value;
@@ -206,22 +208,22 @@ class TParser {
   }
 
   // Standard input can give one thing only: a list or one image.
-  std::string StandardInputProblem() const {
+  platform::TResult<void> CheckStandardInput() const {
     size_t readers = 0;
     for (const TPathSource& source : line_.Sources) readers += source.Name == "-" ? 1 : 0;
     if (readers <= 1) return {};
-    return "standard input is named more than once (as an image '-' or by --files-from -)";
+    return Refused("standard input is named more than once (as an image '-' or by --files-from -)");
   }
 
   void Bad(const TOptionSpec& option, const std::string& value, const std::string& expected) {
-    error_ = "invalid " + Shown(option) + " '" + value + "' (expected " + expected + ")";
+    reason_ = "invalid " + Shown(option) + " '" + value + "' (expected " + expected + ")";
   }
 
-  // Settles the placement once every option is read; a problem when the
-  // options do not go together.
-  std::string FinishPlacement() {
+  // Settles the placement once every option is read; fails when the options
+  // do not go together.
+  platform::TResult<void> FinishPlacement() {
     if (!placementAsked_) return {};
-    if (fitGiven_ && !placement_.HasPaper()) return "--fit needs a --page-size";
+    if (fitGiven_ && !placement_.HasPaper()) return Refused("--fit needs a --page-size");
     // The photo's own size needs its resolution: from the file unless given.
     const bool ownSize =
         placement_.Fit == TFit::Exact || placement_.Fit == TFit::Shrink || placement_.Fit == TFit::Enlarge;
@@ -229,13 +231,14 @@ class TParser {
       placement_.Resolution = TResolution::FromFile;
     }
     if (!pdfassembly::MarginsLeaveRoom(placement_)) {
-      return "the margin leaves no room for the photos on the page";
+      return Refused("the margin leaves no room for the photos on the page");
     }
     // Without paper the margins come around the photo, on a page of at most 200in.
     if (!placement_.HasPaper() &&
         (placement_.Margin.Across() >= kLargestLength || placement_.Margin.Down() >= kLargestLength)) {
-      return "--margin: the left and right margins, and the top and bottom ones, must come to less than 200in "
-             "(14400pt) without --page-size: pages are at most 200in (14400pt) a side";
+      return Refused(
+          "--margin: the left and right margins, and the top and bottom ones, must come to less than 200in "
+          "(14400pt) without --page-size: pages are at most 200in (14400pt) a side");
     }
     line_.Placement = placement_;
     return {};
@@ -243,7 +246,7 @@ class TParser {
 
   std::optional<std::string> TakeValue(const std::string& option) {
     if (next_ < args_.size()) return args_[next_++];
-    error_ = "option '" + option + "' needs a value";
+    reason_ = "option '" + option + "' needs a value";
     return std::nullopt;
   }
 
@@ -255,11 +258,11 @@ class TParser {
   bool placementAsked_ = false;
   bool fitGiven_ = false;
   bool dpiGiven_ = false;
-  std::string error_;
+  std::string reason_;  // the first usage error's, once one is found
 };
 
 }  // namespace
 
-TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) { return TParser(args).Run(); }
+platform::TResult<TCommandLine> ParseCommandLine(const std::vector<std::string>& args) { return TParser(args).Run(); }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 
 #include "pdfassembly/document_info.h"
 #include "pdfassembly/page_placement.h"
+#include "platform/result.h"
 
 namespace cli {
 
@@ -41,14 +42,9 @@ struct TCommandLine {
   bool Verbose = false;
 };
 
-// A command line, or why it cannot be one (a usage error).
-struct TParsedCommandLine {
-  std::optional<TCommandLine> CommandLine;
-  std::string Error;
-};
-
 // Reads the arguments after the program name. Options may come before, between
 // or after the images until "--"; short options may be bundled ("-0o out.pdf").
-TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Fails (Refused) with the usage error's reason when they make no command line.
+[[nodiscard]] platform::TResult<TCommandLine> ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace cli

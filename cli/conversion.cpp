@@ -62,7 +62,7 @@ void ReportFailures(const TConvertReport& report, const std::vector<std::string>
 std::string CreationDate() {
   using namespace std::chrono;
   sys_seconds now = floor<seconds>(system_clock::now());
-  if (const std::optional<int64_t> given = ReadSourceDate().Seconds) now = sys_seconds{seconds{*given}};
+  if (const std::optional<int64_t> given = ReadSourceDate().ValueOr(std::nullopt)) now = sys_seconds{seconds{*given}};
   // Civil date and time in UTC, without the C library's per-system gmtime variants.
   const sys_days day = floor<days>(now);
   const year_month_day date{day};
@@ -98,14 +98,14 @@ platform::TResult<void> PutJsonReport(const TConvertReport& report, const std::v
     json.Pages = report.PageCount;
     json.Bytes = report.DocumentSize;
   }
-  for (const TFolderProblem& problem : gathered.FolderProblems) {
-    json.Unusable.push_back({problem.Path, std::nullopt, problem.Reason});
+  for (const TUnreadableFolder& folder : gathered.UnreadableFolders) {
+    json.Unusable.push_back({folder.Path, std::nullopt, folder.Reason});
   }
   for (size_t k = 0; k < report.UnusableImages.size(); ++k) {
     const size_t position = report.UnusableImages[k].Position;
     json.Unusable.push_back({gathered.Shown(gathered.Paths.at(position)), position + 1, imageReasons[k]});
   }
-  json.OutputError = ShownOutputReason(report);
+  json.OutputReason = ShownOutputReason(report);
   json.ExitStatus = status;
   return platform::WriteAll(platform::TStream::Output, JsonReport(json));
 }
@@ -192,7 +192,7 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
   if (line.Verbose) {
     for (const pdfassembly::TImageNote& note : report.Notes)
-      ReportProblem(gathered.Shown(paths.at(note.Position)), note.Reason);
+      ReportNote(gathered.Shown(paths.at(note.Position)), note.Reason);
   }
   if (lostReport) {
     ReportProblem("standard output", lostReport->Reason);
@@ -210,13 +210,13 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
   if (report.Result == pdfassembly::crSuccess && !checkOnly) {
     if (line.DryRun) {
       // The report is all a dry run gives: lost, the run has failed.
-      if (!PrintOrSayWhy(output + ": " + Summary(report) + " would be written; nothing written (dry run)\n")) {
+      if (!PrintOrReport(output + ": " + Summary(report) + " would be written; nothing written (dry run)\n")) {
         return kExitOutputFailed;
       }
     } else if (line.Verbose) {
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%.2f s", MonotonicSeconds() - start);
-      ReportProblem(output, Summary(report) + ", " + seconds);
+      ReportNote(output, Summary(report) + ", " + seconds);
     }
   }
   return status;

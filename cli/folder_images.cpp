@@ -29,7 +29,7 @@ bool IsJpegName(std::string_view name) {
 // One walk through a folder and, when asked, those below it.
 class TFolderWalk {
  public:
-  TFolderWalk(bool recursive, std::vector<std::string>& images, std::vector<TFolderProblem>& problems)
+  TFolderWalk(bool recursive, std::vector<std::string>& images, std::vector<TUnreadableFolder>& problems)
       : recursive_(recursive), images_(images), problems_(problems) {}
 
   void Enter(const std::string& folder) {
@@ -57,14 +57,14 @@ class TFolderWalk {
 
   bool recursive_;
   std::vector<std::string>& images_;
-  std::vector<TFolderProblem>& problems_;
+  std::vector<TUnreadableFolder>& problems_;
   std::set<platform::TFileIdentity> entered_;
 };
 
 }  // namespace
 
 void ListFolderImages(const std::string& folder, bool recursive, std::vector<std::string>& images,
-                      std::vector<TFolderProblem>& problems) {
+                      std::vector<TUnreadableFolder>& problems) {
   TFolderWalk(recursive, images, problems).Enter(folder);
 }
 

@@ -8,7 +8,7 @@
 namespace cli {
 
 // A folder, or one below it, that could not be read, and why.
-struct TFolderProblem {
+struct TUnreadableFolder {
   std::string Path;
   std::string Reason;
 };
@@ -21,6 +21,6 @@ struct TFolderProblem {
 // entered, so a link loop ends.
 // Every folder that cannot be read is added to problems, and the rest listed.
 void ListFolderImages(const std::string& folder, bool recursive, std::vector<std::string>& images,
-                      std::vector<TFolderProblem>& problems);
+                      std::vector<TUnreadableFolder>& problems);
 
 }  // namespace cli

@@ -17,40 +17,45 @@ bool IsFolder(const std::string& path) {
   return facts && facts->IsFolder;
 }
 
+platform::TFailure Refused(std::string reason) {
+  return platform::Failure(platform::TFailureKind::Refused, std::move(reason));
+}
+
 }  // namespace
 
 std::string TGatheredImages::Shown(const std::string& path) const {
   return StandardInput && path == StandardInput->Path() ? "standard input" : path;
 }
 
-TGatheredImages GatherImagePaths(const TCommandLine& line) {
-  TGatheredImages gathered;
+platform::TResult<void> GatherImagePaths(const TCommandLine& line, TGatheredImages& gathered) {
   std::vector<std::string>& paths = gathered.Paths;
   for (const TPathSource& source : line.Sources) {
     if (source.IsList) {
       // The document would replace the list it was made from.
       if (source.Name != "-" && platform::SameFile(line.Output, source.Name)) {
-        gathered.Error = source.Name + ": is the output; the document would replace the list it is made from";
-        return gathered;
+        return Refused(source.Name + ": is the output; the document would replace the list it is made from");
       }
-      if (!ReadPathList(source.Name, line.NullSeparated, paths, gathered.Error)) return gathered;
+      if (platform::TResult<void> listed = ReadPathList(source.Name, line.NullSeparated, paths); !listed) {
+        return listed.Failure();
+      }
     } else if (source.Name == "-") {
       platform::TResult<std::unique_ptr<TSpooledInput>> spooled = SpoolStandardInput();
       if (!spooled) {
-        gathered.Error = "standard input: " + spooled.Failure().Reason;
-        return gathered;
+        platform::TFailure failure = spooled.Failure();
+        failure.Reason = "standard input: " + failure.Reason;
+        return failure;
       }
       gathered.StandardInput = std::move(*spooled);
       paths.push_back(gathered.StandardInput->Path());
     } else if (IsFolder(source.Name)) {
       gathered.Folders.push_back(source.Name);
       const size_t before = paths.size();
-      const size_t problemsBefore = gathered.FolderProblems.size();
-      ListFolderImages(source.Name, line.Recursive, paths, gathered.FolderProblems);
+      const size_t unreadableBefore = gathered.UnreadableFolders.size();
+      ListFolderImages(source.Name, line.Recursive, paths, gathered.UnreadableFolders);
       // A folder that was read and holds no JPEG is most likely the wrong folder.
-      if (paths.size() == before && gathered.FolderProblems.size() == problemsBefore) {
+      if (paths.size() == before && gathered.UnreadableFolders.size() == unreadableBefore) {
         gathered.EmptyFolder = source.Name;
-        return gathered;
+        return {};
       }
     } else {
       paths.push_back(source.Name);
@@ -58,12 +63,9 @@ TGatheredImages GatherImagePaths(const TCommandLine& line) {
   }
   // An empty list (a search that found nothing) must not replace a document
   // with an empty one.
-  if (paths.empty() && gathered.FolderProblems.empty()) {
-    gathered.Error = "no images listed";
-    return gathered;
-  }
+  if (paths.empty() && gathered.UnreadableFolders.empty()) return Refused("no images listed");
   SortImages(paths, line.Sort);
-  return gathered;
+  return {};
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "folder_images.h"
+#include "platform/result.h"
 #include "spooled_input.h"
 
 namespace cli {
@@ -16,10 +17,7 @@ namespace cli {
 struct TGatheredImages {
   std::vector<std::string> Paths;
   // Folders that could not be read; the images of the rest are in Paths.
-  std::vector<TFolderProblem> FolderProblems;
-  // Why nothing can be made of the sources (a usage error), e.g. a list that
-  // cannot be read; empty when Paths can be converted.
-  std::string Error;
+  std::vector<TUnreadableFolder> UnreadableFolders;
   // A folder that was read and holds no JPEG file (then nothing is converted).
   std::string EmptyFolder;
   // The folders named as arguments, as named.
@@ -32,8 +30,11 @@ struct TGatheredImages {
   std::string Shown(const std::string& path) const;
 };
 
-// The images of every source in command-line order, folders standing for the
-// JPEG files in them, then put in the order asked for.
-TGatheredImages GatherImagePaths(const TCommandLine& line);
+// Gathers into gathered the images of every source in command-line order,
+// folders standing for the JPEG files in them, then puts them in the order
+// asked for. Fails with the usage error's reason when nothing can be made of
+// the sources (a list that cannot be read, no images at all); what was
+// gathered until then stays in gathered.
+[[nodiscard]] platform::TResult<void> GatherImagePaths(const TCommandLine& line, TGatheredImages& gathered);
 
 }  // namespace cli

@@ -49,7 +49,7 @@ std::string JsonReport(const TRunReport& report) {
             ",\"position\":" + (entry.Position ? std::to_string(*entry.Position) : "null") +
             ",\"reason\":" + Quoted(entry.Reason) + "}";
   }
-  json += "],\"output_error\":" + (report.OutputError.empty() ? std::string("null") : Quoted(report.OutputError)) +
+  json += "],\"output_error\":" + (report.OutputReason.empty() ? std::string("null") : Quoted(report.OutputReason)) +
           ",\"exit_status\":" + std::to_string(report.ExitStatus) + "}\n";
   return json;
 }

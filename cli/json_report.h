@@ -25,7 +25,7 @@ struct TRunReport {
   size_t Pages = 0;
   uint64_t Bytes = 0;
   std::vector<TUnusableEntry> Unusable;
-  std::string OutputError;  // why the output failed; empty when it did not
+  std::string OutputReason;  // why the output failed; empty when it did not
   int ExitStatus = 0;
 };
 

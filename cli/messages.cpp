@@ -47,31 +47,36 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
+// "jpeg-to-pdf-cli: SUBJECT: TEXT" on standard error, in one write, so that
+// lines of programs sharing the terminal do not mix. A line that cannot be
+// written is lost (see messages.h).
+void SayOnStandardError(std::string_view subject, std::string_view text) {
+  (void)platform::WriteAll(platform::TStream::Error,
+                           std::string(kProgramName) + ": " + OneLine(subject) + ": " + OneLine(text) + "\n");
+}
+
 }  // namespace
 
-bool PrintOrSayWhy(std::string_view text) {
-  const platform::TResult<void> written = platform::WriteAll(platform::TStream::Output, text);
+platform::TResult<void> PrintOrReport(std::string_view text) {
+  platform::TResult<void> written = platform::WriteAll(platform::TStream::Output, text);
   if (!written) ReportProblem("standard output", written.Failure().Reason);
-  return written.Ok();
+  return written;
 }
 
-void ReportProblem(std::string_view subject, std::string_view reason) {
-  // One write per line, so that lines of programs sharing the terminal do not
-  // mix. A line that cannot be written is lost (see messages.h).
-  (void)platform::WriteAll(platform::TStream::Error,
-                           std::string(kProgramName) + ": " + OneLine(subject) + ": " + OneLine(reason) + "\n");
-}
+void ReportProblem(std::string_view subject, std::string_view reason) { SayOnStandardError(subject, reason); }
 
-void ReportUsageError(std::string_view message) {
-  (void)platform::WriteAll(platform::TStream::Error, std::string(kProgramName) + ": " + OneLine(message) + "\nTry '" +
+void ReportNote(std::string_view subject, std::string_view text) { SayOnStandardError(subject, text); }
+
+void ReportUsageError(std::string_view reason) {
+  (void)platform::WriteAll(platform::TStream::Error, std::string(kProgramName) + ": " + OneLine(reason) + "\nTry '" +
                                                          kProgramName + " --help' for more information.\n");
 }
 
-bool PrintHelp() {
+platform::TResult<void> PrintHelp() {
   // Where no manual reader is at hand, the help is the whole manual.
   const std::string manual = BuiltInManual();
-  if (!manual.empty()) return PrintOrSayWhy(manual);
-  return PrintOrSayWhy(
+  if (!manual.empty()) return PrintOrReport(manual);
+  return PrintOrReport(
       "Usage: jpeg-to-pdf-cli -o OUTPUT.pdf [OPTION]... [IMAGE|FOLDER]...\n"
       "Put JPEG images into one PDF document, one page per image, in the order given.\n"
       "The images are embedded unchanged; each page is turned (and mirrored) as its\n"
@@ -101,6 +106,8 @@ bool PrintHelp() {
       "            jpeg-to-pdf-cli -0 --files-from - -o scans.pdf\n");
 }
 
-bool PrintVersion() { return PrintOrSayWhy(std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n"); }
+platform::TResult<void> PrintVersion() {
+  return PrintOrReport(std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION + "\n");
+}
 
 }  // namespace cli

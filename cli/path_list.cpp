@@ -3,6 +3,8 @@
 #include "path_list.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace cli {
 namespace {
@@ -47,51 +49,47 @@ size_t MostBytesOfAPath(const TListConventions& conventions) {
 TPathListSplitter::TPathListSplitter(char separator, const TListConventions& conventions)
     : separator_(separator), conventions_(conventions) {}
 
-bool TPathListSplitter::Take(std::string_view piece, std::vector<std::string>& paths, std::string& error) {
+platform::TResult<void> TPathListSplitter::Take(std::string_view piece, std::vector<std::string>& paths) {
   while (!piece.empty()) {
     const size_t end = piece.find(separator_);
     const std::string_view part = piece.substr(0, end);
     // A NUL byte would silently cut the path short when the file is opened.
     if (separator_ != '\0' && part.find('\0') != std::string_view::npos) {
-      error = Refusal("holds a NUL byte; with -0 it is read as a NUL-separated list");
-      return false;
+      return Refusal("holds a NUL byte; with -0 it is read as a NUL-separated list");
     }
     entry_ += part;
     if (end == std::string_view::npos) {
       // A name that can no longer become a path the system opens (a stream
       // without a separator) is refused while it is still short.
-      if (entry_.size() <= MostBytesOfAPath(conventions_)) return true;
-      error = TooLong();
-      return false;
+      if (entry_.size() <= MostBytesOfAPath(conventions_)) return {};
+      return TooLong();
     }
-    if (!Complete(paths, error)) return false;
+    if (platform::TResult<void> completed = Complete(paths); !completed) return completed;
     ++number_;
     piece.remove_prefix(end + 1);
   }
-  return true;
+  return {};
 }
 
-bool TPathListSplitter::Finish(std::vector<std::string>& paths, std::string& error) { return Complete(paths, error); }
+platform::TResult<void> TPathListSplitter::Finish(std::vector<std::string>& paths) { return Complete(paths); }
 
-bool TPathListSplitter::Complete(std::vector<std::string>& paths, std::string& error) {
+platform::TResult<void> TPathListSplitter::Complete(std::vector<std::string>& paths) {
   std::string_view path = entry_;
   if (conventions_.CrLfLineEnds && separator_ == '\n' && path.ends_with('\r')) path.remove_suffix(1);
-  if (PathLength(path, conventions_.LengthInUtf16) > conventions_.LongestPath) {
-    error = TooLong();
-    return false;
-  }
+  if (PathLength(path, conventions_.LengthInUtf16) > conventions_.LongestPath) return TooLong();
   if (!path.empty()) paths.emplace_back(path);
   entry_.clear();
-  return true;
+  return {};
 }
 
-std::string TPathListSplitter::TooLong() const {
+platform::TFailure TPathListSplitter::TooLong() const {
   return Refusal("a name longer than the " + std::to_string(conventions_.LongestPath) +
                  (conventions_.LengthInUtf16 ? " characters" : " bytes") + " a path may have");
 }
 
-std::string TPathListSplitter::Refusal(std::string_view reason) const {
-  return (separator_ == '\n' ? "line " : "entry ") + std::to_string(number_) + ": " + std::string(reason);
+platform::TFailure TPathListSplitter::Refusal(std::string_view reason) const {
+  return platform::Failure(platform::TFailureKind::Refused, (separator_ == '\n' ? "line " : "entry ") +
+                                                                std::to_string(number_) + ": " + std::string(reason));
 }
 
 std::vector<std::string> SplitPathList(std::string_view bytes, char separator, bool crLfLineEnds) {
@@ -99,22 +97,24 @@ std::vector<std::string> SplitPathList(std::string_view bytes, char separator, b
   conventions.LongestPath = std::numeric_limits<size_t>::max() / 4;
   TPathListSplitter splitter(separator, conventions);
   std::vector<std::string> paths;
-  std::string error;
   // Without a limit on a path's length, only a NUL byte in a list of lines
   // is refused: the paths before it are those of the list.
-  if (splitter.Take(bytes, paths, error)) (void)splitter.Finish(paths, error);
+  if (splitter.Take(bytes, paths)) (void)splitter.Finish(paths);
   return paths;
 }
 
-bool ReadPathList(const std::string& listName, bool nullSeparated, std::vector<std::string>& paths,
-                  std::string& error) {
+platform::TResult<void> ReadPathList(const std::string& listName, bool nullSeparated, std::vector<std::string>& paths) {
   const std::string shown = ListDisplayName(listName);
-  const auto fail = [&](std::string_view reason) {
-    error = shown + ": " + std::string(reason);
-    return false;
+  // The failure, its reason said of the list.
+  const auto fail = [&](platform::TFailure failure) {
+    failure.Reason = shown + ": " + failure.Reason;
+    return failure;
+  };
+  const auto refuse = [&](std::string reason) {
+    return fail(platform::Failure(platform::TFailureKind::Refused, std::move(reason)));
   };
   platform::TResult<std::unique_ptr<TListReader>> list = OpenList(listName);
-  if (!list) return fail(list.Failure().Reason);
+  if (!list) return fail(list.Failure());
   std::array<char, 64 * 1024> chunk;
   // The list's start, once as much of it as the checks look at has come (or
   // the whole list, when it is shorter).
@@ -122,31 +122,32 @@ bool ReadPathList(const std::string& listName, bool nullSeparated, std::vector<s
   bool ended = false;
   while (start.size() < kStartLength && !ended) {
     const platform::TResult<size_t> read = (*list)->Read(chunk);
-    if (!read) return fail(read.Failure().Reason);
+    if (!read) return fail(read.Failure());
     ended = *read == 0;
     start.append(chunk.data(), *read);
   }
   // A photo named where its list belongs ("--files-from photo.jpg"): its
   // bytes are no names, whichever separator is asked for.
-  if (start.starts_with(kJpegStart)) return fail("is a JPEG file, not a list of names");
+  if (start.starts_with(kJpegStart)) return refuse("is a JPEG file, not a list of names");
   const TListConventions conventions = ListConventions();
   std::string_view text = start;
   if (conventions.ByteOrderMark) {
     if (text.starts_with(kUtf16LittleEndianMark) || text.starts_with(kUtf16BigEndianMark)) {
-      return fail("is UTF-16 text; lists are read as UTF-8");
+      return refuse("is UTF-16 text; lists are read as UTF-8");
     }
     if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   }
   TPathListSplitter splitter(nullSeparated ? '\0' : '\n', conventions);
-  if (!splitter.Take(text, paths, error)) return fail(error);
+  if (platform::TResult<void> taken = splitter.Take(text, paths); !taken) return fail(taken.Failure());
   while (!ended) {
     const platform::TResult<size_t> read = (*list)->Read(chunk);
-    if (!read) return fail(read.Failure().Reason);
+    if (!read) return fail(read.Failure());
     ended = *read == 0;
-    if (!splitter.Take(std::string_view(chunk.data(), *read), paths, error)) return fail(error);
+    platform::TResult<void> taken = splitter.Take(std::string_view(chunk.data(), *read), paths);
+    if (!taken) return fail(taken.Failure());
   }
-  if (!splitter.Finish(paths, error)) return fail(error);
-  return true;
+  if (platform::TResult<void> finished = splitter.Finish(paths); !finished) return fail(finished.Failure());
+  return {};
 }
 
 }  // namespace cli

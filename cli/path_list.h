@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "list_file.h"
+#include "platform/result.h"
 
 namespace cli {
 
@@ -22,18 +23,18 @@ namespace cli {
 class TPathListSplitter {
  public:
   TPathListSplitter(char separator, const TListConventions& conventions);
-  // Appends the paths that piece completes. False, with error set
-  // ("line N: REASON", or "entry N: REASON" in a NUL-separated list), as soon
+  // Appends the paths that piece completes. Fails (Refused) with the reason
+  // "line N: REASON", or "entry N: REASON" in a NUL-separated list, as soon
   // as the list is seen to be unusable: a NUL byte in a newline-separated
   // list, which no path can hold, or a path longer than the system opens.
-  bool Take(std::string_view piece, std::vector<std::string>& paths, std::string& error);
+  [[nodiscard]] platform::TResult<void> Take(std::string_view piece, std::vector<std::string>& paths);
   // The end of the list: appends its last path, or fails as Take does.
-  bool Finish(std::vector<std::string>& paths, std::string& error);
+  [[nodiscard]] platform::TResult<void> Finish(std::vector<std::string>& paths);
 
  private:
-  bool Complete(std::vector<std::string>& paths, std::string& error);
-  std::string TooLong() const;
-  std::string Refusal(std::string_view reason) const;
+  platform::TResult<void> Complete(std::vector<std::string>& paths);
+  platform::TFailure TooLong() const;
+  platform::TFailure Refusal(std::string_view reason) const;
 
   char separator_;
   TListConventions conventions_;
@@ -47,9 +48,10 @@ std::vector<std::string> SplitPathList(std::string_view bytes, char separator, b
 
 // Reads the list named listName ("-" for standard input) a piece at a time and
 // appends its paths, following the system's conventions for text
-// (ListConventions). False with error set ("LIST: REASON") when the list
+// (ListConventions). Fails with the reason "LIST: REASON" when the list
 // cannot be read, when it is a JPEG file, or as soon as TPathListSplitter
 // refuses it.
-bool ReadPathList(const std::string& listName, bool nullSeparated, std::vector<std::string>& paths, std::string& error);
+[[nodiscard]] platform::TResult<void> ReadPathList(const std::string& listName, bool nullSeparated,
+                                                   std::vector<std::string>& paths);
 
 }  // namespace cli

@@ -2,6 +2,9 @@
 // jpeg-to-pdf-cli: puts JPEG images into one PDF document from the command line.
 #include "program.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "command_line.h"
 #include "conversion.h"
 #include "image_paths.h"
@@ -10,12 +13,12 @@
 #include "source_date.h"
 
 int cli::RunCommandLine(const std::vector<std::string>& args) {
-  const cli::TParsedCommandLine parsed = cli::ParseCommandLine(args);
-  if (!parsed.CommandLine) {
-    cli::ReportUsageError(parsed.Error);
+  const platform::TResult<cli::TCommandLine> parsed = cli::ParseCommandLine(args);
+  if (!parsed) {
+    cli::ReportUsageError(parsed.Failure().Reason);
     return cli::kExitUsage;
   }
-  const cli::TCommandLine& line = *parsed.CommandLine;
+  const cli::TCommandLine& line = *parsed;
   // A help or version that did not reach its reader is a failure to write.
   if (line.Action == cli::TAction::Help) {
     return cli::PrintHelp() ? cli::kExitWritten : cli::kExitOutputFailed;
@@ -25,8 +28,8 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
   }
 
   // A malformed date would make the document not the one the build asked for.
-  if (const cli::TSourceDate date = cli::ReadSourceDate(); !date.Problem.empty()) {
-    cli::ReportProblem(cli::kSourceDateVariable, date.Problem);
+  if (const platform::TResult<std::optional<int64_t>> date = cli::ReadSourceDate(); !date) {
+    cli::ReportProblem(cli::kSourceDateVariable, date.Failure().Reason);
     return cli::kExitUsage;
   }
 
@@ -35,20 +38,21 @@ int cli::RunCommandLine(const std::vector<std::string>& args) {
     cli::ReportUsageError("standard output is a terminal; redirect it to a file or a program, or name a file with -o");
     return cli::kExitUsage;
   }
-  const cli::TGatheredImages gathered = cli::GatherImagePaths(line);
-  for (const cli::TFolderProblem& problem : gathered.FolderProblems) {
-    cli::ReportProblem(problem.Path, problem.Reason);
+  cli::TGatheredImages gathered;
+  const platform::TResult<void> usable = cli::GatherImagePaths(line, gathered);
+  for (const cli::TUnreadableFolder& folder : gathered.UnreadableFolders) {
+    cli::ReportProblem(folder.Path, folder.Reason);
   }
   if (!gathered.EmptyFolder.empty()) {
     cli::ReportProblem(gathered.EmptyFolder, "no images found");
     return cli::kExitUsage;
   }
-  if (!gathered.Error.empty()) {
-    cli::ReportUsageError(gathered.Error);
+  if (!usable) {
+    cli::ReportUsageError(usable.Failure().Reason);
     return cli::kExitUsage;
   }
   // A folder that could not be read leaves the list incomplete: the images
   // found are still checked, so that every problem shows in one run, but
   // nothing is written.
-  return cli::RunConversion(gathered, line, !gathered.FolderProblems.empty());
+  return cli::RunConversion(gathered, line, !gathered.UnreadableFolders.empty());
 }

@@ -191,15 +191,14 @@ class PathListPieces : public testing::TestWithParam<TSplitCase> {};
 std::pair<std::vector<std::string>, std::string> Split(const TSplitCase& c, const std::vector<size_t>& cuts) {
   cli::TPathListSplitter splitter(c.Separator, c.Conventions);
   std::vector<std::string> paths;
-  std::string error;
+  platform::TResult<void> taken;
   size_t from = 0;
-  bool taken = true;
   for (const size_t cut : cuts) {
-    taken = taken && splitter.Take(std::string_view(c.List).substr(from, cut - from), paths, error);
+    if (taken) taken = splitter.Take(std::string_view(c.List).substr(from, cut - from), paths);
     from = cut;
   }
-  if (taken) (void)splitter.Finish(paths, error);
-  return {paths, error};
+  if (taken) taken = splitter.Finish(paths);
+  return {paths, taken ? std::string() : taken.Failure().Reason};
 }
 
 TEST_P(PathListPieces, SameWhereverCut) {
@@ -263,16 +262,17 @@ INSTANTIATE_TEST_SUITE_P(Lists, PathListPieces, testing::ValuesIn(kSplitCases),
 // the rest, which may never end, is read.
 TEST(PathListSplitter, RefusesBeforeTheEnd) {
   std::vector<std::string> paths;
-  std::string error;
   cli::TPathListSplitter nul('\n', kFourBytes);
-  EXPECT_FALSE(nul.Take("a\n\0"s, paths, error));
-  EXPECT_EQ(error, "line 2: holds a NUL byte; with -0 it is read as a NUL-separated list");
+  const platform::TResult<void> withNul = nul.Take("a\n\0"s, paths);
+  ASSERT_FALSE(withNul.Ok());
+  EXPECT_EQ(withNul.Failure().Reason, "line 2: holds a NUL byte; with -0 it is read as a NUL-separated list");
   // A name without an end: at most one byte past the longest path (a CR
   // that may yet end the line) is held before the refusal.
   cli::TPathListSplitter endless('\0', kFourBytes);
-  EXPECT_TRUE(endless.Take("abcde", paths, error));
-  EXPECT_FALSE(endless.Take("f", paths, error));
-  EXPECT_EQ(error, "entry 1: a name longer than the 4 bytes a path may have");
+  EXPECT_TRUE(endless.Take("abcde", paths).Ok());
+  const platform::TResult<void> tooLong = endless.Take("f", paths);
+  ASSERT_FALSE(tooLong.Ok());
+  EXPECT_EQ(tooLong.Failure().Reason, "entry 1: a name longer than the 4 bytes a path may have");
 }
 
 TEST(PathListSplit, EntriesInOrderWithoutEmptyOnes) {

@@ -16,7 +16,7 @@ TConversionRun::TConversionRun(QWidget* window, std::vector<std::string> paths, 
                                windowlogic::TConversionRunSeams seams)
     : window_(window), states_(std::move(paths), std::move(outputPath), std::move(seams)) {}
 
-std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
+platform::TResult<pdfassembly::TConvertResult> TConversionRun::Execute() {
   TBusyCursor busy;
   TInputHold hold(window_, [this] { states_.AskToClose(); });
   QEventLoop waiting;

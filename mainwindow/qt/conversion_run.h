@@ -5,11 +5,11 @@
 // happens when is windowlogic's TRunStates; this is the Qt side of it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "pdfassembly/convert.h"
+#include "platform/result.h"
 #include "windowlogic/run_states.h"
 
 class QWidget;
@@ -22,10 +22,10 @@ class TConversionRun {
   TConversionRun(QWidget* window, std::vector<std::string> paths, std::string outputPath,
                  windowlogic::TConversionRunSeams seams = {});
 
-  // Runs the conversion to its end. Answers its result, or nothing when the
-  // person stopped it (Cancel, or closing the window) before it succeeded; the
-  // output path then holds what it held before.
-  std::optional<pdfassembly::TConvertResult> Execute();
+  // Runs the conversion to its end. Answers its result; fails (Stopped) when
+  // the person stopped it (Cancel, or closing the window) before it
+  // succeeded, and the output path then holds what it held before.
+  platform::TResult<pdfassembly::TConvertResult> Execute();
 
   // Whether the window was asked to close during the run; it stayed open
   // until the run ended.

@@ -136,7 +136,7 @@ void TForm1::Button3Click() {
   if (!SaveDialog1->Execute()) return;
   TConversionRun run(this, LocalFileNames(*ListBox1), QFile::encodeName(SaveDialog1->FileName()).toStdString(),
                      runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
-  const std::optional<pdfassembly::TConvertResult> result = run.Execute();
+  const platform::TResult<pdfassembly::TConvertResult> result = run.Execute();
   switch (windowlogic::EndingOf(run.WindowCloseAsked(), result)) {
     case windowlogic::TRunEnding::CloseWindow: close(); break;
     case windowlogic::TRunEnding::ShowOutcome: ShowResultMessage(this, *result); break;

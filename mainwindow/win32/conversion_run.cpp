@@ -56,7 +56,7 @@ void TConversionRun::AskToClose() {
   Stop();
 }
 
-std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
+platform::TResult<pdfassembly::TConvertResult> TConversionRun::Execute() {
   const HINSTANCE program = GetModuleHandleW(nullptr);
   WNDCLASSEXW noticeClass = {};
   noticeClass.cbSize = sizeof noticeClass;
@@ -95,7 +95,7 @@ std::optional<pdfassembly::TConvertResult> TConversionRun::Execute() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  const std::optional<pdfassembly::TConvertResult> result = states_.Finish();
+  const platform::TResult<pdfassembly::TConvertResult> result = states_.Finish();
 
   // The window first, so that it is active again once the dialog goes.
   EnableWindow(window_, TRUE);

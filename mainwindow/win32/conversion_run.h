@@ -8,11 +8,11 @@
 #include <windows.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "pdfassembly/convert.h"
+#include "platform/result.h"
 #include "windowlogic/run_states.h"
 
 namespace win32window {
@@ -25,10 +25,10 @@ class TConversionRun {
   TConversionRun(const TConversionRun&) = delete;
   TConversionRun& operator=(const TConversionRun&) = delete;
 
-  // Runs the conversion to its end. Answers its result, or nothing when the
-  // person stopped it (Cancel, or closing the window) before it succeeded; the
-  // output path then holds what it held before.
-  std::optional<pdfassembly::TConvertResult> Execute();
+  // Runs the conversion to its end. Answers its result; fails (Stopped) when
+  // the person stopped it (Cancel, or closing the window) before it
+  // succeeded, and the output path then holds what it held before.
+  platform::TResult<pdfassembly::TConvertResult> Execute();
 
   // The window was asked to close: the run stops, and the window closes once it has.
   void AskToClose();

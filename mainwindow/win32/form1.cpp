@@ -179,7 +179,7 @@ void TForm1::Button3Click() {
   TConversionRun run(handle_, std::move(paths), platform::win32::Utf8KeepingLoneSurrogates(SaveDialog1.FileName()),
                      runSeams_ ? *runSeams_ : windowlogic::TConversionRunSeams{});
   running_ = &run;
-  const std::optional<pdfassembly::TConvertResult> result = run.Execute();
+  const platform::TResult<pdfassembly::TConvertResult> result = run.Execute();
   running_ = nullptr;
   switch (windowlogic::EndingOf(run.WindowCloseAsked(), result)) {
     case windowlogic::TRunEnding::CloseWindow: PostMessageW(handle_, WM_CLOSE, 0, 0); break;

@@ -51,7 +51,7 @@ const char* Answer(std::string text) {
 
 // The layout arguments read as the command line reads them, with a name for
 // the document and one image so that only the layout can be wrong.
-cli::TParsedCommandLine ParsedLayout(const std::string& output) {
+platform::TResult<cli::TCommandLine> ParsedLayout(const std::string& output) {
   std::vector<std::string> args = Run().Arguments;
   args.insert(args.end(), {"-o", output, "--", "photo.jpg"});
   return cli::ParseCommandLine(args);
@@ -120,8 +120,8 @@ EMSCRIPTEN_KEEPALIVE void WebAddPage(const char* path, int turn) {
 // {"ok":true} when the layout arguments are what the command line takes,
 // else {"ok":false,"reason":...} with its words.
 EMSCRIPTEN_KEEPALIVE const char* WebCheckLayout() {
-  const cli::TParsedCommandLine parsed = engine::ParsedLayout("document.pdf");
-  if (!parsed.CommandLine) return Answer(TJsonObject().Add("ok", false).Add("reason", parsed.Error).Text());
+  const platform::TResult<cli::TCommandLine> parsed = engine::ParsedLayout("document.pdf");
+  if (!parsed) return Answer(TJsonObject().Add("ok", false).Add("reason", parsed.Failure().Reason).Text());
   return Answer(TJsonObject().Add("ok", true).AddNull("reason").Text());
 }
 
@@ -172,9 +172,9 @@ EMSCRIPTEN_KEEPALIVE const char* WebInspect(const char* path) {
 // on it.
 EMSCRIPTEN_KEEPALIVE const char* WebPageSize(double width, double height, int orientation, double dpiX, double dpiY,
                                              int turn) {
-  const cli::TParsedCommandLine parsed = engine::ParsedLayout("document.pdf");
-  if (!parsed.CommandLine) return Answer(TJsonObject().Add("ok", false).Add("reason", parsed.Error).Text());
-  const std::optional<pdfassembly::TPagePlacement>& placement = parsed.CommandLine->Placement;
+  const platform::TResult<cli::TCommandLine> parsed = engine::ParsedLayout("document.pdf");
+  if (!parsed) return Answer(TJsonObject().Add("ok", false).Add("reason", parsed.Failure().Reason).Text());
+  const std::optional<pdfassembly::TPagePlacement>& placement = parsed->Placement;
   pdfassembly::TJpegInfo info;
   info.Width = static_cast<int32_t>(width);
   info.Height = static_cast<int32_t>(height);
@@ -205,11 +205,12 @@ EMSCRIPTEN_KEEPALIVE const char* WebPageSize(double width, double height, int or
 // notes are what the document does otherwise than a photo asks, which the
 // command line says with --verbose ("colour profile left out: ...").
 EMSCRIPTEN_KEEPALIVE const char* WebConvert(const char* output, double creationSeconds) {
-  const cli::TParsedCommandLine parsed = engine::ParsedLayout(output);
-  if (!parsed.CommandLine) {
-    return Answer(TJsonObject().Add("ok", false).AddRaw("problems", "[]").Add("reason", parsed.Error).Text());
+  const platform::TResult<cli::TCommandLine> parsed = engine::ParsedLayout(output);
+  if (!parsed) {
+    return Answer(
+        TJsonObject().Add("ok", false).AddRaw("problems", "[]").Add("reason", parsed.Failure().Reason).Text());
   }
-  const cli::TCommandLine& line = *parsed.CommandLine;
+  const cli::TCommandLine& line = *parsed;
   TConvertOptions options;
   options.Placement = line.Placement;
   options.AcceptGreyscale = true;

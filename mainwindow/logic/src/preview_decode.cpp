@@ -29,9 +29,10 @@ size_t TJpegStream::Read(uint64_t position, void* out, size_t count) const {
   return file_.ReadAt(start_ + position, out, wanted) ? wanted : 0;
 }
 
-TPreviewPicture DecodePreview(std::unique_ptr<pdfassembly::TByteSource> file, TPreviewDecoder& decoder,
-                              TPixelSize bound, const TAbandoned& abandoned) {
-  if (!file || abandoned() || !StartsAsJpeg(*file)) return {};
+TPreviewPicture DecodePreview(platform::TResult<std::unique_ptr<pdfassembly::TByteSource>> opened,
+                              TPreviewDecoder& decoder, TPixelSize bound, const TAbandoned& abandoned) {
+  if (!opened || !*opened || abandoned() || !StartsAsJpeg(**opened)) return {};
+  const std::unique_ptr<pdfassembly::TByteSource> file = std::move(*opened);
   // The same reading of the header as the conversion's, so that the preview
   // shows what the page will.
   const pdfassembly::TJpegHeader header = pdfassembly::ReadJpegHeader(*file);

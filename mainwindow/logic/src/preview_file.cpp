@@ -8,9 +8,9 @@
 
 namespace windowlogic {
 
-std::unique_ptr<pdfassembly::TByteSource> OpenPreviewFile(const std::string& path) {
+platform::TResult<std::unique_ptr<pdfassembly::TByteSource>> OpenPreviewFile(const std::string& path) {
   platform::TResult<platform::TRegularFile> file = platform::TRegularFile::Open(path, platform::TOpenMode::LookOnly);
-  if (!file) return nullptr;
+  if (!file) return file.Failure();
   return pdfassembly::FileSource(std::move(*file));
 }
 

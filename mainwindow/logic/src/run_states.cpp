@@ -5,7 +5,7 @@
 
 namespace windowlogic {
 
-TRunEnding EndingOf(bool windowCloseAsked, const std::optional<pdfassembly::TConvertResult>& result) {
+TRunEnding EndingOf(bool windowCloseAsked, const platform::TResult<pdfassembly::TConvertResult>& result) {
   // A window asked to close closes without a message, even after a document
   // written despite the stop.
   if (windowCloseAsked) return TRunEnding::CloseWindow;
@@ -70,11 +70,13 @@ pdfassembly::TConvertProgress TRunStates::LatestProgress() const {
   return latest_;
 }
 
-std::optional<pdfassembly::TConvertResult> TRunStates::Finish() {
+platform::TResult<pdfassembly::TConvertResult> TRunStates::Finish() {
   if (!finished_) stop_ = true;
   if (worker_.joinable()) worker_.join();
   running_.reset();
-  if (stop_ && report_.Result != pdfassembly::crSuccess) return std::nullopt;
+  if (stop_ && report_.Result != pdfassembly::crSuccess) {
+    return platform::Failure(platform::TFailureKind::Stopped, "stopped before the document was written");
+  }
   return report_.Result;
 }
 

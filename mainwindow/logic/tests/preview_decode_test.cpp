@@ -126,8 +126,9 @@ TEST(PreviewDecode, DecodesOnlyWhatStartsAsJpegAndLetsTheThumbnailStandInWithThe
     SCOPED_TRACE(c.what);
     size_t fileRead = 0;
     TFakeDecoder decoder(&fileRead);
-    const TPreviewPicture shown = windowlogic::DecodePreview(std::make_unique<TCountedBytes>(c.file, &fileRead),
-                                                             decoder, {400, 400}, [] { return false; });
+    const TPreviewPicture shown = windowlogic::DecodePreview(
+        std::unique_ptr<pdfassembly::TByteSource>(std::make_unique<TCountedBytes>(c.file, &fileRead)), decoder,
+        {400, 400}, [] { return false; });
     EXPECT_EQ(shown.Size, c.shown);
     if (shown.Empty()) continue;
     EXPECT_EQ(shown.At(0, 0), c.decodedWidth);
@@ -139,7 +140,9 @@ TEST(PreviewDecode, DecodesOnlyWhatStartsAsJpegAndLetsTheThumbnailStandInWithThe
 TEST(PreviewDecode, AFileThatDidNotOpenShowsNothing) {
   size_t fileRead = 0;
   TFakeDecoder decoder(&fileRead);
-  EXPECT_TRUE(windowlogic::DecodePreview(nullptr, decoder, {400, 400}, [] { return false; }).Empty());
+  const platform::TFailure notOpened = platform::Failure(platform::TFailureKind::NotRegular, "not a regular file");
+  EXPECT_TRUE(windowlogic::DecodePreview(notOpened, decoder, {400, 400}, [] { return false; }).Empty());
+  EXPECT_EQ(decoder.decodeReads, 0u);  // the decoder was never asked
 }
 
 TEST(PreviewDecode, AnAbandonedDecodeStopsReadingAndShowsNothing) {
@@ -161,7 +164,8 @@ TEST(PreviewDecode, AnAbandonedDecodeStopsReadingAndShowsNothing) {
     bool abandoned = c.abandonAfterReads == 0;
     decoder.afterRead = [&] { abandoned = abandoned || decoder.decodeReads >= c.abandonAfterReads; };
     const TPreviewPicture shown = windowlogic::DecodePreview(
-        std::make_unique<TCountedBytes>(Photo(4000, 3000), &fileRead), decoder, {400, 400}, [&] { return abandoned; });
+        std::unique_ptr<pdfassembly::TByteSource>(std::make_unique<TCountedBytes>(Photo(4000, 3000), &fileRead)),
+        decoder, {400, 400}, [&] { return abandoned; });
     EXPECT_EQ(!shown.Empty(), c.shown);
     if (c.shown) EXPECT_GT(decoder.decodeReads, 60u);  // the whole mebibyte, 16 KiB at a time
     else EXPECT_LE(decoder.decodeReads, c.mostReads);

@@ -21,8 +21,9 @@ using windowlogic::OpenPreviewFile;
 TEST(PreviewFile, ReadsAnyStretchOfTheFileButNothingPastItsEnd) {
   const testsupport::TTempDir folder;
   testsupport::WriteFile(folder / "a.jpg", "0123456789");
-  const std::unique_ptr<pdfassembly::TByteSource> file = OpenPreviewFile(folder / "a.jpg");
-  ASSERT_NE(file, nullptr);
+  const platform::TResult<std::unique_ptr<pdfassembly::TByteSource>> opened = OpenPreviewFile(folder / "a.jpg");
+  ASSERT_TRUE(opened.Ok()) << opened.Failure().Reason;
+  const std::unique_ptr<pdfassembly::TByteSource>& file = *opened;
   EXPECT_EQ(file->Size(), 10u);
   struct {
     uint64_t At;
@@ -46,7 +47,9 @@ TEST(PreviewFile, OpensNothingButARegularFile) {
   const testsupport::TTempDir folder;
   fs::create_directory(folder / "folder.jpg");
   for (const std::string& path : {folder / "folder.jpg", folder / "missing.jpg", std::string()}) {
-    EXPECT_EQ(OpenPreviewFile(path), nullptr) << path;
+    const platform::TResult<std::unique_ptr<pdfassembly::TByteSource>> opened = OpenPreviewFile(path);
+    ASSERT_FALSE(opened.Ok()) << path;
+    EXPECT_FALSE(opened.Failure().Reason.empty()) << path;
   }
 }
 
@@ -56,8 +59,9 @@ TEST(PreviewFile, KeepsNobodyFromChangingRenamingOrDeletingThePhoto) {
   const testsupport::TTempDir folder;
   const std::string path = folder / "a.jpg";
   testsupport::WriteFile(path, "0123456789");
-  const std::unique_ptr<pdfassembly::TByteSource> file = OpenPreviewFile(path);
-  ASSERT_NE(file, nullptr);
+  const platform::TResult<std::unique_ptr<pdfassembly::TByteSource>> opened = OpenPreviewFile(path);
+  ASSERT_TRUE(opened.Ok()) << opened.Failure().Reason;
+  const std::unique_ptr<pdfassembly::TByteSource>& file = *opened;
   {
     std::ofstream saved(path, std::ios::binary | std::ios::app);
     ASSERT_TRUE(saved.is_open()) << "the photo cannot be written while it is previewed";

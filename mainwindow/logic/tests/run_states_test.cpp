@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "testsupport/gate.h"
@@ -19,6 +20,13 @@ using testsupport::TGate;
 using windowlogic::TRunEnding;
 
 enum class TAct { Nothing, Cancel, CloseWindow, EndProgram };
+
+// The result a run answered, or nothing when it failed as stopped.
+std::optional<TConvertResult> ResultOf(const platform::TResult<TConvertResult>& finished) {
+  if (finished) return *finished;
+  EXPECT_EQ(finished.Failure().Kind, platform::TFailureKind::Stopped);
+  return std::nullopt;
+}
 
 struct TCase {
   const char* what;
@@ -115,7 +123,8 @@ TEST(RunStates, ShowProgressOnlyForALongRunAndEndWithoutAResultOnlyWhenStopped) 
       // The window waits for the conversion's end before it asks for the result.
       while (finished == 0) std::this_thread::yield();
     }
-    const std::optional<TConvertResult> result = run.Finish();
+    const platform::TResult<TConvertResult> ended = run.Finish();
+    const std::optional<TConvertResult> result = ResultOf(ended);
     if (opener.joinable()) opener.join();
     if (c.clockAfterRun) passClock();
 
@@ -123,7 +132,7 @@ TEST(RunStates, ShowProgressOnlyForALongRunAndEndWithoutAResultOnlyWhenStopped) 
     EXPECT_EQ(progressShown, c.progressShown);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(run.WindowCloseAsked(), c.closeAsked);
-    EXPECT_EQ(windowlogic::EndingOf(run.WindowCloseAsked(), result), c.ending);
+    EXPECT_EQ(windowlogic::EndingOf(run.WindowCloseAsked(), ended), c.ending);
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(finished.load(), 1);
     // Every report reaches the window and the tests alike.
@@ -149,7 +158,7 @@ TEST(RunStates, WithoutATestsClockTheWindowsTimerCountsASecondAndAPassingAfterTh
           passTimer = std::move(passed);
         },
         [&] { ++progressShown; });
-    EXPECT_EQ(run.Finish(), pdfassembly::crSuccess);
+    EXPECT_EQ(ResultOf(run.Finish()), pdfassembly::crSuccess);
   }
   EXPECT_EQ(asked, std::chrono::milliseconds(1000));
   ASSERT_TRUE(passTimer);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "pdfassembly/jpeg_reader.h"
+#include "platform/result.h"
 #include "windowlogic/preview_geometry.h"
 #include "windowlogic/preview_picture.h"
 
@@ -61,12 +62,12 @@ class TPreviewDecoder {
   virtual TPreviewPicture Decode(const TJpegStream& stream, TPixelSize bound) = 0;
 };
 
-// The picture the preview shows for `file` (nothing when the file could not be
-// opened as a regular file without blocking): turned as its EXIF orientation
+// The picture the preview shows for `file` (OpenPreviewFile's: nothing when
+// it could not be opened as a regular file without blocking): turned as its EXIF orientation
 // asks and shrunk to fit inside `bound`. Empty for a file that does not start
 // as a JPEG file does, one the decoder cannot read, and once `abandoned`
 // answers true; it is asked between the steps and at every read.
-TPreviewPicture DecodePreview(std::unique_ptr<pdfassembly::TByteSource> file, TPreviewDecoder& decoder,
-                              TPixelSize bound, const TAbandoned& abandoned);
+TPreviewPicture DecodePreview(platform::TResult<std::unique_ptr<pdfassembly::TByteSource>> file,
+                              TPreviewDecoder& decoder, TPixelSize bound, const TAbandoned& abandoned);
 
 }  // namespace windowlogic

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pdfassembly/byte_source.h"
+#include "platform/result.h"
 
 namespace windowlogic {
 
@@ -13,8 +14,9 @@ namespace windowlogic {
 // for a look only: another program may go on writing, renaming and deleting
 // it while the preview reads it. It reads at any position up to the size it
 // had when it was opened, through the library's window on a file (so the
-// header's many small reads cost one read of the file). Nothing for a folder, a device, a pipe or a file
-// that cannot be opened, none of which is opened in a way that could wait.
-std::unique_ptr<pdfassembly::TByteSource> OpenPreviewFile(const std::string& path);
+// header's many small reads cost one read of the file). Fails, with the
+// platform layer's reason, for a folder, a device, a pipe or a file that
+// cannot be opened, none of which is opened in a way that could wait.
+[[nodiscard]] platform::TResult<std::unique_ptr<pdfassembly::TByteSource>> OpenPreviewFile(const std::string& path);
 
 }  // namespace windowlogic

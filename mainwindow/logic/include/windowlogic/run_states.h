@@ -11,12 +11,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pdfassembly/convert.h"
+#include "platform/result.h"
 
 namespace windowlogic {
 
@@ -53,7 +53,7 @@ enum class TRunEnding {
 
 // The ending of a run that answered `result` (TRunStates::Finish), with
 // `windowCloseAsked` as TRunStates::WindowCloseAsked says.
-TRunEnding EndingOf(bool windowCloseAsked, const std::optional<pdfassembly::TConvertResult>& result);
+TRunEnding EndingOf(bool windowCloseAsked, const platform::TResult<pdfassembly::TConvertResult>& result);
 
 class TRunStates {
  public:
@@ -87,10 +87,10 @@ class TRunStates {
   pdfassembly::TConvertProgress LatestProgress() const;
 
   // Waits for the conversion to end, stopping it first when it has not (the
-  // program is told to end: no half-written file stays). Answers its result,
-  // or nothing when it was asked to stop and did not succeed; the output path
-  // then holds what it held before.
-  std::optional<pdfassembly::TConvertResult> Finish();
+  // program is told to end: no half-written file stays). Answers its result;
+  // fails (Stopped) when it was asked to stop and did not succeed, and the
+  // output path then holds what it held before.
+  platform::TResult<pdfassembly::TConvertResult> Finish();
 
  private:
   std::vector<std::string> paths_;
