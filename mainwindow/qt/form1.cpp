@@ -42,7 +42,8 @@ QFont FontOf(const windowlogic::TFontLook& look) {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int side : {16, 32, 48, 64, 128, 256})
+  // Every size the build put among the resources.
+  for (int side : {JPEG_TO_PDF_ICON_SIZES})
     icon.addFile(QStringLiteral(":/icons/jpeg-to-pdf-%1.png").arg(side), QSize(side, side));
   return icon;
 }
