@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Running one conversion from the Win32 window, on windowlogic's run states.
 #include "conversion_run.h"
 
 #include <commctrl.h>
@@ -7,6 +8,7 @@
 
 #include "busy_cursor.h"
 #include "resource_ids.h"
+#include "window_class.h"
 #include "program_text.h"
 #include "windowlogic/progress_text.h"
 
@@ -58,12 +60,7 @@ void TConversionRun::AskToClose() {
 
 platform::TResult<pdfassembly::TConvertResult> TConversionRun::Execute() {
   const HINSTANCE program = GetModuleHandleW(nullptr);
-  WNDCLASSEXW noticeClass = {};
-  noticeClass.cbSize = sizeof noticeClass;
-  noticeClass.lpfnWndProc = NoticeProcedure;
-  noticeClass.hInstance = program;
-  noticeClass.lpszClassName = kNoticeClass;
-  RegisterClassExW(&noticeClass);  // fails harmlessly when it exists already
+  RegisterProgramWindowClass(program, {.Name = kNoticeClass, .Procedure = NoticeProcedure});
   notices_ = CreateWindowExW(0, kNoticeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, program, nullptr);
   SetWindowLongPtrW(notices_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The Win32 window's form: its components from the shared table, and the handlers of its three buttons.
 #include "form1.h"
 
 #include <commctrl.h>
@@ -9,6 +10,7 @@
 #include "program_text.h"
 #include "resource_ids.h"
 #include "result_message.h"
+#include "window_class.h"
 #include "windowlogic/button_states.h"
 #include "windowlogic/form_layout.h"
 
@@ -72,16 +74,13 @@ RECT CentredFrame(HWND window, UINT dpi) {
 }  // namespace
 
 void TForm1::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProcedure;
-  windowClass.hInstance = instance;
-  // A program without an icon of its own gets the system's.
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
+  RegisterProgramWindowClass(instance,
+                             {.Name = kClassName,
+                              .Procedure = WindowProcedure,
+                              // A program without an icon of its own gets the system's.
+                              .Icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM)),
+                              .Cursor = LoadCursorW(nullptr, IDC_ARROW),
+                              .Background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
 }
 
 TForm1::TForm1(bool endsProgramWhenClosed, const windowlogic::TConversionRunSeams* runSeams)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+// The preview pane's window: asking the preview worker for the highlighted file and painting its picture.
 #include "preview_pane.h"
 
 #include <memory>
 
 #include "preview_worker.h"
+#include "window_class.h"
 
 namespace win32window {
 
@@ -15,13 +17,8 @@ constexpr UINT kPictureDecoded = WM_APP + 1;
 }  // namespace
 
 void TPreviewPane::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProcedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);  // fails harmlessly when it exists already
+  RegisterProgramWindowClass(
+      instance, {.Name = kClassName, .Procedure = WindowProcedure, .Cursor = LoadCursorW(nullptr, IDC_ARROW)});
 }
 
 TPreviewPane* TPreviewPane::OfWindow(HWND window) {
