@@ -215,7 +215,7 @@ struct TAtomicOutput::TState {
   TOwnedDescriptor DirFd;  // the destination's folder
   std::string FolderPath;  // the path it was opened by
   std::string Name;        // the destination's name in that folder
-  TOwnedDescriptor Fd;     // the document being written
+  TOwnedDescriptor File;   // the document being written
   std::string TempName;    // the document's name in the folder, once it has one
   bool Unnamed = false;    // opened with O_TMPFILE: no name until Commit
   mode_t FinalMode = 0;    // the permissions the document takes once complete
@@ -266,7 +266,7 @@ TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
   if (TResult<void> opened = state->OpenTemporary(); !opened) return opened.Failure();
   // A replaced file keeps its owner where that is allowed.
   if (state->Replaced && (st.st_uid != geteuid() || st.st_gid != getegid()) &&
-      fchown(state->Fd.Get(), st.st_uid, st.st_gid) != 0) {
+      fchown(state->File.Get(), st.st_uid, st.st_gid) != 0) {
     // Not allowed: the document is the user's own, as a file written anew would be.
   }
   return TAtomicOutput(std::move(state));
@@ -292,16 +292,16 @@ TResult<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition& co
 // otherwise under a hidden temporary name that the destructor removes. Either
 // way it is readable by its owner alone until Commit.
 TResult<void> TAtomicOutput::TState::OpenTemporary() {
-  Fd = TOwnedDescriptor(openat(DirFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
-  if (Fd.IsOpen()) {
+  File = TOwnedDescriptor(openat(DirFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
+  if (File.IsOpen()) {
     Unnamed = true;
     return {};
   }
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastSystemFailure();
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     std::string name = TemporaryName();
-    Fd = TOwnedDescriptor(openat(DirFd.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode));
-    if (Fd.IsOpen()) {
+    File = TOwnedDescriptor(openat(DirFd.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode));
+    if (File.IsOpen()) {
       TempName = name;
       return {};
     }
@@ -313,10 +313,10 @@ TResult<void> TAtomicOutput::TState::OpenTemporary() {
 // Gives the unnamed document the name name in its folder; fails EEXIST when a
 // file of that name exists.
 TResult<void> TAtomicOutput::TState::LinkUnnamed(const std::string& name) {
-  const std::string self = "/proc/self/fd/" + std::to_string(Fd.Get());
+  const std::string self = "/proc/self/fd/" + std::to_string(File.Get());
   if (linkat(AT_FDCWD, self.c_str(), DirFd.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
   // Without /proc, a privileged process may still link by descriptor.
-  if (errno != EEXIST && linkat(Fd.Get(), "", DirFd.Get(), name.c_str(), AT_EMPTY_PATH) == 0) return {};
+  if (errno != EEXIST && linkat(File.Get(), "", DirFd.Get(), name.c_str(), AT_EMPTY_PATH) == 0) return {};
   return LastSystemFailure();
 }
 
@@ -331,13 +331,6 @@ TResult<void> TAtomicOutput::TState::GiveTemporaryName() {
   }
   return SystemFailure(EEXIST);
 }
-
-TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested, bool undoable) {
-  state_->Undoable = undoable;
-  return state_->Commit(stopRequested);
-}
-
-TResult<void> TAtomicOutput::Undo() { return state_->Undo(); }
 
 // Whether the folder's path still leads to the folder the document is
 // written in: a folder moved away meanwhile (and perhaps another made in its
@@ -354,29 +347,29 @@ TResult<void> TAtomicOutput::TState::FolderStillNamed() const {
 }
 
 TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequested) {
-  if (!Fd.IsOpen()) return SystemFailure(EBADF);
+  if (!File.IsOpen()) return SystemFailure(EBADF);
   // Complete now: the document takes the permissions of the file it replaces,
   // or those of any new file. Where the file system keeps no permissions of
   // its own (some network and FUSE file systems refuse the change), the
   // document stays private, which is no reason to fail.
-  (void)fchmod(Fd.Get(), FinalMode);
+  (void)fchmod(File.Get(), FinalMode);
   // When an old file is replaced, its content is at stake: the new document
   // must be on the disk before the name moves over to it.
-  if (Replaced && fsync(Fd.Get()) != 0) return LastSystemFailure();
+  if (Replaced && fsync(File.Get()) != 0) return LastSystemFailure();
   // The last moment a stop can be honoured: from here on the name moves.
   if (stopRequested != nullptr && stopRequested->load()) {
     return Interrupted();
   }
   if (TResult<void> held = FolderStillNamed(); !held) return held;
   struct stat self {};
-  if (fstat(Fd.Get(), &self) != 0) return LastSystemFailure();
+  if (fstat(File.Get(), &self) != 0) return LastSystemFailure();
   Document = SnapshotOf(self).Identity;
   if (Unnamed && !Replaced) {
     // Where no file is replaced, the unnamed document takes its name in one
     // step, so that no moment exists in which a kill leaves a hidden file.
     TResult<void> linked = LinkUnnamed(Name);
     if (linked) {
-      TResult<void> closed = Fd.Close();
+      TResult<void> closed = File.Close();
       if (!closed) unlinkat(DirFd.Get(), Name.c_str(), 0);
       return closed;
     }
@@ -388,7 +381,7 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
   if (Unnamed) {
     if (TResult<void> named = GiveTemporaryName(); !named) return named;
   }
-  if (TResult<void> closed = Fd.Close(); !closed) return closed;
+  if (TResult<void> closed = File.Close(); !closed) return closed;
   if (!Guard) return Undoable ? ExchangeForAny() : Rename();
   return Replaced ? ExchangeForChecked() : RenameWhereNothingStands();
 }
@@ -569,12 +562,7 @@ bool TAtomicOutput::TState::StillAsCheckedAt(const std::string& name) const {
   return StillAsChecked(file.Get(), SnapshotOf(st).Identity, Replaced->Identity, *Guard);
 }
 
-TAtomicOutput::TAtomicOutput(std::unique_ptr<TState> state) : state_(std::move(state)) {}
-TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept = default;
-TAtomicOutput::~TAtomicOutput() = default;
-
-platform::TFileHandle TAtomicOutput::Handle() const { return state_->Fd.Get(); }
-
-const std::optional<platform::TFileSnapshot>& TAtomicOutput::ReplacedFile() const { return state_->Replaced; }
-
 }  // namespace pdfassembly
+
+// The members that only hand on to TState.
+#include "atomic_output_forwarding.h"

@@ -245,13 +245,6 @@ TResult<void> TAtomicOutput::TState::PutInPlace(bool replace) {
   return renamed;
 }
 
-TResult<void> TAtomicOutput::Commit(const std::atomic<bool>* stopRequested, bool undoable) {
-  state_->Undoable = undoable;
-  return state_->Commit(stopRequested);
-}
-
-TResult<void> TAtomicOutput::Undo() { return state_->Undo(); }
-
 // Whether the folder's path still leads to the folder the document is
 // written in: a link by path would put the document into another folder
 // made in the place of one moved away meanwhile.
@@ -350,12 +343,7 @@ TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequest
   return {};
 }
 
-TAtomicOutput::TAtomicOutput(std::unique_ptr<TState> state) : state_(std::move(state)) {}
-TAtomicOutput::TAtomicOutput(TAtomicOutput&& other) noexcept = default;
-TAtomicOutput::~TAtomicOutput() = default;
-
-platform::TFileHandle TAtomicOutput::Handle() const { return state_->File.Get(); }
-
-const std::optional<platform::TFileSnapshot>& TAtomicOutput::ReplacedFile() const { return state_->Replaced; }
-
 }  // namespace pdfassembly
+
+// The members that only hand on to TState.
+#include "atomic_output_forwarding.h"
