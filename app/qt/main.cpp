@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The Linux program's main routine: the application, its desktop entry's name and the main window.
 #include <QApplication>
 
 #include "form1.h"

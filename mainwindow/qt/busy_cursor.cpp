@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Showing the busy cursor over the whole program for the life of an object.
 #include "busy_cursor.h"
 
 #include <QCursor>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The progress dialog of a long conversion: its bar, its texts and its Cancel button.
 #include "conversion_progress_dialog.h"
 
 #include <QDialogButtonBox>

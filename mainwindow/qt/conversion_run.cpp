@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Running one conversion from the Qt window, on windowlogic's run states.
 #include "conversion_run.h"
 
 #include <QEventLoop>

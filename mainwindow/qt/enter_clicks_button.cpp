@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Letting Enter and Return press a focused push button.
 #include "enter_clicks_button.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The Qt window's form: its components from the shared table, and the handlers of its three buttons.
 #include "form1.h"
 
 #include <QFile>

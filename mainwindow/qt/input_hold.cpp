@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Keeping the program's windows from taking input while work runs behind them.
 #include "input_hold.h"
 
 #include <QCloseEvent>

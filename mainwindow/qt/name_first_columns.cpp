@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Giving a file dialog's detail view its room to the names first.
 #include "name_first_columns.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The open-picture dialog: the file dialog with its preview, as the form uses it.
 #include "open_picture_dialog.h"
 
 #include "picture_file_dialog.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Qt's file dialog with the preview pane beside its list, and the names it hands back.
 #include "picture_file_dialog.h"
 
 #include <QAbstractItemView>

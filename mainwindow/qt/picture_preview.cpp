@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The preview pane: asking the preview thread for the highlighted file and showing its picture.
 #include "picture_preview.h"
 
 #include <QCoreApplication>

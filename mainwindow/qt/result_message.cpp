@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Showing the box that tells how a conversion ended.
 #include "result_message.h"
 
 #include <QApplication>

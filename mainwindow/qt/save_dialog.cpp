@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The save dialog that names the PDF document, as the form uses it.
 #include "save_dialog.h"
 
 #include <QFileDialog>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Centring a top-level window, frame included, on its screen's available area.
 #include "screen_centring.h"
 
 #include <QEvent>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Moving a dialog, frame included, inside its screen's available area.
 #include "screen_fit.h"
 
 #include <QScreen>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Turning the form's dialog filters and options into what the common dialogs take.
 #include "file_dialog_look.h"
 
 #include <commdlg.h>

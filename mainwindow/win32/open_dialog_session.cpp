@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The open-picture dialog's hook: following the highlight with the preview pane.
 #include "open_dialog_session.h"
 
 #include <commctrl.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The open-picture dialog: the system's file-open dialog with its preview pane.
 #include "open_picture_dialog.h"
 
 #include <cderr.h>

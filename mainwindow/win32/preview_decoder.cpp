@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Decoding the preview's picture with Windows Imaging Component, streaming from the open file.
 #include "preview_decoder.h"
 
 #include <windows.h>

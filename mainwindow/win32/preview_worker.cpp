@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The preview's decoding thread on Windows, with COM on it, posting each picture to its pane.
 #include "preview_worker.h"
 
 #include <objbase.h>

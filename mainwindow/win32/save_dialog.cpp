@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The system's file-save dialog for the PDF document, remembering the last output.
 #include "save_dialog.h"
 
 #include <commdlg.h>

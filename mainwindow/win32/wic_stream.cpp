@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The COM stream over a preview's JPEG stream that Windows Imaging Component decodes from.
 #include "wic_stream.h"
 
 #include <windows.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Naming the kinds of frame header this program does not embed.
 #include "frame_kinds.h"
 
 namespace pdfassembly {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Which buttons may be clicked for a list of so many files.
 #include "windowlogic/button_states.h"
 
 namespace windowlogic {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The form's table of places, captions, fonts and dialog options, as both windows read it.
 #include "windowlogic/form_layout.h"
 
 #ifndef JPEG_TO_PDF_VERSION

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The preview's one thread: running the latest request, abandoning older ones.
 #include "windowlogic/latest_request_worker.h"
 
 #include <utility>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Splitting the text of a file dialog's "File name" box into the names it holds.
 #include "windowlogic/name_box.h"
 
 namespace windowlogic {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The kind, caption and text of the box that tells a conversion's result.
 #include "windowlogic/outcome_message.h"
 
 namespace windowlogic {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Putting the files picked in an open dialog in the order its file view shows.
 #include "windowlogic/picked_order.h"
 
 #include <algorithm>

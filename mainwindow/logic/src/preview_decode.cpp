@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Choosing what the preview decodes (the EXIF thumbnail or the photo) and turning it.
 #include "windowlogic/preview_decode.h"
 
 #include <algorithm>

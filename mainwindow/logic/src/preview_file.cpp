@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Opening the highlighted file for the preview, as a regular file and for a look only.
 #include "windowlogic/preview_file.h"
 
 #include <utility>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Shrinking a picture into the preview pane, and judging whether a thumbnail may stand in.
 #include "windowlogic/preview_geometry.h"
 
 #include <cmath>

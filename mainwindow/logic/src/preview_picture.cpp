@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Turning a decoded preview picture the way the document's page shows it.
 #include "windowlogic/preview_picture.h"
 
 #include "pdfassembly/orientation.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Wording a long conversion's progress for the progress dialog.
 #include "windowlogic/progress_text.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// A window's conversion run: its thread, stop, long-run clock and result.
 #include "windowlogic/run_states.h"
 
 #include <utility>

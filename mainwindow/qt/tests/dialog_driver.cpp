@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Acting in the file dialogs and message boxes as a person does, for the tests.
 #include "dialog_driver.h"
 
 #include <QAbstractButton>

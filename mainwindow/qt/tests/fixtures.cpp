@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Making the files the window tests work on, in a folder of their own.
 #include "fixtures.h"
 
 #include <fcntl.h>

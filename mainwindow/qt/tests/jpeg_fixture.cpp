@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Encoding the preview tests' pictures of known colours with Qt's JPEG writer.
 #include "jpeg_fixture.h"
 
 #include <QBuffer>

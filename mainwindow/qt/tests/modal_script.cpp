@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Acting on each modal window a command opens, one step per window.
 #include "modal_script.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Watching and holding this program's own openings of one file, on testsupport's interposition.
 #include "open_hook.h"
 
 #include <fcntl.h>

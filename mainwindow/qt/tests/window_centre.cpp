@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Measuring where a window stands against its screen's centre.
 #include "window_centre.h"
 
 #include <QScreen>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Acting on each modal window a command opens, from the thread that runs it.
 #include "dialog_script.h"
 
 #include <commctrl.h>

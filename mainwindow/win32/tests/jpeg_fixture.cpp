@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Encoding the preview tests' pictures of known colours with Windows Imaging Component.
 #include "jpeg_fixture.h"
 
 #include <windows.h>
