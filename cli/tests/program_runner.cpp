@@ -190,7 +190,7 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   winsize size{.ws_row = 24, .ws_col = call.Columns, .ws_xpixel = 0, .ws_ypixel = 0};
   if (openpty(&terminal, &side, nullptr, nullptr, call.Columns != 0 ? &size : nullptr) != 0) {
     TProgramRun notRun;
-    notRun.Stderr = WhyNoTerminal();
+    notRun.Stderr = NoTerminalReason();
     return notRun;
   }
   const pid_t child = fork();
@@ -220,7 +220,7 @@ TProgramRun RunInTerminal(const TProgramCall& call) {
   return run;
 }
 
-std::string WhyNoTerminal() {
+std::string NoTerminalReason() {
   int terminal = -1, side = -1;
   if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) {
     return std::string("no pseudo-terminal to run the program in (openpty: ") + std::strerror(errno) +

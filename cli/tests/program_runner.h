@@ -70,7 +70,7 @@ TProgramRun RunProgram(const TProgramCall& call);
 // pseudo-terminal can be had, nothing runs and Stderr says why.
 TProgramRun RunInTerminal(const TProgramCall& call);
 // Why no pseudo-terminal can be had here (as without /dev/pts), or empty.
-std::string WhyNoTerminal();
+std::string NoTerminalReason();
 
 // text cut into lines at "\n"; a final line without one counts too.
 std::vector<std::string> Lines(const std::string& text);

@@ -171,7 +171,7 @@ TEST(StreamDryRun, NamesStandardOutput) {
 
 // A document would only garble a terminal: refused before anything is read.
 TEST(StreamOnTerminal, Refused) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   TImageFolder folder;
   const TProgramRun run =
       RunInTerminal({.Args = {"-o", "-", "a.jpg"}, .Folder = folder.Path(), .StdoutOnTerminal = true});

@@ -36,7 +36,7 @@ std::string WithoutCarriageReturnsBeforeNewlines(std::string shown) {
 }
 
 TEST(Progress, ShownOnTerminalDuringLongRunAndClearedAtTheEnd) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   TImageFolder folder;
   const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
                                          .Args = ConvertArgs(kThreeImages),
@@ -67,7 +67,7 @@ class NoProgress : public testing::TestWithParam<TQuietCase> {};
 
 TEST_P(NoProgress, NothingButTheDocument) {
   const TQuietCase& c = GetParam();
-  if (const std::string why = WhyNoTerminal(); c.Terminal && !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); c.Terminal && !why.empty()) GTEST_SKIP() << why;
   TImageFolder folder;
   const TProgramCall call{.Program = HookedCliProgram(),
                           .Args = ConvertArgs(kThreeImages),
@@ -98,7 +98,7 @@ std::ostream& operator<<(std::ostream& out, const TRefusalCase& c) { return out 
 class RefusalOnTerminal : public testing::TestWithParam<TRefusalCase> {};
 
 TEST_P(RefusalOnTerminal, ShownOnCleanLinesWithoutProgress) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   const TRefusalCase& c = GetParam();
   TImageFolder folder;
   const auto before = folder.Contents();
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A failure while writing comes after progress was shown: the line is cleared
 // first, so the reason starts at the left edge.
 TEST(Progress, ClearedBeforeAWriteFailure) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   TImageFolder folder;
   const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
                                          .Args = ConvertArgs(kThreeImages),
@@ -166,7 +166,7 @@ class StopSignal : public testing::TestWithParam<TInterruptCase> {};
 // program ends as killed by that signal, so a calling shell or script stops too.
 TEST_P(StopSignal, StopsAndLeavesTheOutputAsItWas) {
   const TInterruptCase& c = GetParam();
-  if (const std::string why = WhyNoTerminal(); c.Terminal && !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); c.Terminal && !why.empty()) GTEST_SKIP() << why;
   TImageFolder folder;
   if (!c.OldOutput) std::filesystem::remove(folder / "out.pdf");
   const std::vector<std::string> before = folder.Names();

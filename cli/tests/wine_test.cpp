@@ -211,7 +211,7 @@ std::string ConsoleText(const std::string& shown) {
 // On a console the messages go out as UTF-16 (WriteConsoleW): the name
 // arrives whole whatever the console's code page.
 TEST(WineConsole, MessagesShowUnicodeNames) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   TUnicodeFolder folder;
   const TProgramRun run = RunInTerminal({.Args = {"-o", "out.pdf", kCyrillic, "нет.jpg"}, .Folder = folder.Path()});
   EXPECT_EQ(run.ExitStatus, 1);
@@ -223,7 +223,7 @@ TEST(WineConsole, MessagesShowUnicodeNames) {
 // the last, and clears it at the end. The program's clock is steered (1.5 s
 // a reading), so every page counts as long.
 TEST(WineConsole, ProgressLineSizedToTheWindowAndCleared) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   TImageFolder folder;
   const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
                                          .Args = {"-o", "out.pdf", "a.jpg", "b.jpg", "a.jpg"},
@@ -263,7 +263,7 @@ class ConsoleStop : public testing::TestWithParam<TConsoleStopCase> {};
 // Ctrl+C at the console while a later image is copied: the run stops, the old output is whole (or there is none),
 // nothing is left beside it, no message, and the status is STATUS_CONTROL_C_EXIT.
 TEST_P(ConsoleStop, StopsAndLeavesTheOutputAsItWas) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   const TConsoleStopCase& c = GetParam();
   // Wine's GenerateConsoleCtrlEvent sends no Ctrl+Break (it fails with
   // ERROR_INVALID_HANDLE), so only Ctrl+C is pressed here.
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ctrl+C once the document is in place stops nothing: status 0, as on Linux.
 TEST(ConsoleStopTooLate, DocumentInPlaceAnswersWritten) {
-  if (const std::string why = WhyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
   TImageFolder folder;
   const std::vector<std::string> before = folder.Names();
   const TProgramRun run = RunInTerminal({.Program = HookedCliProgram(),
