@@ -120,87 +120,94 @@ int WriteJsonReport(const TConvertReport& report, const std::vector<std::string>
   return status == kExitWritten ? kExitOutputFailed : status;
 }
 
-}  // namespace
+// Where the document goes: line.Output, or for "-" standard output, which a
+// Windows program may be started without.
+platform::TResult<pdfassembly::TDestination> DestinationOf(const TCommandLine& line) {
+  if (line.Output != "-") return pdfassembly::TDestination::AtPath(line.Output);
+  const platform::TResult<platform::TFileHandle> stream = platform::StandardOutputFile();
+  if (!stream) return stream.Failure();
+  return pdfassembly::TDestination::IntoFile(*stream, ShownOutput(line));
+}
 
-std::string ShownOutput(const TCommandLine& line) { return line.Output == "-" ? "standard output" : line.Output; }
-
-int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, bool checkOnly) {
-  const std::vector<std::string>& paths = gathered.Paths;
-  const std::string output = ShownOutput(line);
-  // A document for standard output needs one to go to (a Windows program may
-  // be started without it).
-  pdfassembly::TDestination destination = pdfassembly::TDestination::AtPath(output);
-  if (line.Output == "-") {
-    const platform::TResult<platform::TFileHandle> stream = platform::StandardOutputFile();
-    if (!stream) {
-      ReportProblem(output, stream.Failure().Reason);
-      return kExitOutputFailed;
-    }
-    destination = pdfassembly::TDestination::IntoFile(*stream, output);
+// The document the line asks for, as the library's options; progress, stop
+// and the --json confirmation are the run's (Convert).
+pdfassembly::TConvertOptions DocumentOptions(const TGatheredImages& gathered, const TCommandLine& line,
+                                             bool checkOnly) {
+  pdfassembly::TConvertOptions options;
+  options.Placement = line.Placement;
+  options.AcceptGreyscale = true;
+  options.DryRun = checkOnly || line.DryRun;
+  // Producer and date come only with texts of the user's, so that the
+  // default document stays the window's, byte for byte.
+  options.Info = line.Info;
+  if (!options.Info.Empty()) {
+    options.Info.Producer = std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION;
+    options.Info.CreationDate = CreationDate();
   }
-  const double start = MonotonicSeconds();
-  TConvertReport report;
-  int stopSignal = 0;
+  // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
+  options.ReplaceOnlyDocuments = !line.Force;
+  if (line.Outline) options.Outline = PlanOutline(gathered);
+  return options;
+}
+
+// What a run came to, beside the library's report.
+struct TRunOutcome {
+  TConvertReport Report;
+  int StopSignal = 0;  // the signal that asked the run to stop, or 0
   // The report of a written document goes out while the old output is still
-  // at hand: lost, the document is taken back, so that status 3 still means
-  // that the output holds what it held.
-  bool reportedPlaced = false;
-  std::optional<platform::TFailure> lostReport;
+  // at hand (--json): lost, the document is taken back, so that status 3
+  // still means that the output holds what it held.
+  bool ReportedPlaced = false;
+  std::optional<platform::TFailure> LostReport;
+};
+
+// Runs the library's conversion with progress on a terminal, a stop on
+// Ctrl-C and, with --json, the report confirmed before the run ends.
+TRunOutcome Convert(const TGatheredImages& gathered, const TCommandLine& line,
+                    const pdfassembly::TDestination& destination, pdfassembly::TConvertOptions options) {
+  TRunOutcome outcome;
   if (line.Json) FailWritesToBrokenPipes();
-  {
-    TStopOnSignals stop;
-    TProgressLine progress(platform::TStream::Error);
-    pdfassembly::TConvertOptions options;
-    // Asked for only where it can be shown: reporting progress makes the
-    // library count the whole document before writing it.
-    if (progress.CanShow()) {
-      options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
-    }
-    options.StopRequested = stop.Flag();
-    options.Placement = line.Placement;
-    options.AcceptGreyscale = true;
-    options.DryRun = checkOnly || line.DryRun;
-    // Producer and date come only with texts of the user's, so that the
-    // default document stays the window's, byte for byte.
-    options.Info = line.Info;
-    if (!options.Info.Empty()) {
-      options.Info.Producer = std::string(kProgramName) + " " + JPEG_TO_PDF_VERSION;
-      options.Info.CreationDate = CreationDate();
-    }
-    // A forgotten output name ("-o *.jpg") must not cost the photo the shell put there.
-    options.ReplaceOnlyDocuments = !line.Force;
-    if (line.Outline) options.Outline = PlanOutline(gathered);
-    if (line.Json && !options.DryRun) {
-      options.ConfirmPlaced = [&](const TConvertReport& placed) {
-        platform::TResult<void> written = PutJsonReport(placed, {}, gathered, line, kExitWritten);
-        if (written) {
-          reportedPlaced = true;
-        } else {
-          lostReport = written.Failure();
-        }
-        return written;
-      };
-    }
-    report = pdfassembly::ConvertJpegsToPdfReporting(paths, destination, options);
-    stopSignal = stop.Received();
+  TStopOnSignals stop;
+  TProgressLine progress(platform::TStream::Error);
+  // Asked for only where it can be shown: reporting progress makes the
+  // library count the whole document before writing it.
+  if (progress.CanShow()) {
+    options.OnProgress = [&progress](const pdfassembly::TConvertProgress& p) { progress.Show(p); };
   }
-  // Stopped on request: the old output is whole and the shell learns of the
-  // interruption from how the process ended; a message would say nothing more.
-  // A signal that came once the document had taken its place stopped nothing:
-  // the run answers as written, so that no caller takes the new document for
-  // the old one.
-  if (stopSignal != 0 && report.Result != pdfassembly::crSuccess) DieBySignal(stopSignal);
+  options.StopRequested = stop.Flag();
+  if (line.Json && !options.DryRun) {
+    options.ConfirmPlaced = [&](const TConvertReport& placed) {
+      platform::TResult<void> written = PutJsonReport(placed, {}, gathered, line, kExitWritten);
+      if (written) {
+        outcome.ReportedPlaced = true;
+      } else {
+        outcome.LostReport = written.Failure();
+      }
+      return written;
+    };
+  }
+  outcome.Report = pdfassembly::ConvertJpegsToPdfReporting(gathered.Paths, destination, options);
+  outcome.StopSignal = stop.Received();
+  return outcome;
+}
+
+// Says what the run came to, on standard error, and in its JSON report or the
+// dry run's summary on standard output; answers the exit status.
+int Finish(const TRunOutcome& outcome, const TGatheredImages& gathered, const TCommandLine& line, bool checkOnly,
+           double start) {
+  const TConvertReport& report = outcome.Report;
+  const std::string output = ShownOutput(line);
   if (line.Verbose) {
     for (const pdfassembly::TImageNote& note : report.Notes)
-      ReportNote(gathered.Shown(paths.at(note.Position)), note.Reason);
+      ReportNote(gathered.Shown(gathered.Paths.at(note.Position)), note.Reason);
   }
-  if (lostReport) {
-    ReportProblem("standard output", lostReport->Reason);
+  if (outcome.LostReport) {
+    ReportProblem("standard output", outcome.LostReport->Reason);
     // Taken back, the output holds what it held; else the library says why not.
-    if (report.OutputReason != lostReport->Reason) ReportProblem(output, report.OutputReason);
+    if (report.OutputReason != outcome.LostReport->Reason) ReportProblem(output, report.OutputReason);
     return kExitOutputFailed;
   }
-  if (reportedPlaced) return kExitWritten;
+  if (outcome.ReportedPlaced) return kExitWritten;
   const std::vector<std::string> imageReasons = ShownImageReasons(report);
   ReportFailures(report, imageReasons, gathered, line);
   // A folder that could not be read leaves the list incomplete: nothing is
@@ -220,6 +227,27 @@ int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, boo
     }
   }
   return status;
+}
+
+}  // namespace
+
+std::string ShownOutput(const TCommandLine& line) { return line.Output == "-" ? "standard output" : line.Output; }
+
+int RunConversion(const TGatheredImages& gathered, const TCommandLine& line, bool checkOnly) {
+  const platform::TResult<pdfassembly::TDestination> destination = DestinationOf(line);
+  if (!destination) {
+    ReportProblem(ShownOutput(line), destination.Failure().Reason);
+    return kExitOutputFailed;
+  }
+  const double start = MonotonicSeconds();
+  const TRunOutcome outcome = Convert(gathered, line, *destination, DocumentOptions(gathered, line, checkOnly));
+  // Stopped on request: the old output is whole and the shell learns of the
+  // interruption from how the process ended; a message would say nothing more.
+  // A signal that came once the document had taken its place stopped nothing:
+  // the run answers as written, so that no caller takes the new document for
+  // the old one.
+  if (outcome.StopSignal != 0 && outcome.Report.Result != pdfassembly::crSuccess) DieBySignal(outcome.StopSignal);
+  return Finish(outcome, gathered, line, checkOnly, start);
 }
 
 }  // namespace cli
