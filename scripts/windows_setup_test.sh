@@ -13,8 +13,15 @@ setup=$root/build/windows/jpeg-to-pdf-$version-setup.exe
 [ -f "$setup" ] || { echo "No setup program: run scripts/windows.sh first" >&2; exit 1; }
 
 work=$(mktemp -d "$root/build/windows/setup-test.XXXXXX")
-export WINEDEBUG=-all
+# No menu entries or icons of the installed program in the host's home folder
+# (Wine's menu builder writes them there): only the prefix is the setup's.
+export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 unset DISPLAY WAYLAND_DISPLAY
+# Wine runs with an empty home folder of its own, which must still be empty at
+# the end: the setup writes into its Windows, never into the host's home.
+home=$work/home
+mkdir "$home"
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 cleanup() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
   rm -rf "$work"
@@ -77,4 +84,9 @@ for mode in CurrentUser AllUsers; do
     "($(wc -l <"$work/$mode-before.files") files, $(wc -l <"$work/$mode-before.keys") keys before and after)."
   wineserver -k 2>/dev/null || true
 done
+if [ -n "$(find "$home" -mindepth 1 -print -quit)" ]; then
+  echo "Setup: Wine wrote into the home folder, outside its prefix:" >&2
+  (cd "$home" && find . -mindepth 1 | LC_ALL=C sort | sed 's/^/  /') >&2
+  status=1
+fi
 exit "$status"

@@ -45,6 +45,10 @@ done
 # A new Wine prefix for this run, removed once its server has ended.
 prefix=$(mktemp -d "$root/build/windows/wine-prefix.XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all
+# Wine's menu builder would put a menu entry and icons for what a Windows
+# program installs into the host's home folder (and into the home folder a test
+# gives its child, after that folder is gone): this run's Wine makes none.
+export WINEDLLOVERRIDES=winemenubuilder.exe=d
 # Wine's server keeps a descriptor of the host for every file a Windows
 # program holds open; the test of thousands of held photos needs them.
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
