@@ -604,6 +604,48 @@ describe('the page', () => {
     for (const name of ['Şəkil əlavə et', 'PDF yarat', 'PDF-i saxla']) assert.ok(names.includes(name), name);
   });
 
+  test('keeps Make PDF and Save PDF on screen, wide and on a phone, and covers no control for good', async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = ['a', 'b', 'c', 'd', 'e', 'f'].map((n) => makeJpeg(join(dir, `${n}.jpg`)));
+    const opened = await openBrowser(t);
+    for (const viewport of [{ width: 1280, height: 860 }, { width: 390, height: 844, isMobile: true, hasTouch: true }]) {
+      const page = await openPage(t, opened, { viewport });
+      await addByInput(page, photos, photos.length);
+      // Whether the button's middle is on screen and is the button itself (nothing over it).
+      const inReach = (selector) =>
+        page.$eval(selector, (e) => {
+          const box = e.getBoundingClientRect();
+          const x = box.left + box.width / 2;
+          const y = box.top + box.height / 2;
+          return y > 0 && y < window.innerHeight && e.contains(document.elementFromPoint(x, y));
+        });
+      for (const at of ['top', 'layout', 'end']) {
+        await page.evaluate((where) => {
+          if (where === 'top') window.scrollTo(0, 0);
+          else if (where === 'layout') document.querySelector('#margin-top').scrollIntoView({ block: 'center' });
+          else window.scrollTo(0, document.documentElement.scrollHeight);
+        }, at);
+        assert.equal(await inReach('#make-pdf'), true, `Make PDF at ${at}, ${viewport.width} wide`);
+        assert.equal(await inReach('#save-pdf'), true, `Save PDF at ${at}, ${viewport.width} wide`);
+      }
+      // At the end of the page the last control is in the clear, and one reached by keys is scrolled clear.
+      assert.equal(await inReach('#file-name'), true);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.$eval('#doc-title', (e) => e.focus({ preventScroll: true }));
+      await page.keyboard.press('Tab');
+      assert.equal(await inReach('#doc-author'), true, `a control reached by Tab, ${viewport.width} wide`);
+      // The order of the keys is the page's: the last setting, then Make PDF, then Save PDF.
+      await page.click('aria/Make PDF[role="button"]');
+      await page.waitForSelector('#save-pdf:not([disabled])');
+      await page.focus('#file-name');
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'make-pdf');
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'save-pdf');
+      await page.close();
+    }
+  });
+
   test('fits a phone\'s screen, and a page moves by its handle under a finger', async (t) => {
     const dir = temporaryFolder(t);
     const photos = ['a', 'b', 'c'].map((n) => makeJpeg(join(dir, `${n}.jpg`)));

@@ -364,6 +364,11 @@ async function start() {
     await addFiles(gathered, at ?? list.length);
   });
 
+  // A control reached by keys is scrolled clear of the bar that keeps Make PDF in reach.
+  new ResizeObserver(([entry]) => {
+    d.documentElement.style.setProperty('--bar-height', `${Math.ceil(entry.borderBoxSize[0].blockSize)}px`);
+  }).observe(byId('make-bar'));
+
   updateButtons();
   d.body.dataset.ready = 'true';
 }
