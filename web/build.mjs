@@ -62,14 +62,18 @@ if (existsSync(engineBuild)) {
   }
 }
 
-// The service worker keeps every file of the site; its version changes with any of them.
+// The service worker keeps every file of the site: at its install what the page loads before its
+// first photo, and the engine's worker and WebAssembly once the page has started them (see
+// README.md, "Offline"). Its version changes with any of them.
 const siteFiles = filesBelow(site).map((path) => relative(site, path).split('\\').join('/'));
+const withFirstPhoto = new Set(['src/engine/engine-worker.js', 'src/engine/engine-core.wasm']);
 const hash = createHash('sha256');
 for (const name of siteFiles) hash.update(name).update(readFileSync(join(site, name)));
 const version = hash.digest('hex').slice(0, 16);
 const worker = readFileSync(join(webDir, 'sw.js'), 'utf8')
   .replace("/* VERSION */ 'unbuilt'", JSON.stringify(version))
-  .replace('/* FILES */ []', JSON.stringify(['./', ...siteFiles]));
+  .replace('/* FILES */ []', JSON.stringify(['./', ...siteFiles.filter((name) => !withFirstPhoto.has(name))]))
+  .replace('/* ENGINE */ []', JSON.stringify(siteFiles.filter((name) => withFirstPhoto.has(name))));
 writeFileSync(join(site, 'sw.js'), worker);
 
 // The one-file page: every module, the style sheet, the icon and the engine's files inlined, for

@@ -5,16 +5,16 @@
 // bytes with 8 reads in flight in the same page (nothing less can decide the
 // pages); the command line's time on the same files; the JS heap when the
 // document is ready; the save (the document's Blob streamed) beside cat of the
-// same bytes; what the engine loads before the first photo and with it, gzipped.
+// same bytes; what a first visit to the site transfers before its first photo and with it, gzipped.
 //   node bench/web/bench.mjs [--runs N] [--keep DIR]
 
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, mkdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { cli, engineBuild, engineSources, openEngine, pick } from '../../web/engine-tests/engine_browser.mjs';
+import { cli, openEngine, pick } from '../../web/engine-tests/engine_browser.mjs';
 import { makeJpeg } from '../../web/engine-tests/fixtures.mjs';
+import { addByInput, openBrowser, openPage, transferred } from '../../web/tests/browser.mjs';
 
 const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -151,12 +151,18 @@ try {
     console.log(`  save (downloaded into a folder): ${ms(download)}; cat of the photos into a file there: ${ms(catToFile)}`);
     await page.evaluate(() => { globalThis.made = null; });
   }
-  const gzipped = (folder, name) => gzipSync(readFileSync(join(folder, name)), { level: 9 }).length;
-  const before = gzipped(engineSources, 'engine.js') + gzipped(engineSources, 'natural_order.js') +
-    gzipped(engineBuild, 'engine-options.js');
-  const withPhoto = gzipped(engineBuild, 'engine-worker.js') + gzipped(engineBuild, 'engine-core.wasm');
-  console.log(`the engine's files, gzipped: ${(before / 1024).toFixed(1)} KiB before the first photo, ` +
-    `${(withPhoto / 1024).toFixed(1)} KiB more with it (the worker and the WebAssembly)`);
+  // A first visit to the site as a person makes it, on an empty profile: everything it fetches before
+  // its first photo (the service worker's install included), then what the first photo adds.
+  const opened = await openBrowser(context);
+  const visit = await openPage(context, opened);
+  await visit.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const before = transferred(opened.server);
+  await addByInput(visit, [workloads[1].paths[0]], 1);
+  await visit.waitForFunction(async () => Boolean(await caches.match('src/engine/engine-core.wasm')));
+  const withPhoto = transferred(opened.server, before.names.length);
+  const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
+  console.log(`a first visit, gzipped: ${kb(before.gzipped)} in ${before.names.length} requests before the first photo ` +
+    `(allowed 100 KB), ${kb(withPhoto.gzipped)} more in ${withPhoto.names.length} with it (the engine's worker and WebAssembly)`);
 } finally {
   for (const cleanup of cleanups.reverse()) await cleanup();
   if (!process.argv.includes('--keep')) rmSync(dir, { recursive: true, force: true });

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The engine's benchmark (bench/web/bench.mjs): builds the engine and a
-# release command line, then prints the figures.
+# The engine's benchmark (bench/web/bench.mjs): builds the engine, the site
+# and a release command line, then prints the figures.
 #   bash bench/web/run.sh [--runs N]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,4 +12,5 @@ if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/
   (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
   cp web/package-lock.json web/node_modules/.package-lock-source.json
 fi
+node web/build.mjs --engine build/web-engine >/dev/null
 JPEG_TO_PDF_CLI=$root/build/cli/cli/jpeg-to-pdf-cli exec node bench/web/bench.mjs "$@"

@@ -3,10 +3,11 @@
 // photos made for the test, and a watch on every request the pages make.
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serveFolder } from '../tools/static_server.mjs';
 
@@ -194,6 +195,19 @@ export function cliDocument(dir, photos, options = [], { epoch } = {}) {
   if (epoch !== undefined) env.SOURCE_DATE_EPOCH = String(epoch);
   execFileSync(cli, [...options, '-o', out, ...photos], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   return out;
+}
+
+// What the server has sent since its request number from: the files, as asked for (a file asked for
+// twice counts twice), and their bytes gzipped as a static host sends them.
+export function transferred(server, from = 0) {
+  const names = server.requests.slice(from).map((url) => decodeURIComponent(new URL(url, 'http://x').pathname));
+  let gzipped = 0;
+  for (const name of names) {
+    let file = join(site, name);
+    if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
+    if (existsSync(file)) gzipped += gzipSync(readFileSync(file)).length;
+  }
+  return { names, gzipped };
 }
 
 // The page's clock stopped at epoch (seconds), for the creation time a document with a title records.

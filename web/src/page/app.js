@@ -5,6 +5,7 @@ import { createEngine, kMaxSelectionBytes } from '../engine/engine.js';
 import { engineOptions } from './engine_options.js';
 import { filesFromDrop, filesFromInput } from './gather_files.js';
 import { TLayoutForm } from './layout_form.js';
+import { keepEngineOffline, registerOffline } from './offline.js';
 import { TPageGrid } from './page_grid.js';
 import { TPageList } from './page_list.js';
 import { saveDocument } from './save_document.js';
@@ -185,13 +186,21 @@ async function start() {
   async function addFiles(gathered, index = list.length) {
     if (gathered.length === 0) return;
     const leftOut = byId('left-out');
-    const inspected = await run(strings.reading, (signal, onProgress) =>
-      engine.inspect(
-        gathered.map((g) => g.file),
-        { signal, onProgress },
-      ),
-    );
+    let inspected;
+    try {
+      inspected = await run(strings.reading, (signal, onProgress) =>
+        engine.inspect(
+          gathered.map((g) => g.file),
+          { signal, onProgress },
+        ),
+      );
+    } catch {
+      // The engine's worker or WebAssembly could not be fetched (offline before it was kept).
+      byId('outcome').textContent = strings.engineUnavailable;
+      return;
+    }
     if (!inspected) return;
+    keepEngineOffline();
     const usable = [];
     const refused = [];
     inspected.forEach((info, i) => {
@@ -373,9 +382,7 @@ async function start() {
   d.body.dataset.ready = 'true';
 }
 
-if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
+registerOffline();
 
 start().catch((error) => {
   const outcome = byId('outcome');

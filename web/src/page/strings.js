@@ -62,6 +62,8 @@ const english = {
   progress: (done, total) => `${done} of ${total}`,
   ready: (pages, size) => `The PDF is ready: ${pages}, ${size}.`,
   cancelled: 'Stopped; nothing was made.',
+  engineUnavailable:
+    'The converter could not be loaded. The page keeps it for use offline once a photo has been added with a connection: connect, then add the photos again.',
   changedWhileMaking: 'The pages or the layout changed while the PDF was made: press Make PDF again.',
   problems: 'These photos cannot be used; remove them or pick them again:',
   leftOut: 'Left out (not JPEG photos or unreadable):',
@@ -144,6 +146,8 @@ const azerbaijani = {
   progress: (done, total) => `${done} / ${total}`,
   ready: (pages, size) => `PDF hazırdır: ${pages}, ${size}.`,
   cancelled: 'Dayandırıldı; heç nə yaradılmadı.',
+  engineUnavailable:
+    'Çevirici yüklənə bilmədi. Səhifə onu internetlə ilk şəkil əlavə ediləndə oflayn iş üçün saxlayır: internetə qoşulun, sonra şəkilləri yenidən əlavə edin.',
   changedWhileMaking: 'PDF hazırlanarkən səhifələr və ya düzüm dəyişdi: «PDF yarat»ı yenidən basın.',
   problems: 'Bu şəkillərdən istifadə etmək mümkün deyil; onları silin və ya yenidən seçin:',
   leftOut: 'Kənarda qaldı (JPEG şəkli deyil və ya oxunmur):',
