@@ -171,5 +171,5 @@ export function cliDocument(dir, photos, options = [], env = {}) {
   const run = spawnSync(cli, ['--json', ...options, '-o', out, '--', ...photos], { env: { ...process.env, ...env }, encoding: 'utf8', maxBuffer: 1 << 28 });
   const report = JSON.parse(run.stdout || '{}');
   const bytes = existsSync(out) ? readFileSync(out) : null;
-  return { status: run.status, bytes, report };
+  return { status: run.status, bytes, report, path: out };
 }

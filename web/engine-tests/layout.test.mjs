@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The engine's answers the page shows before any document is made: each
-// page's size under a layout (as a reader finds it in the command line's
-// document), the option table, the layouts the command line refuses, and the
+// page's size under a layout and where the photo lies on it, upright (as a
+// reader finds and draws them in the command line's document), the option table, the layouts the command line refuses, and the
 // natural order of names (the command line's own, run as WebAssembly).
 
 import assert from 'node:assert/strict';
@@ -10,6 +10,7 @@ import { test } from 'node:test';
 import { cliDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
 import { makePhotos } from './fixtures.mjs';
 import { compareNaturally } from '../src/engine/natural_order.js';
+import { placementOf } from '../src/page/orientation.js';
 
 const skip = missing();
 
@@ -23,6 +24,30 @@ function readerPageSizes(dir, bytes, count) {
   return sizes.map(([width, height], k) => (turns[k] % 180 ? [height, width] : [width, height]));
 }
 
+// Each page as pdftoppm draws it, one pixel a point: the box of what is not white, and the middle of
+// what is red, from the page's top left.
+function readerDrawings(dir, pdf, count) {
+  const drawings = [];
+  for (let k = 1; k <= count; ++k) {
+    const ppm = execFileSync('pdftoppm', ['-r', '72', '-f', String(k), '-l', String(k), '-singlefile', pdf], { maxBuffer: 1 << 26 });
+    const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 40));
+    const [width, height] = [Number(header[1]), Number(header[2])];
+    const pixels = ppm.subarray(header[0].length);
+    const box = { left: width, top: height, right: 0, bottom: 0 };
+    let red = { x: 0, y: 0, n: 0 };
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const [r, g, b] = pixels.subarray(3 * (y * width + x), 3 * (y * width + x) + 3);
+        if (r + g + b > 600) continue;
+        Object.assign(box, { left: Math.min(box.left, x), top: Math.min(box.top, y), right: Math.max(box.right, x + 1), bottom: Math.max(box.bottom, y + 1) });
+        if (r > 128 && b < 128) red = { x: red.x + x + 0.5, y: red.y + y + 0.5, n: red.n + 1 };
+      }
+    }
+    drawings.push({ box, red: { x: red.x / red.n, y: red.y / red.n } });
+  }
+  return drawings;
+}
+
 const kLayouts = [
   { layout: {}, options: [] },
   { layout: { pageSize: 'A4' }, options: ['--page-size=A4'] },
@@ -30,13 +55,15 @@ const kLayouts = [
   { layout: { dpi: 'auto', margin: '5mm' }, options: ['--dpi=auto', '--margin=5mm'] },
   { layout: { dpi: 300, rotate: 90 }, options: ['--dpi=300', '--rotate=90'] },
   { layout: { pageSize: '100x100mm', ignoreOrientation: true }, options: ['--page-size=100x100mm', '--ignore-orientation'] },
+  { layout: { pageSize: 'A6', fit: 'fill', margin: '10mm,2mm,20mm,5mm', rotate: 270 }, options: ['--page-size=A6', '--fit=fill', '--margin=10mm,2mm,20mm,5mm', '--rotate=270'] },
+  { layout: { pageSize: 'A6', orientation: 'landscape', fit: 'exact', margin: '5mm,10mm,15mm,25mm' }, options: ['--page-size=A6-landscape', '--fit=exact', '--margin=5mm,10mm,15mm,25mm'] },
 ];
 
 test('each page\'s size is the one the document has', { skip }, async (t) => {
   const dir = temporaryFolder(t);
   const photos = makePhotos(dir);
   const page = await openEngine(t);
-  const names = ['plain', 'orientation6', 'orientation3', 'dense', 'progressive'];
+  const names = ['plain', 'orientation6', 'orientation3', 'orientation2', 'orientation5', 'dense', 'progressive'];
   const paths = names.map((name) => photos[name]);
   await pick(page, paths);
   for (const { layout, options } of kLayouts) {
@@ -48,10 +75,36 @@ test('each page\'s size is the one the document has', { skip }, async (t) => {
       const expected = cliDocument(dir, paths, options);
       const read = readerPageSizes(dir, expected.bytes, paths.length);
       assert.equal(sizes.length, read.length);
+      const drawn = readerDrawings(dir, expected.path, paths.length);
       sizes.forEach((size, k) => {
         assert.ok(size.ok);
         assert.ok(Math.abs(size.width - read[k][0]) < 0.01 && Math.abs(size.height - read[k][1]) < 0.01,
           `page ${k + 1}: ${size.width} x ${size.height}, the document's ${read[k].join(' x ')}`);
+        // What is drawn is the photo's rectangle, inside the margins where they clip it, on the page.
+        const area = size.clip ?? { x: 0, y: 0, width: size.width, height: size.height };
+        const shown = {
+          left: Math.max(size.image.x, area.x, 0),
+          top: Math.max(size.image.y, area.y, 0),
+          right: Math.min(size.image.x + size.image.width, area.x + area.width, size.width),
+          bottom: Math.min(size.image.y + size.image.height, area.y + area.height, size.height),
+        };
+        for (const side of ['left', 'top', 'right', 'bottom']) {
+          assert.ok(Math.abs(shown[side] - drawn[k].box[side]) <= 1.5,
+            `page ${k + 1}, ${side}: the engine's ${shown[side].toFixed(1)}, drawn at ${drawn[k].box[side]}`);
+        }
+        // And the photo upright as the engine's orientation has it: the red half (stored on the left)
+        // on the side of the rectangle the same orientation puts it in the page's thumbnail.
+        const w = 2;
+        const h = 2;
+        const place = placementOf(w, h, size.orientation, 0);
+        const [a, b, c, d, e, f] = place.transform;
+        const expectedRed = { x: (a * 0.5 + c * 1 + e) / place.width, y: (b * 0.5 + d * 1 + f) / place.height };
+        const middle = { x: (shown.left + shown.right) / 2, y: (shown.top + shown.bottom) / 2 };
+        for (const axis of ['x', 'y']) {
+          if (Math.abs(expectedRed[axis] - 0.5) < 0.1) continue;
+          assert.equal(Math.sign(drawn[k].red[axis] - middle[axis]), Math.sign(expectedRed[axis] - 0.5),
+            `page ${k + 1}: red along ${axis} at ${drawn[k].red[axis].toFixed(1)}, the middle ${middle[axis].toFixed(1)}`);
+        }
       });
     });
   }

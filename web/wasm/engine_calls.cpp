@@ -97,11 +97,31 @@ std::string IsoDate(std::string exif) {
   return exif;
 }
 
+// A rectangle of a page's own space (unturned, from its bottom left) as the
+// page is seen, turned clockwise by rotate: {"x", "y", "width", "height"}
+// from the seen page's top left, in points.
+std::string SeenRectangle(const pdfassembly::TPageFrame& frame, int rotate, double x, double y, double width,
+                          double height) {
+  // The rectangle's distances from the unturned page's sides.
+  const double left = x;
+  const double bottom = y;
+  const double top = frame.PageHeight - (y + height);
+  const double right = frame.PageWidth - (x + width);
+  struct {
+    double X, Y, Width, Height;
+  } seen{left, top, width, height};
+  if (rotate == 90) seen = {bottom, left, height, width};
+  if (rotate == 180) seen = {right, bottom, width, height};
+  if (rotate == 270) seen = {top, right, height, width};
+  return TJsonObject().Add("x", seen.X).Add("y", seen.Y).Add("width", seen.Width).Add("height", seen.Height).Text();
+}
+
 }  // namespace
 }  // namespace engine
 
 using engine::Answer;
 using engine::Run;
+using engine::SeenRectangle;
 using engine::TJsonObject;
 
 extern "C" {
@@ -168,8 +188,9 @@ EMSCRIPTEN_KEEPALIVE const char* WebInspect(const char* path) {
 
 // The page a photo of this size, EXIF orientation and stated resolution (0:
 // none) makes under the layout arguments with its own turn, as the document
-// will have it: its size as seen, and how the photo is turned and mirrored
-// on it.
+// will have it: its size as seen; how the photo is turned and mirrored on it
+// (and the EXIF orientation that does both); the rectangle the photo is drawn
+// into and, when the margins clip it, the area inside them, both as seen.
 EMSCRIPTEN_KEEPALIVE const char* WebPageSize(double width, double height, int orientation, double dpiX, double dpiY,
                                              int turn) {
   const platform::TResult<cli::TCommandLine> parsed = engine::ParsedLayout("document.pdf");
@@ -189,14 +210,23 @@ EMSCRIPTEN_KEEPALIVE const char* WebPageSize(double width, double height, int or
   }
   const pdfassembly::TPageTurn shown = pdfassembly::PageTurn(info.Orientation);
   const bool across = shown.Rotate % 180 != 0;
-  return Answer(TJsonObject()
-                    .Add("ok", true)
-                    .Add("width", across ? frame.PageHeight : frame.PageWidth)
-                    .Add("height", across ? frame.PageWidth : frame.PageHeight)
-                    .Add("turn", static_cast<double>(shown.Rotate))
-                    .Add("mirrored", shown.Mirrored)
-                    .AddNull("reason")
-                    .Text());
+  TJsonObject answer;
+  answer.Add("ok", true)
+      .Add("width", across ? frame.PageHeight : frame.PageWidth)
+      .Add("height", across ? frame.PageWidth : frame.PageHeight)
+      .Add("turn", static_cast<double>(shown.Rotate))
+      .Add("mirrored", shown.Mirrored)
+      .Add("orientation", static_cast<double>(info.Orientation))
+      .AddRaw("image",
+              SeenRectangle(frame, shown.Rotate, frame.ImageX, frame.ImageY, frame.ImageWidth, frame.ImageHeight));
+  if (frame.ClipToMargin) {
+    const pdfassembly::TMargins& margin = frame.Margin;
+    answer.AddRaw("clip", SeenRectangle(frame, shown.Rotate, margin.Left, margin.Bottom,
+                                        frame.PageWidth - margin.Across(), frame.PageHeight - margin.Down()));
+  } else {
+    answer.AddNull("clip");
+  }
+  return Answer(answer.AddNull("reason").Text());
 }
 
 // Makes the document of the pages added, under the layout arguments, into

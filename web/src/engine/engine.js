@@ -86,6 +86,11 @@ import { compareNaturally } from "./natural_order.js";
  * @property {number} height
  * @property {number} turn    Degrees clockwise the photo is drawn turned, 0-270 (EXIF orientation and turns).
  * @property {boolean} mirrored  The photo is drawn mirrored (EXIF orientations 2, 4, 5, 7).
+ * @property {number} orientation  The EXIF orientation (1-8) that turns and mirrors the photo so.
+ * @property {{x:number, y:number, width:number, height:number}} image  The rectangle the photo is
+ *           drawn into, in points from the page's top left as seen (it may reach past the page).
+ * @property {{x:number, y:number, width:number, height:number}|null} clip  The area inside the
+ *           margins when they clip the photo (fits that fill the paper), as seen; else null.
  * @property {string|null} reason
  */
 
