@@ -532,6 +532,61 @@ describe('the page', () => {
     assert.equal((await colours())[0], 'wide blue red');
   });
 
+  test('each thumbnail is its page: the paper\'s shape, the photo where the document draws it', { skip: needsCli() }, async (t) => {
+    const dir = temporaryFolder(t);
+    const photos = [makeJpeg(join(dir, 'wide.jpg')), makeJpeg(join(dir, 'six.jpg'), { orientation: 6 })];
+    const opened = await openBrowser(t);
+    const page = await openPage(t, opened);
+    await addByInput(page, photos, 2);
+    await page.select('#page-size', 'A6');
+    for (const [id, value] of [['margin-top', '8'], ['margin-right', '10'], ['margin-bottom', '25'], ['margin-left', '2']]) {
+      await page.$eval(`#${id}`, (e, v) => {
+        e.value = v;
+        e.dispatchEvent(new Event('input', { bubbles: true }));
+      }, value);
+    }
+    // Each as white, red or blue at the same points across it: the thumbnail, and the page as
+    // pdftoppm draws it from the command line's document at the same size.
+    const kSteps = 12;
+    const classOf = (r, g, b) => (r > 200 && g > 200 && b > 200 ? 'w' : r > b ? 'r' : 'b');
+    // A6, turned to suit each photo: the wide one across, the one stood upright by its EXIF up.
+    await page.waitForFunction(() => {
+      const canvases = [...document.querySelectorAll('#grid canvas')];
+      const ratio = (c) => c.width / c.height;
+      return canvases.length === 2 && Math.abs(ratio(canvases[0]) - 148 / 105) < 0.02 && Math.abs(ratio(canvases[1]) - 105 / 148) < 0.02;
+    });
+    const thumbnails = await page.$$eval('#grid canvas', (canvases, steps) =>
+      canvases.map((canvas) => {
+        const c = canvas.getContext('2d');
+        const rows = [];
+        for (let j = 0; j < steps; ++j) {
+          for (let i = 0; i < steps; ++i) {
+            rows.push([...c.getImageData(Math.floor(((i + 0.5) / steps) * canvas.width), Math.floor(((j + 0.5) / steps) * canvas.height), 1, 1).data]);
+          }
+        }
+        return rows;
+      }), kSteps);
+    const pdf = cliDocument(dir, photos, ['--page-size=A6', '--margin=8mm,10mm,25mm,2mm']);
+    thumbnails.forEach((samples, k) => {
+      const ppm = execFileSync('pdftoppm', ['-scale-to', '160', '-f', String(k + 1), '-l', String(k + 1), '-singlefile', pdf]);
+      const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 40));
+      const [width, height] = [Number(header[1]), Number(header[2])];
+      const pixels = ppm.subarray(header[0].length);
+      let drawn = '';
+      let shown = '';
+      for (let j = 0; j < kSteps; ++j) {
+        for (let i = 0; i < kSteps; ++i) {
+          const at = 3 * (Math.floor(((j + 0.5) / kSteps) * height) * width + Math.floor(((i + 0.5) / kSteps) * width));
+          drawn += classOf(pixels[at], pixels[at + 1], pixels[at + 2]);
+          shown += classOf(...samples[j * kSteps + i]);
+        }
+      }
+      // Only a point on an edge of the photo may differ.
+      const differing = [...drawn].filter((c, n) => c !== shown[n]).length;
+      assert.ok(differing <= 3, `page ${k + 1}: the document\n${drawn.match(/.{12}/g).join('\n')}\nthe thumbnail\n${shown.match(/.{12}/g).join('\n')}`);
+    });
+  });
+
   test('refuses by name a photo rewritten after it was picked, and offers nothing to save', { skip: needsEngine() }, async (t) => {
     const dir = temporaryFolder(t);
     const photos = [makeJpeg(join(dir, 'kept.jpg')), makeJpeg(join(dir, 'rewritten.jpg'))];

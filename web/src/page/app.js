@@ -122,7 +122,7 @@ async function start() {
       return { inspected: page.info, turn: page.turn };
     });
     const sizes = await engine.pageSizes(pages, layout);
-    if (asked === state.sizesAsked) grid.setSizes(ids, sizes);
+    if (asked === state.sizesAsked) grid.setSizes(ids, sizes, pages.map((page) => page.turn));
   }
 
   list.onChange((what) => {

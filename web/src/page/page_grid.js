@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The grid of pages: one tile per page, selection by click and keys, reordering by drag and keys.
 
-import { TThumbnails } from './thumbnails.js';
+import { keyOf, TThumbnails } from './thumbnails.js';
 
 const kDragStart = 6; // pixels a pointer moves before a press becomes a drag
 
@@ -56,14 +56,15 @@ export class TPageGrid {
     const turn = this.d.createElement('span');
     turn.className = 'visually-hidden';
     element.append(frame, handle, number, name, size, turn, problem);
-    tile = { id, element, canvas, number, name, size, problem, turn, page: null };
+    tile = { id, element, canvas, number, name, sizeText: size, problem, turn, page: null, size: null };
     this.tiles.set(id, tile);
     this.thumbnails.watch(tile);
     return tile;
   }
 
-  setSizes(ids, sizes) {
-    ids.forEach((id, i) => this.sizes.set(id, sizes[i]));
+  // Each page's size from the engine, and the turn of the page it was asked for.
+  setSizes(ids, sizes, turns) {
+    ids.forEach((id, i) => this.sizes.set(id, { ...sizes[i], forTurn: turns[i] }));
     this.render();
   }
 
@@ -95,21 +96,24 @@ export class TPageGrid {
     list.order.forEach((id, index) => {
       const tile = this.tileOf(id);
       const page = list.page(id);
-      const turned = tile.page !== null && tile.page.turn !== page.turn;
+      const drawn = tile.page && keyOf(tile);
       tile.page = page;
+      // The thumbnail shows the page only as the engine placed it for this turn.
+      const size = this.sizes.get(id);
+      tile.size = size && size.forTurn === page.turn ? size : null;
       const name = page.name;
       const sizeText = this.sizeText(id);
       const problem = this.problems.get(id) || '';
       setNumber(tile.number, `${strings.page} `, String(index + 1), ` / ${total}: `);
       setText(tile.name, name);
-      setNumber(tile.size, sizeText ? ', ' : '', sizeText, '');
+      setNumber(tile.sizeText, sizeText ? ', ' : '', sizeText, '');
       setText(tile.turn, page.turn ? `, ${strings.turned(page.turn)}` : '');
       setNumber(tile.problem, problem ? ', ' : '', problem, '');
       tile.element.title = name;
       tile.element.setAttribute('aria-selected', list.selected.has(id) ? 'true' : 'false');
       tile.element.classList.toggle('focused', list.focus === id);
       tile.element.classList.toggle('has-problem', Boolean(problem));
-      if (turned) this.thumbnails.refresh(tile);
+      if (drawn && drawn !== keyOf(tile)) this.thumbnails.refresh(tile);
       const expected = previous ? previous.nextSibling : this.root.firstChild;
       if (expected !== tile.element) this.root.insertBefore(tile.element, expected);
       previous = tile.element;

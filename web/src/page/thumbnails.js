@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Thumbnails decoded small and only while in view: a few decodes at once, a bounded number kept drawn.
+// Each is its page: the paper's shape with the photo where the library places it.
 
 import { placementOf } from './orientation.js';
 
@@ -16,7 +17,8 @@ export class TThumbnails {
     this.observer = new IntersectionObserver((seen) => this.seen(seen), { root, rootMargin: '200px' });
   }
 
-  // Watches a tile: tile.canvas is drawn from tile.page when it comes into view.
+  // Watches a tile: tile.canvas is drawn from tile.page (and tile.size, the engine's page for it,
+  // when known) when it comes into view.
   watch(tile) {
     this.observer.observe(tile.element);
     tile.element.thumbnailTile = tile;
@@ -28,7 +30,7 @@ export class TThumbnails {
     this.drawn.delete(tile);
   }
 
-  // The page under a tile changed its turn: draw again if in view.
+  // The page under a tile changed its turn or its size: draw again if in view.
   refresh(tile) {
     this.drawn.delete(tile);
     if (this.visible.has(tile)) this.request(tile);
@@ -48,7 +50,7 @@ export class TThumbnails {
   }
 
   request(tile) {
-    if (this.drawn.get(tile) === keyOf(tile.page)) return;
+    if (this.drawn.get(tile) === keyOf(tile)) return;
     if (!this.queue.includes(tile)) this.queue.unshift(tile);
     this.pump();
   }
@@ -73,7 +75,7 @@ export class TThumbnails {
 
   keep(tile) {
     this.drawn.delete(tile);
-    this.drawn.set(tile, keyOf(tile.page));
+    this.drawn.set(tile, keyOf(tile));
     for (const old of this.drawn.keys()) {
       if (this.drawn.size <= kKeptDrawn) break;
       if (this.visible.has(old)) continue;
@@ -84,8 +86,34 @@ export class TThumbnails {
   }
 }
 
-function keyOf(page) {
-  return `${page.id}:${page.turn}`;
+// What a tile's drawing depends on.
+export function keyOf(tile) {
+  const { page, size } = tile;
+  const placed = size && size.ok && size.image ? [size.width, size.height, size.orientation, size.image, size.clip] : null;
+  return `${page.id}:${page.turn}:${JSON.stringify(placed)}`;
+}
+
+// The drawing transform and canvas size for a bitmap of the photo: upright by the library's reading
+// of its orientation and turned as the page is, then, once the engine has placed it, on its page.
+export function drawingOf(bitmapWidth, bitmapHeight, page, size) {
+  if (!(size && size.ok && size.image && size.width > 0 && size.height > 0)) {
+    const place = placementOf(bitmapWidth, bitmapHeight, page.info.orientation || 1, page.turn || 0);
+    return { width: Math.round(place.width), height: Math.round(place.height), transform: place.transform, clip: null };
+  }
+  // The engine's orientation holds the page's turn and the layout's.
+  const place = placementOf(bitmapWidth, bitmapHeight, size.orientation || 1, 0);
+  const scale = kSide / Math.max(size.width, size.height);
+  const image = size.image;
+  const sx = (image.width * scale) / place.width;
+  const sy = (image.height * scale) / place.height;
+  const [a, b, c, d, e, f] = place.transform;
+  const area = size.clip ?? { x: 0, y: 0, width: size.width, height: size.height };
+  return {
+    width: Math.max(1, Math.round(size.width * scale)),
+    height: Math.max(1, Math.round(size.height * scale)),
+    transform: [sx * a, sy * b, sx * c, sy * d, sx * e + image.x * scale, sy * f + image.y * scale],
+    clip: [area.x * scale, area.y * scale, area.width * scale, area.height * scale],
+  };
 }
 
 // Decodes the EXIF thumbnail where there is one, else the photo, at thumbnail size, and draws it
@@ -93,7 +121,7 @@ function keyOf(page) {
 async function draw(tile) {
   const { page, canvas } = tile;
   const info = page.info;
-  const key = keyOf(page);
+  const key = keyOf(tile);
   let source = page.file;
   if (info.thumbnail && info.thumbnail.length > 0) {
     source = page.file.slice(info.thumbnail.offset, info.thumbnail.offset + info.thumbnail.length, 'image/jpeg');
@@ -103,17 +131,25 @@ async function draw(tile) {
   let bitmap = source !== page.file ? await decode(source, null) : null;
   if (!bitmap) bitmap = await decode(await withoutExif(page.file), info);
   if (!bitmap) return false;
-  if (keyOf(tile.page) !== key) {
+  if (keyOf(tile) !== key) {
     bitmap.close();
     return false;
   }
-  const place = placementOf(bitmap.width, bitmap.height, info.orientation || 1, page.turn || 0);
-  canvas.width = Math.round(place.width);
-  canvas.height = Math.round(place.height);
+  const drawing = drawingOf(bitmap.width, bitmap.height, page, tile.size);
+  canvas.width = drawing.width;
+  canvas.height = drawing.height;
   // Shown as large as the tile's frame holds, whatever its pixels.
-  canvas.classList.toggle('tall', place.height > place.width);
+  canvas.classList.toggle('tall', drawing.height > drawing.width);
   const context = canvas.getContext('2d');
-  context.setTransform(...place.transform);
+  if (drawing.clip) {
+    // The paper, and the photo only inside the margins where they clip it.
+    context.fillStyle = '#ffffff';
+    context.fillRect(0, 0, drawing.width, drawing.height);
+    context.beginPath();
+    context.rect(...drawing.clip);
+    context.clip();
+  }
+  context.setTransform(...drawing.transform);
   context.drawImage(bitmap, 0, 0);
   bitmap.close();
   return true;
