@@ -93,12 +93,13 @@ test('more photos than the headers held at once make the command line\'s documen
 test('names with every Unicode oddity are the bookmarks the command line makes', { skip }, async (t) => {
   const dir = temporaryFolder(t);
   const page = await openEngine(t);
-  // No backslash: the command line takes one for a folder's end, as Windows
-  // does, and titles the bookmark with what follows; a File's name is whole.
+  // A backslash is a letter of a name here, as on Linux: the command line's
+  // bookmark keeps the name whole, as a File's name is.
   const names = [
     'e\u0301te\u0301 (decomposed).jpg', '\u00e9t\u00e9 (composed).jpg', '😀 emoji 👍🏽.jpg', 'עברית rtl.jpg',
     'zero\u200bwidth.jpg', 'quote " and \' marks.jpg', 'tab\there.jpg', 'new\nline.jpg', ' leading space.jpg',
     '-starts-with-dash.jpg', 'Ərzaq şəkli.JPG', '%41 not escaped.jpeg', 'x'.repeat(200) + '.jpg',
+    'back\\slash.jpg', '\\leading backslash.jpg', 'ends in a backslash\\', 'two\\\\ and (a\\b).jpg',
   ];
   const one = makeJpeg(join(dir, 'one.jpg'));
   const paths = names.map((name) => {

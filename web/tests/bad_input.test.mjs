@@ -41,7 +41,7 @@ describe('bad input', () => {
 
   test('leaves out an empty file, keeps the same photo twice and names with any Unicode', { skip: needsCli() }, async (t) => {
     const dir = temporaryFolder(t);
-    const names = ['e\u0301te\u0301.jpg', '\u202eevil\u202c.jpg', '📷 two  spaces.jpg', 'İstanbul ŞƏ.JPG', '日本語.jpeg'];
+    const names = ['e\u0301te\u0301.jpg', '\u202eevil\u202c.jpg', '📷 two  spaces.jpg', 'İstanbul ŞƏ.JPG', '日本語.jpeg', 'back\\slash.jpg'];
     const photos = names.map((name, i) => makeJpeg(join(dir, name), { width: 32 + 8 * i, height: 24 }));
     const empty = join(dir, 'empty.jpg');
     writeFileSync(empty, '');
