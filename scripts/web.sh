@@ -20,4 +20,4 @@ if [ ! -f web/build.mjs ]; then
   exit 1
 fi
 node web/build.mjs --engine build/web-engine
-exec node scripts/web_serve.mjs build/web/site "${1:-8080}"
+exec node web/tools/static_server.mjs build/web/site "${1:-8080}"
