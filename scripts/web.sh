@@ -11,10 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/web_engine.sh
-if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/dev/null; then
-  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  cp web/package-lock.json web/node_modules/.package-lock-source.json
-fi
+bash scripts/web_tools.sh
 if [ ! -f web/build.mjs ]; then
   echo "scripts/web.sh: this tree has the engine but not the page yet (web/build.mjs)" >&2
   exit 1

@@ -11,11 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/web_engine.sh
 
-# npm ci only when the installed tools are not the locked ones.
-if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/dev/null; then
-  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  cp web/package-lock.json web/node_modules/.package-lock-source.json
-fi
+bash scripts/web_tools.sh
 
 node web/build.mjs --engine build/web-engine
 # The tests that need the library fail, rather than skip, without it.

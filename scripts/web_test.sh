@@ -11,11 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/web_engine.sh
-# npm ci only when the installed tools are not the locked ones.
-if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/dev/null; then
-  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  cp web/package-lock.json web/node_modules/.package-lock-source.json
-fi
+bash scripts/web_tools.sh
 export JPEG_TO_PDF_CLI=$(realpath -m "${1:-${JPEG_TO_PDF_CLI:-$root/build/release/cli/jpeg-to-pdf-cli}}")
 export JPEG_TO_PDF_WEB_ENGINE_DIR=$root/build/web-engine
 export JPEG_TO_PDF_WEB_REQUIRE_ENGINE=1

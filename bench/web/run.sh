@@ -8,9 +8,6 @@ cd "$root"
 bash scripts/web_engine.sh
 [ -f build/cli/CMakeCache.txt ] || cmake --preset cli >/dev/null
 cmake --build --preset cli -j "${JOBS:-6}" >/dev/null
-if ! cmp -s web/package-lock.json web/node_modules/.package-lock-source.json 2>/dev/null; then
-  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  cp web/package-lock.json web/node_modules/.package-lock-source.json
-fi
+bash scripts/web_tools.sh
 node web/build.mjs --engine build/web-engine >/dev/null
 JPEG_TO_PDF_CLI=$root/build/cli/cli/jpeg-to-pdf-cli exec node bench/web/bench.mjs "$@"
