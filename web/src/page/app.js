@@ -68,7 +68,7 @@ async function start() {
       showLayoutProblem(read.problem);
       return null;
     }
-    const checked = engine.checkLayout ? await engine.checkLayout(read.layout, documentInfo()) : { ok: true };
+    const checked = await engine.checkLayout(read.layout, documentInfo());
     showLayoutProblem(checked.ok ? '' : checked.reason);
     return checked.ok ? read.layout : null;
   }
