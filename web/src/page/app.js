@@ -3,7 +3,8 @@
 
 import { createEngine, kMaxSelectionBytes } from '../engine/engine.js';
 import { engineOptions } from './engine_options.js';
-import { filesFromDrop, filesFromInput } from './gather_files.js';
+import { acceptDrops } from './drop_anywhere.js';
+import { filesFromInput } from './gather_files.js';
 import { TLayoutForm } from './layout_form.js';
 import { keepEngineOffline, registerOffline } from './offline.js';
 import { TPageGrid } from './page_grid.js';
@@ -342,35 +343,11 @@ async function start() {
     }
   });
 
-  // Files or folders dropped anywhere on the page.
-  let dragDepth = 0;
-  const cover = byId('drop-cover');
-  const carriesFiles = (event) => Array.from(event.dataTransfer?.types || []).includes('Files');
-  d.addEventListener('dragenter', (event) => {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    dragDepth += 1;
-    cover.hidden = false;
-  });
-  d.addEventListener('dragover', (event) => {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
-  });
-  d.addEventListener('dragleave', () => {
-    dragDepth = Math.max(0, dragDepth - 1);
-    if (dragDepth === 0) cover.hidden = true;
-  });
-  d.addEventListener('drop', async (event) => {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    dragDepth = 0;
-    cover.hidden = true;
-    if (state.running) return;
-    // Dropped on a page, the photos go before or after it; elsewhere, at the end.
-    const at = grid.insertionIndex(event.clientX, event.clientY);
-    const gathered = await filesFromDrop(event.dataTransfer, (a, b) => engine.compareNames(a, b));
-    await addFiles(gathered, at ?? list.length);
+  // Files or folders dropped anywhere on the page: on a page, before or after it; elsewhere, at the end.
+  acceptDrops(d, byId('drop-cover'), (a, b) => engine.compareNames(a, b), {
+    busy: () => Boolean(state.running),
+    place: (x, y) => grid.insertionIndex(x, y) ?? list.length,
+    onDrop: (gathered, at) => addFiles(gathered, at),
   });
 
   // A control reached by keys is scrolled clear of the bar that keeps Make PDF in reach.
