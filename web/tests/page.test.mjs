@@ -716,9 +716,13 @@ describe('the page', () => {
       await page.$eval('#doc-title', (e) => e.focus({ preventScroll: true }));
       await page.keyboard.press('Tab');
       assert.equal(await inReach('#doc-author'), true, `a control reached by Tab, ${viewport.width} wide`);
-      // The order of the keys is the page's: the last setting, then Make PDF, then Save PDF.
+      // A document made: Save PDF takes the focus where it stands, the page left where it was.
+      await page.evaluate(() => window.scrollTo(0, 0));
       await page.click('aria/Make PDF[role="button"]');
       await page.waitForSelector('#save-pdf:not([disabled])');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'save-pdf');
+      assert.equal(await page.evaluate(() => window.scrollY), 0);
+      // The order of the keys is the page's: the last setting, then Make PDF, then Save PDF.
       await page.focus('#file-name');
       await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'make-pdf');

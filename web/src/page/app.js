@@ -269,7 +269,8 @@ async function start() {
       notes.hidden = notes.childElementCount === 0;
       byId('outcome').textContent = strings.ready(strings.pageCount(result.pages ?? pages.length), strings.bytes(result.blob.size));
       updateButtons();
-      byId('save-pdf').focus();
+      // The bar is on screen wherever the page is: focused where it is, the page not scrolled to its end.
+      byId('save-pdf').focus({ preventScroll: true });
       return;
     }
     const problems = new Map();
