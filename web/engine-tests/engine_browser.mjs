@@ -10,7 +10,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from '../tools/chromium.mjs';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const engineSources = join(root, 'web', 'src', 'engine');
@@ -76,9 +76,6 @@ function serve() {
   });
 }
 
-const kFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-
 // Why the engine's tests cannot run here, or false; with
 // JPEG_TO_PDF_WEB_REQUIRE_ENGINE=1 (scripts/web_test.sh) nothing may be missing.
 export function missing() {
@@ -98,17 +95,11 @@ export function temporaryFolder(t) {
 // A browser with an empty profile on the engine's test page (inlined: the
 // one with the engine's files inlined); ends with the test.
 export async function openEngine(t, { inlined = false } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'jpeg-to-pdf-chromium-'));
-  const args = [...kFlags];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.JPEG_TO_PDF_CHROMIUM || '/usr/bin/chromium', headless: true, args, userDataDir: profile,
-  });
+  const { browser, close } = await launchChromium();
   const server = await serve();
   t.after(async () => {
-    await browser.close();
+    await close();
     await new Promise((done) => server.close(done));
-    rmSync(profile, { recursive: true, force: true });
   });
   const page = await browser.newPage();
   const errors = [];

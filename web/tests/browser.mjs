@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from '../tools/chromium.mjs';
 import { serveFolder } from '../tools/static_server.mjs';
 
 export const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -50,27 +50,11 @@ export function makeJpeg(path, { width = 64, height = 32, left = 'red', right = 
   return path;
 }
 
-const kFlags = [
-  '--headless',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-
 // A browser with an empty profile, and a server of the built site; both end with the test.
 export async function openBrowser(t, { language = 'en-US' } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'jpeg-to-pdf-chromium-'));
-  const args = [...kFlags, `--lang=${language}`, `--accept-lang=${language}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.JPEG_TO_PDF_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    userDataDir: profile,
-    env: { ...process.env, LANGUAGE: language.replace('-', '_') },
+  const { browser, close } = await launchChromium({
+    args: [`--lang=${language}`, `--accept-lang=${language}`],
+    env: { LANGUAGE: language.replace('-', '_') },
   });
   const server = await serveFolder(site);
   const origin = new URL(server.url).origin;
@@ -85,9 +69,8 @@ export async function openBrowser(t, { language = 'en-US' } = {}) {
   browser.on('targetcreated', watch);
   const session = await browser.target().createCDPSession();
   t.after(async () => {
-    await browser.close();
+    await close();
     await server.close();
-    rmSync(profile, { recursive: true, force: true });
     if (foreign.length) throw new Error(`requests left the page's origin: ${foreign.join(' ')}`);
     if (server.missing.length) throw new Error(`the page asked for files the site does not hold: ${server.missing.join(' ')}`);
   });
