@@ -54,7 +54,7 @@ fi
 
 # An X server of our own for the window tests, on a display it finds free.
 source scripts/x_server.sh
-trap stop_x_servers EXIT
+trap 'stop_window_manager; stop_x_servers' EXIT
 start_x_server
 # Here the window tests must run: without a display they fail rather than skip.
 export JPEG_TO_PDF_REQUIRE_DISPLAY=1
@@ -69,18 +69,7 @@ bash scripts/fuzz.sh
 # window_manager: dialogs fitting the screen, the outcome box's width, centring
 # by the frame), run again under a real window manager on the same display.
 run_window_tests_under_openbox() {
-  local ready
-  ready=$(mktemp -u)
-  # openbox runs its start-up command once it manages the display.
-  openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
-  local openbox_pid=$!
-  for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
-  if [ ! -e "$ready" ]; then
-    echo "openbox did not start on display $DISPLAY: the window-manager tests cannot run" >&2
-    kill "$openbox_pid" 2>/dev/null || true
-    return 1
-  fi
-  rm -f "$ready"
+  start_window_manager || return 1
   local status=0
   # Told that a window manager runs, the centring tests wait for its frames.
   # A window manager frames a window when it gets round to it, and once in
@@ -89,8 +78,7 @@ run_window_tests_under_openbox() {
   # more, and both runs' output is shown.
   JPEG_TO_PDF_TEST_WINDOW_MANAGER=openbox run_ctest --preset window-manager --no-tests=error --repeat until-pass:2 ||
     status=$?
-  kill "$openbox_pid" 2>/dev/null || true
-  wait "$openbox_pid" 2>/dev/null || true
+  stop_window_manager
   return $status
 }
 

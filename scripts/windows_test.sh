@@ -82,13 +82,8 @@ ctest --test-dir build/windows --output-on-failure -E '^win32window_tests$'
 wineserver -w
 source scripts/x_server.sh
 start_x_server
-openbox_ready=$(mktemp -u)
-openbox --sm-disable --startup "touch $openbox_ready" >/dev/null 2>&1 &
-openbox_pid=$!
-trap 'kill "$openbox_pid" 2>/dev/null; stop_x_servers; cleanup' EXIT
-for _ in $(seq 100); do [ -e "$openbox_ready" ] && break; sleep 0.1; done
-[ -e "$openbox_ready" ] || { echo "openbox did not start on display $DISPLAY" >&2; exit 1; }
-rm -f "$openbox_ready"
+trap 'stop_window_manager; stop_x_servers; cleanup' EXIT
+start_window_manager || exit 1
 ctest --test-dir build/windows --output-on-failure --no-tests=error -R '^win32window_tests$'
 wineserver -w
 
@@ -145,7 +140,7 @@ bash scripts/windows_setup_test.sh
 
 windows_tests=build/windows/pdfassembly/tests
 scratch=$(mktemp -d)
-trap 'kill "$openbox_pid" 2>/dev/null; stop_x_servers; cleanup; rm -rf "$scratch"' EXIT
+trap 'stop_window_manager; stop_x_servers; cleanup; rm -rf "$scratch"' EXIT
 bash scripts/windows_faults.sh "$windows_tests" "$scratch"
 
 # The command line: Linux-built tests (in a Linux build of their own, inside

@@ -3,6 +3,9 @@
 #
 #   start_x_server          # exports DISPLAY and QT_QPA_PLATFORM, or exits 1
 #   stop_x_servers          # stops every server started here (run it on EXIT)
+#   start_window_manager    # openbox on DISPLAY, once it manages it; or says
+#                           # why and returns 1
+#   stop_window_manager     # stops it and removes its home folder
 #
 # Xvfb picks the display itself (-displayfd), so an X server that already holds
 # a number is no obstacle, and writes that number only once it accepts
@@ -39,4 +42,32 @@ stop_x_servers() {
   local pid
   for pid in "${x_server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   x_server_pids=()
+}
+
+# openbox keeps its log and settings in the home folder: it gets an empty one
+# of its own, so that the tests never touch the real one.
+window_manager_pid=
+window_manager_home=
+
+start_window_manager() {
+  window_manager_home=$(mktemp -d /tmp/jpeg-to-pdf-openbox.XXXXXX)
+  local ready=$window_manager_home/ready
+  # openbox runs its start-up command once it manages the display.
+  HOME=$window_manager_home XDG_CONFIG_HOME=$window_manager_home/.config \
+    XDG_CACHE_HOME=$window_manager_home/.cache XDG_DATA_HOME=$window_manager_home/.local/share \
+    openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
+  window_manager_pid=$!
+  for _ in $(seq 100); do [ -e "$ready" ] && return 0; sleep 0.1; done
+  echo "openbox did not start on display $DISPLAY: the window-manager tests cannot run" >&2
+  stop_window_manager
+  return 1
+}
+
+stop_window_manager() {
+  if [ -n "$window_manager_pid" ]; then
+    kill "$window_manager_pid" 2>/dev/null || true
+    wait "$window_manager_pid" 2>/dev/null || true
+  fi
+  [ -z "$window_manager_home" ] || rm -rf "$window_manager_home"
+  window_manager_pid= window_manager_home=
 }
