@@ -28,10 +28,6 @@ TConvertResult PositionResult(size_t position) {
   return static_cast<TConvertResult>(std::min<size_t>(position, std::numeric_limits<TConvertResult>::max()));
 }
 
-bool StopRequested(const TConvertOptions& options) {
-  return options.StopRequested != nullptr && options.StopRequested->load(std::memory_order_relaxed);
-}
-
 // The report of a run that failed with result, for the failure's reason.
 TConvertReport& Failed(TConvertReport& report, TConvertResult result, const platform::TFailure& failure) {
   report.Result = result;
@@ -66,7 +62,7 @@ TResult<std::vector<TCheckedImage>> CheckImages(const std::vector<std::string>& 
   images.reserve(paths.size());
   std::vector<std::string> notes;
   for (size_t p = 0; p < paths.size(); ++p) {
-    if (StopRequested(options)) return Interrupted();
+    if (StopAsked(options.StopRequested)) return Interrupted();
     request.Turn = p < options.Turns.size() ? options.Turns[p] : 0;
     TResult<TCheckedImage> image = CheckImage(paths[p], request, kept, notes);
     for (std::string& note : notes) report.Notes.push_back({p, std::move(note)});

@@ -41,14 +41,10 @@ class TDocumentWriter {
   }
 
  private:
-  bool StopRequested() const {
-    return controls_.StopRequested != nullptr && controls_.StopRequested->load(std::memory_order_relaxed);
-  }
-
   // Image i's object: dictionary, the file's bytes, end. The file must be the
   // one the check saw, of the same size and unchanged, before and after the copy.
   bool WriteImageObject(const TObjectNumbers& numbers, size_t i) {
-    if (StopRequested()) return Failed(Interrupted());
+    if (StopAsked(controls_.StopRequested)) return Failed(Interrupted());
     TCheckedImage& image = plan_.Images[i];
     // The kept file is released once copied.
     const bool kept = image.Kept.has_value();
@@ -102,7 +98,7 @@ class TDocumentWriter {
   // Profile k's object: dictionary, the profile's bytes read from the photo
   // that first uses it, end.
   bool WriteProfileObject(const TObjectNumbers& numbers, size_t k) {
-    if (StopRequested()) return Failed(Interrupted());
+    if (StopAsked(controls_.StopRequested)) return Failed(Interrupted());
     const TPhotoProfile& photo = *plan_.Images[plan_.Profiles[k].FirstUse].Profile;
     if (!WriteProfileObjectStart(out_, numbers.Profile(static_cast<int64_t>(k)), photo.Components,
                                  photo.Profile.Size)) {

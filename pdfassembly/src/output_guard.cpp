@@ -89,7 +89,7 @@ TResult<TAtomicOutput> GuardOutput(const std::string& outputPath, const TDocumen
 }
 
 TResult<void> PutInPlace(TAtomicOutput& output, const std::atomic<bool>* stopRequested, bool undoable) {
-  if (stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed)) return Interrupted();
+  if (StopAsked(stopRequested)) return Interrupted();
   TResult<void> committed = output.Commit(stopRequested, undoable);
   if (committed || committed.Failure().Kind != TFailureKind::Changed) return committed;
   const platform::TFailure& failure = committed.Failure();

@@ -2,6 +2,7 @@
 // The failures any step of a run may answer, in the words a person reads.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ inline constexpr std::string_view kChangedAfterCheck = "changed after it was che
 inline constexpr std::string_view kTooLargeReason = "document larger than 9,999,999,999 bytes";
 // Why a run stopped that was asked to stop.
 inline constexpr std::string_view kInterrupted = "interrupted";
+
+// Whether a stop has been asked for through stopRequested, when given.
+[[nodiscard]] inline bool StopAsked(const std::atomic<bool>* stopRequested) {
+  return stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed);
+}
 
 // The failure of a step that found a stop asked for.
 [[nodiscard]] inline platform::TFailure Interrupted() {

@@ -36,9 +36,7 @@ TResult<TAtomicOutput> TAtomicOutput::Create(const std::string& outputPath) {
 TResult<std::string> TAtomicOutput::GuardReplacement(const TReplaceCondition&) { return std::string(); }
 
 TResult<void> TAtomicOutput::TState::Commit(const std::atomic<bool>* stopRequested) {
-  if (stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed)) {
-    return Interrupted();
-  }
+  if (StopAsked(stopRequested)) return Interrupted();
   if (const int finished = WebFinishSink(static_cast<int>(File.Get())); finished < 0) {
     return SystemFailure(-finished);
   }
