@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A run's progress and its cancelling: progress counts the photos up to the
 // whole, Cancel rejects the run at once with an AbortError, and the engine
-// makes the next document as if nothing had happened; and the engine started
-// as the one-file page starts it, from its inlined files.
+// makes the next document as if nothing had happened; the engine started
+// as the one-file page starts it, from its inlined files; and a library that
+// cannot start failing the calls that wait for it.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { cliDocument, engineDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
+import { cliDocument, engineBuild, engineDocument, missing, openEngine, pick, temporaryFolder } from './engine_browser.mjs';
 import { makeJpeg } from './fixtures.mjs';
 
 const skip = missing();
@@ -74,4 +76,19 @@ test('calls made while another runs are answered in turn, each as if alone', { s
     return { made: made.ok, inspected: inspected.map((p) => [p.width, p.reason]), again: again.map((p) => p.width) };
   });
   assert.deepEqual(answer, { made: true, inspected: [[80, null], [0, 'not a JPEG file']], again: [64, 64] });
+});
+
+test('an engine whose library cannot start rejects its calls rather than leave them waiting', { skip }, async (t) => {
+  const dir = temporaryFolder(t);
+  const page = await openEngine(t);
+  await pick(page, [makeJpeg(join(dir, 'a.jpg'))]);
+  const worker = readFileSync(join(engineBuild, 'engine-worker.js')).toString('base64');
+  const answer = await page.evaluate(async (workerFile) => {
+    // Bytes that are no WebAssembly: the worker starts, its library does not.
+    const broken = await globalThis.engineModule.createEngine({
+      inlinedFiles: { 'engine-worker.js': workerFile, 'engine-core.wasm': btoa('not WebAssembly') },
+    });
+    return broken.inspect(globalThis.picked).then(() => 'answered', (error) => error.message);
+  }, worker);
+  assert.match(answer, /^the engine could not start: /);
 });

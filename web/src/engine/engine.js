@@ -251,6 +251,11 @@ class TEngine {
   }
 
   answer_(message) {
+    // Id 0 is the worker's own: its library could not start, so no call will be answered.
+    if (message.id === 0 && "error" in message) {
+      this.failAll_(new Error(message.error));
+      return;
+    }
     const pending = this.pending_.get(message.id);
     if (!pending) return;
     if (message.progress) {
