@@ -10,6 +10,7 @@
 #include "image_paths.h"
 #include "json_report.h"
 #include "outline_plan.h"
+#include "pdf_date.h"
 #include "messages.h"
 #include "monotonic_clock.h"
 #include "pdfassembly/convert.h"
@@ -63,16 +64,7 @@ std::string CreationDate() {
   using namespace std::chrono;
   sys_seconds now = floor<seconds>(system_clock::now());
   if (const std::optional<int64_t> given = ReadSourceDate().ValueOr(std::nullopt)) now = sys_seconds{seconds{*given}};
-  // Civil date and time in UTC, without the C library's per-system gmtime variants.
-  const sys_days day = floor<days>(now);
-  const year_month_day date{day};
-  const hh_mm_ss<seconds> time{now - day};
-  char text[80];  // room for any int the fields could hold
-  std::snprintf(text, sizeof text, "D:%04d%02u%02u%02d%02d%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()));
-  return text;
+  return PdfDate(now.time_since_epoch().count());
 }
 
 // "3 pages, 123456 bytes"

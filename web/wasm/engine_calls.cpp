@@ -4,8 +4,6 @@
 // size under a layout, and the conversion itself. Answers are JSON text.
 #include <emscripten.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "json_text.h"
 #include "natural_order.h"
 #include "option_table.h"
+#include "pdf_date.h"
 #include "pdfassembly/convert.h"
 #include "pdfassembly/file_source.h"
 #include "pdfassembly/jpeg_metadata.h"
@@ -61,21 +60,6 @@ platform::TResult<cli::TCommandLine> ParsedLayout(const std::string& output) {
 std::string FileName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A PDF date for seconds since 1970 in UTC, as the command line writes it.
-std::string PdfDate(int64_t seconds) {
-  using namespace std::chrono;
-  const sys_seconds now{std::chrono::seconds{seconds}};
-  const sys_days day = floor<days>(now);
-  const year_month_day date{day};
-  const hh_mm_ss<std::chrono::seconds> time{now - day};
-  char text[80];
-  std::snprintf(text, sizeof text, "D:%04d%02u%02u%02d%02d%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()));
-  return text;
 }
 
 // Problems or notes, each of one listed image: [{"index", "reason"}].
@@ -248,7 +232,7 @@ EMSCRIPTEN_KEEPALIVE const char* WebConvert(const char* output, double creationS
   // The command line's document, byte for byte: the same producer and date.
   if (!options.Info.Empty()) {
     options.Info.Producer = std::string("jpeg-to-pdf-cli ") + JPEG_TO_PDF_VERSION;
-    options.Info.CreationDate = engine::PdfDate(static_cast<int64_t>(creationSeconds));
+    options.Info.CreationDate = cli::PdfDate(static_cast<int64_t>(creationSeconds));
   }
   bool turned = false;
   for (const int turn : Run().Turns) turned = turned || turn != 0;
